@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole suite twice: a normal build and one under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the script.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+"$root/scripts/build.sh" release
+(cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+"$root/scripts/build.sh" sanitize
+(cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")

@@ -1,0 +1,39 @@
+#include "platform/runtime/Component.h"
+
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::IsActiveAndEnabled() const { return live_ && !destroyed_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (destroyed_) return {};
+  return scene().world().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { scene().world().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { scene().world().Routines().StopAll(*this); }
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  return scene().world().Routines().IsRunning(handle);
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  SceneObject& owner = sceneObject();
+  if (!owner.IsBorn() || !owner.ActiveInHierarchy() || !owner.IsAlive() || !IsAlive()) return;
+  if (enabled) {
+    owner.scene().EnableComponent(*this);
+  } else {
+    owner.scene().DisableComponent(*this);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Components are the game's behaviour, owned by their scene object. The engine calls the virtual
+// lifecycle methods below; only `Behaviour`s (components that can be enabled) get ticks.
+#include <cstdint>
+
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Transform;
+struct Contact;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  // Plain components are always enabled; behaviours can be switched.
+  virtual bool IsEnabled() const { return true; }
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a timed routine on this component; its first step runs inside the call. On a
+  // component whose object is inactive (or destroyed) nothing starts and the handle is empty.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineHandle handle) const;
+
+  // Lifecycle, in the order the engine calls them.
+  virtual void OnCreate() {}       // once, when first active in the hierarchy, fields already set
+  virtual void OnEnable() {}       // each time it becomes active and enabled
+  virtual void OnFirstFrame() {}   // once, at the start of the frame before its first tick
+  virtual void PhysicsStep() {}    // each fixed step
+  virtual void Tick() {}           // each frame (behaviours only)
+  virtual void OnContactBegin(const Contact&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDrawImmediate() {}
+  virtual void OnDisable() {}      // each time it stops being active and enabled
+  virtual void OnDestroy() {}      // once, before its memory is freed (only if it was created)
+
+  bool HasStarted() const { return started_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class RoutineScheduler;
+
+  SceneObject* owner_ = nullptr;
+  uint32_t routineHead_ = 0;  // intrusive list of this component's routines in the scheduler
+  bool created_ = false;      // OnCreate ran
+  bool live_ = false;         // OnEnable ran without a matching OnDisable
+  bool started_ = false;      // OnFirstFrame ran
+  bool destroyed_ = false;    // marked; freed at the end of the frame
+  bool freeable_ = false;     // its destruction calls ran
+  bool wantsTick_ = false;
+  bool wantsPhysicsStep_ = false;
+  bool wantsDrawImmediate_ = false;
+};
+
+// A component that can be enabled and disabled. Disabling stops its ticks and calls OnDisable;
+// its timed routines keep running.
+class Behaviour : public Component {
+ public:
+  bool IsEnabled() const override { return enabled_; }
+  void SetEnabled(bool enabled);
+
+ private:
+  bool enabled_ = true;
+};
+
+}  // namespace engine
+
+// Component::GetComponent is defined there, once SceneObject is complete.
+#include "platform/runtime/SceneObject.h"

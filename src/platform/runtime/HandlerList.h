@@ -1,0 +1,130 @@
+#pragma once
+// The one event type: an ordered list of handlers raised synchronously.
+//
+// A handler is a (target, method) pair made with `Handler::Of<&T::Method>(target)`, so removal
+// compares both; plain callables may be added where nothing removes them. Adding appends;
+// removing deletes the last equal entry and keeps the order; a raise runs the snapshot taken when
+// it began, so changes made by a handler take effect from the next raise. Changes swap the whole
+// list by compare-and-swap; a raise copies one pointer and allocates nothing. A handler whose
+// target component has been destroyed is skipped, behind every listener removing itself.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+
+namespace engine {
+
+template <class... Args>
+struct BoundHandler {
+  void* target = nullptr;
+  const void* method = nullptr;  // identifies the method; unique per (class, method)
+  void (*invoke)(void* target, Args... args) = nullptr;
+  ObjectId liveness;  // set when the target is an engine object
+
+  bool operator==(const BoundHandler& o) const { return target == o.target && method == o.method; }
+};
+
+namespace detail {
+template <auto Method>
+inline constexpr char kMethodTag = 0;
+
+template <class M>
+struct MethodTraits;
+template <class C, class... A>
+struct MethodTraits<void (C::*)(A...)> {
+  using Class = C;
+  using Bound = BoundHandler<A...>;
+};
+}  // namespace detail
+
+struct Handler {
+  template <auto Method, class T>
+  static auto Of(T* target) {
+    using Traits = detail::MethodTraits<decltype(Method)>;
+    using Bound = typename Traits::Bound;
+    static_assert(std::is_base_of_v<typename Traits::Class, T>, "the method must belong to the target");
+    Bound bound;
+    bound.target = static_cast<void*>(target);
+    bound.method = &detail::kMethodTag<Method>;
+    bound.invoke = [](void* t, auto... args) { (static_cast<T*>(t)->*Method)(args...); };
+    if constexpr (std::is_base_of_v<Object, T>) bound.liveness = static_cast<const Object*>(target)->Id();
+    return bound;
+  }
+};
+
+template <class... Args>
+class HandlerList {
+ public:
+  using Bound = BoundHandler<Args...>;
+  using Callable = std::function<void(Args...)>;
+
+  HandlerList() : list_(std::make_shared<const std::vector<Entry>>()) {}
+  HandlerList(const HandlerList&) = delete;
+  HandlerList& operator=(const HandlerList&) = delete;
+
+  void Add(const Bound& handler) {
+    Update([&](std::vector<Entry>& list) { list.push_back(Entry{handler, nullptr}); });
+  }
+  // A plain callable; it cannot be removed one by one.
+  void Add(Callable callable) {
+    auto shared = std::make_shared<const Callable>(std::move(callable));
+    Update([&](std::vector<Entry>& list) { list.push_back(Entry{Bound{}, shared}); });
+  }
+  void Remove(const Bound& handler) {
+    Update([&](std::vector<Entry>& list) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (!it->callable && it->bound == handler) {
+          list.erase(std::next(it).base());
+          return;
+        }
+      }
+    });
+  }
+  void Clear() {
+    Update([](std::vector<Entry>& list) { list.clear(); });
+  }
+
+  void Raise(Args... args) const {
+    const std::shared_ptr<const std::vector<Entry>> snapshot = list_.load(std::memory_order_acquire);
+    for (const Entry& e : *snapshot) {
+      if (e.callable) {
+        (*e.callable)(args...);
+      } else if (!e.bound.liveness || ObjectRegistry::IsAlive(e.bound.liveness)) {
+        e.bound.invoke(e.bound.target, args...);
+      }
+    }
+  }
+
+  size_t Count() const { return list_.load(std::memory_order_acquire)->size(); }
+  bool Contains(const Bound& handler) const {
+    auto snapshot = list_.load(std::memory_order_acquire);
+    for (const Entry& e : *snapshot) {
+      if (!e.callable && e.bound == handler) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Entry {
+    Bound bound;
+    std::shared_ptr<const Callable> callable;
+  };
+
+  template <class Change>
+  void Update(Change&& change) {
+    std::shared_ptr<const std::vector<Entry>> current = list_.load(std::memory_order_acquire);
+    for (;;) {
+      auto next = std::make_shared<std::vector<Entry>>(*current);
+      change(*next);
+      std::shared_ptr<const std::vector<Entry>> replacement = std::move(next);
+      if (list_.compare_exchange_weak(current, replacement, std::memory_order_acq_rel)) return;
+    }
+  }
+
+  std::atomic<std::shared_ptr<const std::vector<Entry>>> list_;
+};
+
+}  // namespace engine

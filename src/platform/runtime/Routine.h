@@ -1,0 +1,140 @@
+#pragma once
+// Timed routines: C++20 coroutines that run across frames on a component.
+//
+//   engine::Routine DoBlink(int times) {
+//     for (int i = 0; i < times; ++i) { Toggle(); co_await engine::WaitSeconds{0.5f}; }
+//   }
+//   _blink = StartRoutine(DoBlink(3));
+//
+// Lifetime rules: the first step runs inside `StartRoutine`. A routine ends when its body returns,
+// when it is stopped (by handle, by `StopAllRoutines`, or by deactivating or destroying its object).
+// A routine may stop itself or deactivate or destroy its own object and go on to its next
+// suspension point; its frame is destroyed there, never while it runs. Waits are deadlines checked
+// in the frame's routine pass: `NextFrame` is the next frame's pass, `WaitSeconds{s}` the first pass
+// (from the next frame on) whose scaled time has reached now + s, `WaitRealSeconds` the same on
+// real time. Coroutine frames come from a pool, so a steady game allocates nothing for them.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+
+struct NextFrame {};
+struct WaitSeconds {
+  float seconds = 0.0f;
+};
+struct WaitRealSeconds {
+  float seconds = 0.0f;
+};
+
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  enum class WaitKind : uint8_t { None, Frame, Scaled, Real };
+
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    uint64_t resumeFrame = 0;  // earliest frame whose pass may resume it
+    double deadline = 0.0;     // for Scaled and Real waits
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitSeconds w);
+    std::suspend_always await_transform(WaitRealSeconds w);
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  bool IsEmpty() const { return !handle_; }
+
+ private:
+  friend class RoutineScheduler;
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+  Handle handle_;
+};
+
+// Names one started routine. Stopping through a handle whose routine has ended does nothing.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit operator bool() const { return index_ != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+
+ private:
+  friend class RoutineScheduler;
+  RoutineHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+// Runs every timed routine of a world, in start order. Components reach it through StartRoutine.
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Component& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(Component& owner);
+  bool IsRunning(RoutineHandle handle) const;  // started and not yet ended
+  // The frame's routine pass: resumes those whose wait is over, in start order.
+  void ResumeDue();
+  void StopEverything();
+  size_t ActiveCount() const { return active_; }
+
+ private:
+  struct Block {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    uint32_t generation = 1;
+    uint32_t prevOfOwner = 0;
+    uint32_t nextOfOwner = 0;
+    bool inUse = false;
+    bool running = false;
+    bool stopRequested = false;
+  };
+  struct Entry {
+    uint32_t index;
+    uint32_t generation;
+  };
+
+  bool IsDue(const Routine::promise_type& p) const;
+  void Step(uint32_t index);
+  void Finish(uint32_t index);
+  uint32_t Acquire();
+  void Link(uint32_t index, Component& owner);
+  void Unlink(uint32_t index);
+
+  std::vector<Block> blocks_;
+  std::vector<uint32_t> free_;
+  std::vector<Entry> order_;
+  size_t active_ = 0;
+};
+
+}  // namespace engine

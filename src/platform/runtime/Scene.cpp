@@ -1,0 +1,395 @@
+#include "platform/runtime/Scene.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+namespace {
+
+// Destruction calls can destroy more objects; this bounds a runaway chain within one frame.
+constexpr int kMaxDestroyRounds = 64;
+
+template <class Fn>
+void ForSubtree(SceneObject& root, Fn&& fn) {
+  fn(root);
+  Transform& t = root.transform();
+  for (size_t i = 0; i < t.ChildCount(); ++i) ForSubtree(t.Child(i).sceneObject(), fn);
+}
+
+}  // namespace
+
+Scene::Scene(World& world, std::string name, Builder builder)
+    : world_(&world), name_(std::move(name)), builder_(std::move(builder)) {}
+
+Scene::~Scene() { Unload(); }
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
+  if (parent) {
+    object.transform().SetParent(parent, false);
+  }
+  if (BuildActive()) {
+    unborn_.push_back(&object);
+  } else {
+    object.born_ = true;
+  }
+  return object;
+}
+
+void Scene::Build(const std::function<void()>& build) {
+  ++buildDepth_;
+  build();
+  EndBuild();
+}
+
+SceneObject& Scene::Instantiate(const Template& templ, Transform* parent) {
+  ++buildDepth_;
+  SceneObject& root = CreateObject(templ.Name, parent);
+  if (templ.Build) {
+    templ.Build(root);
+  } else {
+    Log::Error("Template \"" + templ.Name + "\" has no builder; made an empty object");
+  }
+  EndBuild();
+  return root;
+}
+
+SceneObject& Scene::Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent) {
+  ++buildDepth_;
+  SceneObject& root = CreateObject(templ.Name, parent);
+  root.transform().SetPositionAndRotation(position, rotation);
+  if (templ.Build) templ.Build(root);
+  EndBuild();
+  return root;
+}
+
+void Scene::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Roots of the new hierarchies, in creation order: everything under them is born first, then
+  // the creation and enable calls run in hierarchy order.
+  std::vector<SceneObject*> pending;
+  pending.swap(unborn_);
+  for (SceneObject* o : pending) {
+    if (o->born_) continue;
+    const Transform* parent = o->transform().Parent();
+    bool parentUnborn = parent && !parent->sceneObject().born_;
+    if (parentUnborn) continue;  // born with its root
+    ForSubtree(*o, [](SceneObject& s) { s.born_ = true; });
+    Awaken(*o);
+  }
+  // Objects whose whole ancestry was still unborn here (reparented oddly) are born now.
+  for (SceneObject* o : pending) {
+    if (!o->born_) {
+      ForSubtree(*o, [](SceneObject& s) { s.born_ = true; });
+      Awaken(*o);
+    }
+  }
+}
+
+void Scene::Awaken(SceneObject& root) {
+  if (root.destroyed_ || !root.ActiveInHierarchy()) return;
+  Activate(root);
+}
+
+void Scene::Activate(SceneObject& object) {
+  if (!object.ActiveInHierarchy() || object.destroyed_ || !object.born_) return;
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    if (!object.ActiveInHierarchy()) return;  // a creation call deactivated it
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.created_) CreateComponent(c);
+    if (object.ActiveInHierarchy() && c.IsEnabled() && !c.destroyed_) EnableComponent(c);
+  }
+  Transform& t = object.transform();
+  for (size_t i = 0; i < t.ChildCount(); ++i) Activate(t.Child(i).sceneObject());
+}
+
+void Scene::Deactivate(SceneObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    DisableComponent(c);
+    world_->Routines().StopAll(c);
+  }
+  Transform& t = object.transform();
+  for (size_t i = 0; i < t.ChildCount(); ++i) Deactivate(t.Child(i).sceneObject());
+}
+
+void Scene::Register(Component& component) {
+  components_.push_back(&component);
+  if (component.wantsTick_) tickers_.push_back(static_cast<Behaviour*>(&component));
+  if (component.wantsPhysicsStep_) physicsSteppers_.push_back(&component);
+  if (component.wantsDrawImmediate_) drawers_.push_back(&component);
+}
+
+void Scene::CreateComponent(Component& component) {
+  if (component.created_) return;
+  component.created_ = true;
+  firstFramePending_.push_back(&component);
+  component.OnCreate();
+}
+
+void Scene::EnableComponent(Component& component) {
+  if (component.live_ || !component.created_ || component.destroyed_) return;
+  component.live_ = true;
+  component.OnEnable();
+}
+
+void Scene::DisableComponent(Component& component) {
+  if (!component.live_) return;
+  component.live_ = false;
+  component.OnDisable();
+}
+
+void Scene::Destroy(SceneObject& object, float delay) {
+  if (object.destroyed_) return;
+  if (delay > 0.0f) {
+    delayed_.push_back({Ref<SceneObject>(object), Time::ScaledTime() + static_cast<double>(delay)});
+    return;
+  }
+  MarkDestroyed(object);
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  component.MarkDestroyed();
+  world_->Routines().StopAll(component);
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Scene::MarkDestroyed(SceneObject& object) {
+  ForSubtree(object, [this](SceneObject& o) {
+    if (o.destroyed_) return;
+    o.destroyed_ = true;
+    o.MarkDestroyed();
+    for (auto& c : o.components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      c->MarkDestroyed();
+      world_->Routines().StopAll(*c);
+    }
+  });
+}
+
+void Scene::FlushDestroyed() {
+  const double now = Time::ScaledTime();
+  for (size_t i = 0; i < delayed_.size();) {
+    if (delayed_[i].deadline > now) {
+      ++i;
+      continue;
+    }
+    if (SceneObject* o = delayed_[i].object.Get()) Destroy(*o);
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+
+  // Calls first, round by round (a call may destroy more), then everything whose calls ran is
+  // freed at once.
+  bool anyObject = false;
+  bool anyComponent = false;
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> components;
+    objects.swap(destroyQueue_);
+    components.swap(componentDestroyQueue_);
+    for (Component* c : components) {
+      if (c->sceneObject().destroyed_) continue;  // goes with its object
+      DisableComponent(*c);
+      if (c->created_) {
+        c->created_ = false;
+        c->OnDestroy();
+      }
+      c->freeable_ = true;
+      anyComponent = true;
+    }
+    for (SceneObject* o : objects) {
+      ForSubtree(*o, [](SceneObject& s) {
+        for (size_t i = 0; i < s.components_.size(); ++i) {
+          Component& c = *s.components_[i];
+          if (c.live_) {
+            c.live_ = false;
+            c.OnDisable();
+          }
+        }
+      });
+      ForSubtree(*o, [](SceneObject& s) {
+        for (size_t i = 0; i < s.components_.size(); ++i) {
+          Component& c = *s.components_[i];
+          if (c.created_) {
+            c.created_ = false;
+            c.OnDestroy();
+          }
+        }
+      });
+      ForSubtree(*o, [](SceneObject& s) { s.freeable_ = true; });
+      anyObject = true;
+    }
+  }
+  if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    Log::Error("Destruction calls kept destroying objects; the rest waits for the next frame");
+  }
+
+  auto freeable = [](const Component* c) { return c->freeable_ || c->owner_->freeable_; };
+  auto drop = [&](auto& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Component* c) { return freeable(c); }),
+               list.end());
+  };
+  drop(components_);
+  drop(tickers_);
+  drop(physicsSteppers_);
+  drop(drawers_);
+  drop(firstFramePending_);
+
+  if (anyComponent) {
+    for (auto& o : objects_) {
+      if (o->freeable_) continue;
+      auto& list = o->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->freeable_; }), list.end());
+    }
+  }
+  if (anyObject) {
+    for (auto& o : objects_) {
+      if (!o->freeable_) continue;
+      Transform* parent = o->transform().Parent();
+      if (parent && !parent->sceneObject().freeable_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform()));
+        o->transform().parent_ = nullptr;
+      }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeable_; }),
+                   objects_.end());
+  }
+}
+
+void Scene::Load() {
+  if (!builder_) return;
+  Build([this] { builder_(*this); });
+}
+
+void Scene::Unload() {
+  if (unloading_) return;
+  unloading_ = true;
+  delayed_.clear();
+  for (auto& o : objects_) {
+    if (!o->transform().Parent() && !o->destroyed_) {
+      MarkDestroyed(*o);
+      destroyQueue_.push_back(o.get());
+    }
+  }
+  // Destruction calls may create or destroy objects; keep flushing until the scene is empty.
+  for (int pass = 0; pass < kMaxDestroyRounds && !objects_.empty(); ++pass) {
+    FlushDestroyed();
+    for (auto& o : objects_) {
+      if (!o->transform().Parent() && !o->destroyed_) {
+        MarkDestroyed(*o);
+        destroyQueue_.push_back(o.get());
+      }
+    }
+  }
+  objects_.clear();
+  components_.clear();
+  tickers_.clear();
+  physicsSteppers_.clear();
+  drawers_.clear();
+  firstFramePending_.clear();
+  unborn_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  unloading_ = false;
+}
+
+void Scene::RunFirstFrameCalls() {
+  // Components made by these calls wait for the next frame: only the first `count` are visited.
+  const size_t count = firstFramePending_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = firstFramePending_[i];
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      firstFramePending_[kept++] = c;
+      continue;
+    }
+    c->started_ = true;
+    c->OnFirstFrame();
+  }
+  const size_t total = firstFramePending_.size();
+  for (size_t i = count; i < total; ++i) firstFramePending_[kept++] = firstFramePending_[i];
+  firstFramePending_.resize(kept);
+}
+
+void Scene::RunPhysicsSteps() {
+  const size_t count = physicsSteppers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = physicsSteppers_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->PhysicsStep();
+  }
+}
+
+void Scene::RunTicks() {
+  const size_t count = tickers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = tickers_[i];
+    if (b->started_ && b->IsActiveAndEnabled()) b->Tick();
+  }
+}
+
+void Scene::DrawImmediate() {
+  const size_t count = drawers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = drawers_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->OnDrawImmediate();
+  }
+}
+
+void Scene::EndOfFrame() {
+  FlushDestroyed();
+  if (reloadRequested_) {
+    reloadRequested_ = false;
+    Unload();
+    Load();
+  }
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->ActiveInHierarchy() && o->Tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->ActiveInHierarchy() && o->Tag == tag) out.push_back(o.get());
+  }
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  std::string_view first = nameOrPath;
+  std::string_view rest;
+  if (size_t slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+    first = nameOrPath.substr(0, slash);
+    rest = nameOrPath.substr(slash + 1);
+  }
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || !o->ActiveInHierarchy() || o->Name != first) continue;
+    if (rest.empty()) return o.get();
+    if (o->transform().Parent()) continue;  // a path starts at a root
+    if (Transform* t = o->transform().Find(rest); t && t->sceneObject().ActiveInHierarchy()) return &t->sceneObject();
+  }
+  return nullptr;
+}
+
+void Scene::Roots(std::vector<SceneObject*>& out) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && !o->transform().Parent()) out.push_back(o.get());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// The scene: every scene object, in creation order, and the per-frame lists the world runs over.
+// Built by a builder function, which it keeps so that it can reload itself.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Template.h"
+
+namespace engine {
+
+class World;
+
+class Scene {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  Scene(World& world, std::string name, Builder builder);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  World& world() const { return *world_; }
+
+  // Creates an empty, active object. Inside a builder (scene or template) its creation calls wait
+  // for the builder to finish.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Builds a template under `parent` (see Template.h).
+  SceneObject& Instantiate(const Template& templ, Transform* parent = nullptr);
+  SceneObject& Instantiate(const Template& templ, Vector3 position, Quaternion rotation,
+                           Transform* parent = nullptr);
+  // Runs `build` as one builder: objects it creates get their creation calls when it returns.
+  void Build(const std::function<void()>& build);
+
+  // Marks the object (and its subtree) dead now; frees it at the end of the frame. With a delay,
+  // it stays alive until that many scaled seconds have passed.
+  void Destroy(SceneObject& object, float delay = 0.0f);
+  void Destroy(Component& component);
+
+  // At the end of this frame every object is destroyed and the builder runs again.
+  void RequestReload() { reloadRequested_ = true; }
+  bool ReloadRequested() const { return reloadRequested_; }
+
+  // Finding things. Inactive objects are skipped unless asked for.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  // By name, or by a path of names from a root ("Canvas/StartPanel").
+  SceneObject* Find(std::string_view nameOrPath) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const;
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
+
+  size_t ObjectCount() const { return objects_.size(); }
+  void Roots(std::vector<SceneObject*>& out) const;
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  friend class Component;
+  friend class Behaviour;
+
+  // Frame steps, called by the world in the documented order.
+  void Load();
+  void RunFirstFrameCalls();
+  void RunPhysicsSteps();
+  void RunTicks();
+  void EndOfFrame();
+  void DrawImmediate();
+  void Unload();
+
+  // Lifecycle plumbing.
+  void Register(Component& component);
+  void Awaken(SceneObject& root);
+  void Activate(SceneObject& object);
+  void Deactivate(SceneObject& object);
+  void CreateComponent(Component& component);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void MarkDestroyed(SceneObject& object);
+  void FlushDestroyed();
+  bool BuildActive() const { return buildDepth_ > 0; }
+  void EndBuild();
+
+  World* world_;
+  std::string name_;
+  Builder builder_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Behaviour*> tickers_;
+  std::vector<Component*> physicsSteppers_;
+  std::vector<Component*> drawers_;
+  std::vector<Component*> firstFramePending_;
+  std::vector<SceneObject*> unborn_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct Delayed {
+    Ref<SceneObject> object;
+    double deadline;
+  };
+  std::vector<Delayed> delayed_;
+  int buildDepth_ = 0;
+  bool reloadRequested_ = false;
+  bool unloading_ = false;
+};
+
+template <class T>
+T* Scene::FindFirst(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (c->destroyed_) continue;
+    if (!includeInactive && !c->sceneObject().ActiveInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
+  for (Component* c : components_) {
+    if (c->destroyed_) continue;
+    if (!includeInactive && !c->sceneObject().ActiveInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The engine's world: the active scene, the clock, the timed routines, and the frame that runs
+// them. There is one current world per process (tests make a fresh one per case).
+//
+// A frame, in this order:
+//   1. input: the touch list for this frame;
+//   2. first-frame calls still due (so a component's first-frame call always comes before its
+//      first physics step and its first tick);
+//   3. physics: scaled time accumulates; for each whole fixed step of 0.02 s (at most
+//      kMaxPhysicsStepsPerFrame): PhysicsStep on enabled components, one simulation step, then
+//      the contact and trigger calls;
+//   4. ticks, in creation order, over a snapshot (a component made during the ticks waits for
+//      the next frame);
+//   5. timed routines resume, in start order: those waiting one frame, and those whose wait has
+//      run out; routines started during this pass wait at least until the next frame's pass;
+//   6. end of frame: due destructions (immediate and delayed), then a requested scene reload;
+//   7. drawing (app only, outside RunFrame): the renderer reads the scene and never writes it;
+//      immediate-mode labels are asked for through DrawImmediate.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Scene.h"
+
+namespace engine {
+
+// What the physics slot of the frame drives (the Bullet world, once a scene has one).
+class PhysicsSimulation {
+ public:
+  virtual ~PhysicsSimulation() = default;
+  virtual void Simulate(float fixedDeltaTime) = 0;
+  virtual void DispatchContacts() = 0;
+};
+
+class World {
+ public:
+  static constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* TryCurrent();
+
+  // Replaces the active scene with a new one built by `builder`.
+  Scene& LoadScene(std::string name, Scene::Builder builder);
+  Scene& ActiveScene() const { return *scene_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  void RunFrame(float realDeltaTime);
+  void DrawImmediate();
+
+  void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+  void SetPhysics(PhysicsSimulation* physics) { physics_ = physics; }
+  int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+
+ private:
+  void RunPhysics();
+
+  RoutineScheduler routines_;
+  std::unique_ptr<Scene> scene_;
+  std::function<void()> inputPump_;
+  PhysicsSimulation* physics_ = nullptr;
+  double physicsAccumulator_ = 0.0;
+  int physicsStepsLastFrame_ = 0;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Handler lists: append, remove the last equal entry, raise a snapshot, skip destroyed targets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/HandlerList.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::Handler;
+using engine::HandlerList;
+
+struct Listener {
+  std::string name;
+  std::vector<std::string>* log;
+  HandlerList<int>* list = nullptr;
+  void OnValue(int v) { log->push_back(name + std::to_string(v)); }
+  void OnOther(int v) { log->push_back(name + "other" + std::to_string(v)); }
+  void RemoveSelf(int v) {
+    log->push_back(name + "bye" + std::to_string(v));
+    list->Remove(Handler::Of<&Listener::RemoveSelf>(this));
+  }
+  void AddOther(int v) {
+    log->push_back(name + "adds" + std::to_string(v));
+    list->Add(Handler::Of<&Listener::OnOther>(this));
+  }
+};
+
+TEST(HandlerListTest, AddAppendsAndRemoveDeletesTheLastEqualEntry) {
+  std::vector<std::string> log;
+  HandlerList<int> list;
+  Listener a{"a", &log}, b{"b", &log};
+  list.Raise(0);  // nothing to run
+  list.Add(Handler::Of<&Listener::OnValue>(&a));
+  list.Add(Handler::Of<&Listener::OnValue>(&b));
+  list.Add(Handler::Of<&Listener::OnValue>(&a));
+  list.Add(Handler::Of<&Listener::OnOther>(&a));
+  list.Raise(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a1", "aother1"}));
+
+  log.clear();
+  list.Remove(Handler::Of<&Listener::OnValue>(&a));  // the second a, not the first
+  list.Remove(Handler::Of<&Listener::OnValue>(&b));
+  list.Remove(Handler::Of<&Listener::OnValue>(&b));  // not there any more: no change
+  list.Raise(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a2", "aother2"}));
+}
+
+TEST(HandlerListTest, ChangesDuringARaiseTakeEffectFromTheNextOne) {
+  std::vector<std::string> log;
+  HandlerList<int> list;
+  Listener quitter{"q", &log, &list}, adder{"n", &log, &list}, plain{"p", &log, &list};
+  list.Add(Handler::Of<&Listener::RemoveSelf>(&quitter));
+  list.Add(Handler::Of<&Listener::AddOther>(&adder));
+  list.Add(Handler::Of<&Listener::OnValue>(&plain));
+  list.Raise(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"qbye1", "nadds1", "p1"}));
+  log.clear();
+  list.Remove(Handler::Of<&Listener::AddOther>(&adder));
+  list.Raise(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"p2", "nother2"}));
+}
+
+TEST(HandlerListTest, PlainCallablesRunInOrder) {
+  std::vector<int> seen;
+  HandlerList<int> list;
+  list.Add([&](int v) { seen.push_back(v); });
+  list.Add([&](int v) { seen.push_back(v * 10); });
+  list.Raise(3);
+  EXPECT_EQ(seen, (std::vector<int>{3, 30}));
+}
+
+class Subscriber : public engine::Behaviour {
+ public:
+  HandlerList<int>* List = nullptr;
+  int Heard = 0;
+  void OnCreate() override { List->Add(engine::Handler::Of<&Subscriber::Hear>(this)); }
+  void Hear(int) { ++Heard; }
+};
+
+TEST(HandlerListTest, DestroyedTargetsAreSkipped) {
+  testing_support::TestWorld world;
+  HandlerList<int> list;
+  Subscriber* s = nullptr;
+  auto& o = world.Spawn("s", [&](engine::SceneObject& obj) {
+    s = &obj.AddComponent<Subscriber>([&](Subscriber& c) { c.List = &list; });
+  });
+  list.Raise(1);
+  EXPECT_EQ(s->Heard, 1);
+  world.scene().Destroy(o);
+  list.Raise(2);  // marked: skipped even before its memory goes
+  EXPECT_EQ(s->Heard, 1);
+  world.Step();
+  list.Raise(3);  // freed, and it never removed itself: still skipped, no crash
+  EXPECT_EQ(list.Count(), 1u);
+}
+
+}  // namespace

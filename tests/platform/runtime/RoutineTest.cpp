@@ -1,0 +1,186 @@
+// Timed routines: when they run, how they stop, and that stopping from inside is safe.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Time.h"
+#include "platform/services/Log.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Routine;
+using engine::RoutineHandle;
+using engine::Time;
+using engine::WaitRealSeconds;
+using engine::WaitSeconds;
+using testing_support::TestWorld;
+
+class Host : public engine::Behaviour {
+ public:
+  std::vector<uint64_t> steps;  // frame of each step
+  RoutineHandle self;
+  bool started = false;
+
+  void Mark() { steps.push_back(Time::FrameCount()); }
+
+  Routine EveryFrame() {
+    for (;;) {
+      Mark();
+      co_await NextFrame{};
+    }
+  }
+  Routine Wait(float seconds) {
+    Mark();
+    co_await WaitSeconds{seconds};
+    Mark();
+  }
+  Routine WaitReal(float seconds) {
+    Mark();
+    co_await WaitRealSeconds{seconds};
+    Mark();
+  }
+  // Stops itself in its second step, then goes on to its next suspension point.
+  Routine StopSelf(std::shared_ptr<int> alive) {
+    Mark();
+    co_await NextFrame{};
+    StopRoutine(self);
+    Mark();  // still runs: the frame lives until the next suspension
+    co_await NextFrame{};
+    Mark();  // never
+  }
+  Routine DeactivateSelf() {
+    co_await NextFrame{};
+    sceneObject().SetActive(false);
+    Mark();
+    co_await NextFrame{};
+    Mark();  // never
+  }
+  Routine DestroySelf() {
+    co_await NextFrame{};
+    scene().Destroy(sceneObject());
+    Mark();
+    co_await NextFrame{};
+    Mark();  // never
+  }
+  Routine StopAllThenRestart() {
+    co_await NextFrame{};
+    StopAllRoutines();
+    StartRoutine(EveryFrame());
+  }
+  Routine StartDuringPass() {
+    co_await NextFrame{};
+    StartRoutine(Wait(0.0f));
+  }
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  TestWorld world;
+  Host* host = nullptr;
+  void SetUp() override {
+    world.Spawn("host", [this](engine::SceneObject& o) { host = &o.AddComponent<Host>(); });
+  }
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartAndNextFrameResumesInTheNextPass) {
+  world.Step();  // frame 1
+  host->StartRoutine(host->EveryFrame());
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1}));
+  world.Step(2);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, WaitsAreDeadlinesOnScaledOrRealTime) {
+  // At 60 fps a wait of 0 still waits a frame, and 0.05 s is reached on the third frame.
+  host->StartRoutine(host->Wait(0.0f));
+  world.Step();
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{0, 1}));
+  host->steps.clear();
+  host->StartRoutine(host->Wait(0.05f));
+  world.Step(4);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1, 4}));
+
+  host->steps.clear();
+  Time::SetTimeScale(0.0f);
+  host->StartRoutine(host->Wait(0.1f));
+  host->StartRoutine(host->WaitReal(0.1f));
+  world.Step(30);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{5, 5, 11}));  // only the real-time wait ran out
+  Time::SetTimeScale(1.0f);
+  world.Step(7);
+  EXPECT_EQ(host->steps.size(), 4u);
+}
+
+TEST_F(RoutineTest, RoutineStartedDuringThePassWaitsForTheNextFrame) {
+  host->StartRoutine(host->StartDuringPass());
+  world.Step();  // the pass starts Wait(0): first step now
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1}));
+  world.Step();
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1, 2}));
+}
+
+TEST_F(RoutineTest, StoppingFromInsideIsSafeAndFinal) {
+  auto alive = std::make_shared<int>(1);
+  host->self = host->StartRoutine(host->StopSelf(alive));
+  EXPECT_EQ(alive.use_count(), 2);
+  world.Step(3);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(alive.use_count(), 1) << "the stopped routine's frame was destroyed";
+  EXPECT_FALSE(host->IsRoutineRunning(host->self));
+  host->StopRoutine(host->self);  // an ended routine: nothing happens
+  host->StopRoutine(RoutineHandle{});
+}
+
+TEST_F(RoutineTest, DeactivatingOrDestroyingItsObjectStopsTheRoutine) {
+  host->StartRoutine(host->DeactivateSelf());
+  world.Step(3);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{1}));
+  EXPECT_EQ(world.world.Routines().ActiveCount(), 0u);
+  EXPECT_FALSE(host->StartRoutine(host->EveryFrame())) << "nothing starts on an inactive object";
+
+  host->sceneObject().SetActive(true);
+  host->steps.clear();
+  engine::Ref<Host> ref(host);
+  host->StartRoutine(host->DestroySelf());
+  world.Step(3);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.world.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
+  host->StartRoutine(host->EveryFrame());
+  host->SetEnabled(false);
+  world.Step(2);
+  EXPECT_EQ(host->steps.size(), 3u);
+}
+
+TEST_F(RoutineTest, RoutinesStartedAfterStopAllSurviveIt) {
+  host->StartRoutine(host->EveryFrame());
+  host->StartRoutine(host->StopAllThenRestart());
+  world.Step();  // frame 1: EveryFrame steps, then StopAll kills it and starts a new one
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{0, 1, 1}));
+  world.Step(2);
+  EXPECT_EQ(host->steps, (std::vector<uint64_t>{0, 1, 1, 2, 3}));
+  EXPECT_EQ(world.world.Routines().ActiveCount(), 1u);
+}
+
+TEST_F(RoutineTest, ThrowingRoutineEndsWithAnError) {
+  struct Thrower : engine::Behaviour {
+    Routine Boom() {
+      co_await NextFrame{};
+      throw std::runtime_error("bad data");
+    }
+  };
+  auto& t = host->sceneObject().AddComponent<Thrower>();
+  engine::LogCapture log;
+  t.StartRoutine(t.Boom());
+  world.Step(2);
+  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_NE(log.Messages(engine::LogLevel::Error)[0].find("bad data"), std::string::npos);
+  EXPECT_EQ(world.world.Routines().ActiveCount(), 0u);
+}
+
+}  // namespace
