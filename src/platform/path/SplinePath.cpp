@@ -1,0 +1,277 @@
+#include "platform/path/SplinePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Points nearer than this are the same point: a repeat carries no shape and would give a zero knot
+// interval in the centripetal parametrisation.
+constexpr float kSamePointSqr = 1e-12f;
+// A direction whose horizontal part is shorter than this is treated as vertical, where
+// Cross(up, direction) stops meaning "to the right".
+constexpr float kVerticalEpsilon = 1e-3f;
+// Dense steps per output sample when measuring a segment before placing samples evenly along it.
+constexpr size_t kMeasureStepsPerSample = 8;
+constexpr size_t kMinMeasureSteps = 32;
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// One span of the curve as a cubic in t on [0, 1]: ((a t + b) t + c) t + d.
+struct Cubic {
+  Vector3 a, b, c, d;
+
+  Vector3 Point(float t) const { return ((a * t + b) * t + c) * t + d; }
+  Vector3 Derivative(float t) const { return (a * (3.0f * t) + b * 2.0f) * t + c; }
+};
+
+// Centripetal Catmull-Rom from p1 to p2 written in Hermite form: the end tangents of the
+// non-uniform spline, rescaled from knot time to t in [0, 1]. Knot intervals are |chord|^0.5,
+// which is what keeps the curve free of cusps and self-intersections inside a span.
+Cubic CentripetalSpan(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) {
+  auto knot = [](Vector3 from, Vector3 to) { return std::sqrt(Vector3::Distance(from, to)); };
+  float dt0 = knot(p0, p1);
+  float dt1 = knot(p1, p2);
+  float dt2 = knot(p2, p3);
+  Vector3 m1 = ((p1 - p0) / dt0 - (p2 - p0) / (dt0 + dt1) + (p2 - p1) / dt1) * dt1;
+  Vector3 m2 = ((p2 - p1) / dt1 - (p3 - p1) / (dt1 + dt2) + (p3 - p2) / dt2) * dt1;
+  Cubic c;
+  c.a = p1 * 2.0f - p2 * 2.0f + m1 + m2;
+  c.b = p1 * -3.0f + p2 * 3.0f - m1 * 2.0f - m2;
+  c.c = m1;
+  c.d = p1;
+  return c;
+}
+
+// v normalised when it is longer than minLength, otherwise `fallback`.
+Vector3 NormalizedOr(Vector3 v, float minLength, Vector3 fallback) {
+  float m = v.Magnitude();
+  return (m > minLength && std::isfinite(m)) ? v / m : fallback;
+}
+
+// Blend of two unit vectors. When they nearly cancel (a normal flipping across a vertical stretch)
+// the nearer one is kept instead of normalising noise.
+Vector3 BlendUnit(Vector3 from, Vector3 to, float t) {
+  return NormalizedOr(Vector3::LerpUnclamped(from, to, t), 1e-4f, t < 0.5f ? from : to);
+}
+
+}  // namespace
+
+void SplinePath::Clear() {
+  controlPoints_.clear();
+  distances_.clear();
+  positions_.clear();
+  directions_.clear();
+  normals_.clear();
+  length_ = 0.0f;
+}
+
+bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
+  Clear();
+  buildError_ = {};
+  auto fail = [this](std::string_view why) {
+    Clear();
+    buildError_ = why;
+    return false;
+  };
+
+  if (!(std::isfinite(sampleSpacing) && sampleSpacing > 0.0f)) {
+    return fail("sample spacing must be a positive finite number");
+  }
+  for (Vector3 p : points) {
+    if (!IsFinite(p)) return fail("control points must have finite coordinates");
+  }
+
+  std::vector<Vector3> pts;
+  pts.reserve(points.size());
+  for (Vector3 p : points) {
+    if (pts.empty() || (p - pts.back()).SqrMagnitude() > kSamePointSqr) pts.push_back(p);
+  }
+  while (pts.size() > 1 && (pts.back() - pts.front()).SqrMagnitude() <= kSamePointSqr) pts.pop_back();
+
+  // Three points can still be only two places (A, B, A, B): look for a third one.
+  bool hasThird = false;
+  if (pts.size() >= 3) {
+    for (size_t i = 2; i < pts.size() && !hasThird; ++i) {
+      hasThird = (pts[i] - pts[0]).SqrMagnitude() > kSamePointSqr &&
+                 (pts[i] - pts[1]).SqrMagnitude() > kSamePointSqr;
+    }
+  }
+  if (!hasThird) return fail("a closed path needs at least 3 distinct control points");
+  if (pts.size() > MaxSamples / 2) return fail("too many control points");
+
+  const size_t n = pts.size();
+  std::vector<Cubic> spans(n);
+  std::vector<float> roughLengths(n);
+  float roughTotal = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    spans[i] = CentripetalSpan(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
+    float len = 0.0f;
+    Vector3 prev = spans[i].d;
+    for (size_t k = 1; k <= kMinMeasureSteps; ++k) {
+      Vector3 p = spans[i].Point(static_cast<float>(k) / kMinMeasureSteps);
+      len += Vector3::Distance(prev, p);
+      prev = p;
+    }
+    roughLengths[i] = len;
+    roughTotal += len;
+  }
+  if (!(std::isfinite(roughTotal) && roughTotal > 0.0f)) {
+    return fail("control points are too far apart to measure");
+  }
+
+  // Coarsen the spacing if needed so the table stays bounded: rounding adds at most half a sample
+  // per span, hence the headroom of n.
+  const float spacing =
+      std::max(sampleSpacing, roughTotal / static_cast<float>(MaxSamples - n));
+
+  std::vector<float> spanCounts(n);
+  size_t total = 0;
+  for (size_t i = 0; i < n; ++i) {
+    spanCounts[i] = std::max(1.0f, std::round(roughLengths[i] / spacing));
+    total += static_cast<size_t>(spanCounts[i]);
+  }
+  positions_.reserve(total + 1);
+  directions_.reserve(total + 1);
+
+  // Place samples at equal arc length inside each span so table entries are evenly spread, then
+  // take the tangent from the span's derivative so it is exact at the samples.
+  std::vector<float> cumulative;
+  for (size_t i = 0; i < n; ++i) {
+    const Cubic& span = spans[i];
+    const size_t count = static_cast<size_t>(spanCounts[i]);
+    const size_t steps = std::max(kMinMeasureSteps, count * kMeasureStepsPerSample);
+    cumulative.assign(steps + 1, 0.0f);
+    Vector3 prev = span.d;
+    for (size_t k = 1; k <= steps; ++k) {
+      Vector3 p = span.Point(static_cast<float>(k) / static_cast<float>(steps));
+      cumulative[k] = cumulative[k - 1] + Vector3::Distance(prev, p);
+      prev = p;
+    }
+    const float spanLength = cumulative[steps];
+    const float chord = Vector3::Distance(pts[i], pts[(i + 1) % n]);
+    size_t k = 0;
+    for (size_t j = 0; j < count; ++j) {
+      float t = 0.0f;
+      if (j > 0) {
+        float target = spanLength * static_cast<float>(j) / static_cast<float>(count);
+        while (k + 1 < steps && cumulative[k + 1] <= target) ++k;
+        float step = cumulative[k + 1] - cumulative[k];
+        float within = step > 0.0f ? Mathf::Clamp01((target - cumulative[k]) / step) : 0.0f;
+        t = (static_cast<float>(k) + within) / static_cast<float>(steps);
+      }
+      positions_.push_back(span.Point(t));
+      // A zero derivative (points doubling back on a line) is marked and patched below.
+      directions_.push_back(NormalizedOr(span.Derivative(t), chord * 1e-3f, Vector3::Zero()));
+    }
+  }
+
+  const size_t samples = positions_.size();
+  for (size_t s = 0; s < samples; ++s) {
+    if (directions_[s] != Vector3::Zero()) continue;
+    Vector3 across = positions_[(s + 1) % samples] - positions_[(s + samples - 1) % samples];
+    Vector3 previous = s > 0 ? directions_[s - 1] : Vector3::Forward();
+    directions_[s] = NormalizedOr(across, spacing * 1e-3f, previous);
+  }
+
+  normals_.reserve(samples + 1);
+  for (size_t s = 0; s < samples; ++s) {
+    Vector3 previous = s > 0 ? normals_[s - 1] : Vector3::Right();
+    normals_.push_back(NormalizedOr(Vector3::Cross(Vector3::Up(), directions_[s]), kVerticalEpsilon, previous));
+  }
+
+  // Closing copy of the first sample so the last stretch interpolates back to the start.
+  positions_.push_back(positions_.front());
+  directions_.push_back(directions_.front());
+  normals_.push_back(normals_.front());
+
+  distances_.resize(samples + 1);
+  distances_[0] = 0.0f;
+  double run = 0.0;  // double so thousands of short steps do not drift
+  for (size_t s = 1; s <= samples; ++s) {
+    run += Vector3::Distance(positions_[s - 1], positions_[s]);
+    distances_[s] = static_cast<float>(run);
+  }
+  length_ = distances_.back();
+  if (!(std::isfinite(length_) && length_ > 0.0f)) return fail("control points are too far apart to measure");
+
+  controlPoints_ = std::move(pts);
+  return true;
+}
+
+float SplinePath::FoldFraction(float f, EndOfPath mode) {
+  if (std::isnan(f)) return 0.0f;
+  switch (mode) {
+    case EndOfPath::Loop:
+      if (std::isinf(f)) return 0.0f;
+      if (f < 0.0f) f += std::ceil(-f);
+      // Adding a whole number can round up to exactly 1 (f = -1e-9); fmod sends that to 0.
+      return std::fmod(f, 1.0f);
+    case EndOfPath::Reverse: {
+      if (std::isinf(f)) return 0.0f;
+      float g = std::fmod(std::fabs(f), 2.0f);
+      return g > 1.0f ? 2.0f - g : g;
+    }
+    case EndOfPath::Stop:
+    default:
+      return Mathf::Clamp01(f);
+  }
+}
+
+SplinePath::Lookup SplinePath::Locate(float distance, EndOfPath mode) const {
+  const float s = FoldFraction(distance / length_, mode) * length_;
+  auto it = std::upper_bound(distances_.begin(), distances_.end(), s);
+  size_t index = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+  index = std::min(index, distances_.size() - 2);
+  float span = distances_[index + 1] - distances_[index];
+  float t = span > 0.0f ? Mathf::Clamp01((s - distances_[index]) / span) : 0.0f;
+  return {index, t};
+}
+
+Vector3 SplinePath::PointAtDistance(float distance, EndOfPath mode) const {
+  if (Empty()) return Vector3::Zero();
+  Lookup at = Locate(distance, mode);
+  return Vector3::LerpUnclamped(positions_[at.index], positions_[at.index + 1], at.t);
+}
+
+Vector3 SplinePath::DirectionAtDistance(float distance, EndOfPath mode) const {
+  if (Empty()) return Vector3::Zero();
+  Lookup at = Locate(distance, mode);
+  return BlendUnit(directions_[at.index], directions_[at.index + 1], at.t);
+}
+
+Vector3 SplinePath::NormalAtDistance(float distance, EndOfPath mode) const {
+  if (Empty()) return Vector3::Zero();
+  Lookup at = Locate(distance, mode);
+  return BlendUnit(normals_[at.index], normals_[at.index + 1], at.t);
+}
+
+Quaternion SplinePath::RotationAtDistance(float distance, EndOfPath mode) const {
+  if (Empty()) return Quaternion::Identity();
+  Lookup at = Locate(distance, mode);
+  Vector3 direction = BlendUnit(directions_[at.index], directions_[at.index + 1], at.t);
+  Vector3 normal = BlendUnit(normals_[at.index], normals_[at.index + 1], at.t);
+  return Quaternion::LookRotation(direction, normal);
+}
+
+float SplinePath::ClosestDistanceTo(Vector3 point) const {
+  if (Empty() || !IsFinite(point)) return 0.0f;
+  float best = INFINITY;
+  float bestDistance = 0.0f;
+  for (size_t s = 0; s + 1 < positions_.size(); ++s) {
+    Vector3 a = positions_[s];
+    Vector3 ab = positions_[s + 1] - a;
+    float sq = ab.SqrMagnitude();
+    float t = sq > 0.0f ? Mathf::Clamp01(Vector3::Dot(point - a, ab) / sq) : 0.0f;
+    float d2 = (point - (a + ab * t)).SqrMagnitude();
+    if (d2 < best) {
+      best = d2;
+      bestDistance = Mathf::LerpUnclamped(distances_[s], distances_[s + 1], t);
+    }
+  }
+  // The closing sample is the start again.
+  return bestDistance >= length_ ? 0.0f : bestDistance;
+}
+
+}  // namespace engine
