@@ -1,0 +1,127 @@
+// The engine's hot paths: tick dispatch, routine resume, handler raises, and the allocations of a
+// steady frame.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/runtime/HandlerList.h"
+#include "platform/runtime/World.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using engine::NextFrame;
+using engine::Routine;
+
+class Ticker : public engine::Behaviour {
+ public:
+  uint64_t ticks = 0;
+  void Tick() override { benchmark::DoNotOptimize(++ticks); }
+};
+
+class Waiter : public engine::Behaviour {
+ public:
+  uint64_t steps = 0;
+  Routine EveryFrame() {
+    for (;;) {
+      benchmark::DoNotOptimize(++steps);
+      co_await NextFrame{};
+    }
+  }
+  // Short routines that end and are started again: the frame pool must serve them.
+  Routine Short(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  }
+};
+
+class Restarter : public engine::Behaviour {
+ public:
+  engine::RoutineHandle handle;
+  Routine Short() {
+    co_await NextFrame{};
+    co_await engine::WaitSeconds{0.03f};
+  }
+  void Tick() override {
+    if (!IsRoutineRunning(handle)) handle = StartRoutine(Short());
+  }
+};
+
+void Populate(engine::World& world, int tickers, int waiters, int restarters) {
+  world.LoadScene("Bench", [&](engine::Scene& scene) {
+    for (int i = 0; i < tickers; ++i) scene.CreateObject("t").AddComponent<Ticker>();
+    for (int i = 0; i < restarters; ++i) scene.CreateObject("r").AddComponent<Restarter>();
+    for (int i = 0; i < waiters; ++i) scene.CreateObject("w").AddComponent<Waiter>();
+  });
+  std::vector<Waiter*> all;
+  world.ActiveScene().FindAll(all);
+  for (Waiter* w : all) w->StartRoutine(w->EveryFrame());
+  for (int i = 0; i < 4; ++i) world.RunFrame(1.0f / 60.0f);  // past first frames and pool warm-up
+}
+
+void BM_TickDispatch(benchmark::State& state) {
+  engine::World world;
+  const int count = static_cast<int>(state.range(0));
+  Populate(world, count, 0, 0);
+  for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TickDispatch)->Arg(10000);
+
+void BM_RoutineResume(benchmark::State& state) {
+  engine::World world;
+  const int count = static_cast<int>(state.range(0));
+  Populate(world, 0, count, 0);
+  for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RoutineResume)->Arg(10000);
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+  engine::World world;
+  Populate(world, 10000, 10000, 1000);
+  const uint64_t before = bench_support::AllocationCount();
+  for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+  const uint64_t made = bench_support::AllocationCount() - before;
+  state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameAllocations);
+
+struct Sink {
+  uint64_t value = 0;
+  void OnValue(int v) { value += static_cast<uint64_t>(v); }
+};
+
+void BM_RaiseHandlerList(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<Sink> sinks(static_cast<size_t>(count));
+  engine::HandlerList<int> list;
+  for (Sink& s : sinks) list.Add(engine::Handler::Of<&Sink::OnValue>(&s));
+  const uint64_t before = bench_support::AllocationCount();
+  for (auto _ : state) {
+    list.Raise(1);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs/raise"] =
+      static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RaiseHandlerList)->Arg(100);
+
+// The baseline: a plain loop over the same number of std::function calls.
+void BM_PlainFunctionLoop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<Sink> sinks(static_cast<size_t>(count));
+  std::vector<std::function<void(int)>> calls;
+  for (Sink& s : sinks) calls.emplace_back([&s](int v) { s.OnValue(v); });
+  for (auto _ : state) {
+    for (const auto& call : calls) call(1);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainFunctionLoop)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();

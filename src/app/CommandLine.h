@@ -1,0 +1,26 @@
+#pragma once
+// The convoy command line: what a run was asked to do, or why the request was refused.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  int frames = 600;
+  std::optional<uint32_t> seed;
+  std::string dataDir;  // empty: the default data folder
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app
