@@ -1,6 +1,6 @@
 #pragma once
-// A rotation. Euler angles are degrees applied about z, then x, then y; a * b means "a followed
-// by b in b's local frame" (b applied first to a vector), so a rotation "followed by" another
+// A rotation. Euler angles are degrees applied about z, then x, then y. a * b applies b first
+// to a vector, i.e. a then b about a's own (local) axes, so "rot followed by a local turn"
 // multiplies on the right. Interpolation is normalised linear and clamps its factor.
 #include "platform/math/Vector3.h"
 
@@ -22,14 +22,17 @@ struct Quaternion {
   static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   // Rotation whose forward (z) is `forward` and whose up (y) is as close to `up` as possible.
+  // Zero forward gives identity; forward parallel to `up` gives the shortest turn from +z.
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
   // Shortest rotation taking direction `from` to direction `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
-  // Turns `from` towards `to` by at most maxDegrees.
+  // Turns `from` towards `to` by at most maxDegrees at a constant angular rate, never past `to`
+  // and never away from it (a negative maxDegrees leaves `from`).
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+  // Inverse for the product even when q is not unit length; zero has none and gives identity.
   static Quaternion Inverse(Quaternion q);
   static float Dot(Quaternion a, Quaternion b);
   // Angle in degrees between two rotations.
@@ -37,10 +40,11 @@ struct Quaternion {
 
   // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles()) gives this rotation.
   Vector3 EulerAngles() const;
+  // Unit length; a zero or non-finite quaternion gives identity.
   Quaternion Normalized() const;
 
   Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  Vector3 operator*(Vector3 v) const;  // expects a unit quaternion
   bool operator==(const Quaternion&) const = default;
 };
 
