@@ -353,6 +353,7 @@ void Scene::EndOfFrame() {
   if (reloadRequested_) {
     reloadRequested_ = false;
     Unload();
+    simulation_.reset();  // a fresh physics world per load keeps runs repeatable
     Load();
   }
 }

@@ -16,6 +16,14 @@ namespace engine {
 
 class World;
 
+// What the physics slot of the frame drives: the scene's physics world, once it has one.
+class PhysicsSimulation {
+ public:
+  virtual ~PhysicsSimulation() = default;
+  virtual void Simulate(float fixedDeltaTime) = 0;
+  virtual void DispatchContacts() = 0;
+};
+
 class Scene {
  public:
   using Builder = std::function<void(Scene&)>;
@@ -58,6 +66,11 @@ class Scene {
   void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
 
   size_t ObjectCount() const { return objects_.size(); }
+
+  // The scene's physics world, made on demand by the physics module; it lives as long as the
+  // scene, and outlives every collider in it.
+  PhysicsSimulation* Simulation() const { return simulation_.get(); }
+  void SetSimulation(std::unique_ptr<PhysicsSimulation> simulation) { simulation_ = std::move(simulation); }
   void Roots(std::vector<SceneObject*>& out) const;
 
  private:
@@ -89,6 +102,7 @@ class Scene {
   void EndBuild();
 
   World* world_;
+  std::unique_ptr<PhysicsSimulation> simulation_;  // declared first: destroyed after every object
   std::string name_;
   Builder builder_;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent.
 // World placement is derived on demand from the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,14 +20,27 @@ class Transform {
 
   SceneObject& sceneObject() const { return *owner_; }
 
+  // Bumped by every change of any transform, so that caches of world placements (the physics
+  // world's static shapes) know when to look again.
+  static uint64_t ChangeCount() { return changeCount_; }
+
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changeCount_;
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    ++changeCount_;
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changeCount_;
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   Vector3 Position() const;
   void SetPosition(Vector3 world);
@@ -72,6 +86,7 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -46,9 +46,9 @@ void World::RunPhysics() {
   while (physicsAccumulator_ >= Time::FixedDeltaTime - 1e-6 && steps < kMaxPhysicsStepsPerFrame) {
     physicsAccumulator_ -= Time::FixedDeltaTime;
     scene_->RunPhysicsSteps();
-    if (physics_) {
-      physics_->Simulate(Time::FixedDeltaTime);
-      physics_->DispatchContacts();
+    if (PhysicsSimulation* physics = scene_->Simulation()) {
+      physics->Simulate(Time::FixedDeltaTime);
+      physics->DispatchContacts();
     }
     ++steps;
   }

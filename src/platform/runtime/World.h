@@ -25,14 +25,6 @@
 
 namespace engine {
 
-// What the physics slot of the frame drives (the Bullet world, once a scene has one).
-class PhysicsSimulation {
- public:
-  virtual ~PhysicsSimulation() = default;
-  virtual void Simulate(float fixedDeltaTime) = 0;
-  virtual void DispatchContacts() = 0;
-};
-
 class World {
  public:
   static constexpr int kMaxPhysicsStepsPerFrame = 8;
@@ -54,7 +46,6 @@ class World {
   void DrawImmediate();
 
   void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
-  void SetPhysics(PhysicsSimulation* physics) { physics_ = physics; }
   int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
 
  private:
@@ -63,7 +54,6 @@ class World {
   RoutineScheduler routines_;
   std::unique_ptr<Scene> scene_;
   std::function<void()> inputPump_;
-  PhysicsSimulation* physics_ = nullptr;
   double physicsAccumulator_ = 0.0;
   int physicsStepsLastFrame_ = 0;
   World* previous_ = nullptr;

@@ -1,0 +1,116 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+int Collider::LayerOf() const { return sceneObject().Layer; }
+
+void Collider::OnEnable() {
+  world_ = &PhysicsWorld::Of(scene());
+  if (!shape_) shape_ = MakeShape();
+  if (!shape_) {
+    Log::Error("Collider on \"" + sceneObject().Name + "\" has no usable shape; it takes no part in physics");
+    world_ = nullptr;
+    return;
+  }
+  Rigidbody* body = (IsTrigger || dynamic_cast<MeshCollider*>(this)) ? nullptr : sceneObject().GetComponentInParent<Rigidbody>();
+  if (body && body->IsInWorld()) {
+    body->Attach(*this);
+  } else {
+    world_->AddStandalone(*this);
+  }
+}
+
+void Collider::OnDisable() {
+  if (!world_) return;
+  if (body_) {
+    body_->Detach(*this);
+  } else {
+    world_->RemoveStandalone(*this);
+  }
+}
+
+void Collider::SetTrigger(bool trigger) {
+  if (IsTrigger == trigger) return;
+  const bool registered = world_ && IsActiveAndEnabled();
+  if (registered) OnDisable();
+  IsTrigger = trigger;
+  if (registered) OnEnable();
+}
+
+void Collider::Rebuild() {
+  const bool registered = world_ && IsActiveAndEnabled();
+  if (registered) OnDisable();
+  shape_.reset();
+  if (registered) OnEnable();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
+  if (!(Size.x > 0.0f && Size.y > 0.0f && Size.z > 0.0f)) return nullptr;
+  auto shape = std::make_unique<btBoxShape>(btVector3(Size.x, Size.y, Size.z) * 0.5f);
+  shape->setMargin(std::min(0.04f, 0.25f * std::min({Size.x, Size.y, Size.z})));
+  return shape;
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const {
+  if (!(Radius > 0.0f)) return nullptr;
+  return std::make_unique<btSphereShape>(Radius);
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
+  if (!(Radius > 0.0f)) return nullptr;
+  const float middle = std::max(0.0f, Height - 2.0f * Radius);
+  switch (Direction) {
+    case 0: return std::make_unique<btCapsuleShapeX>(Radius, middle);
+    case 2: return std::make_unique<btCapsuleShapeZ>(Radius, middle);
+    default: return std::make_unique<btCapsuleShape>(Radius, middle);
+  }
+}
+
+struct MeshCollider::MeshData {
+  btTriangleIndexVertexArray triangles;
+};
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  Rebuild();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::MakeShape() const {
+  const size_t triangleCount = indices_.size() / 3;
+  if (triangleCount == 0 || indices_.size() % 3 != 0) return nullptr;
+  for (uint32_t i : indices_) {
+    if (i >= vertices_.size()) return nullptr;
+  }
+  data_ = std::make_unique<MeshData>();
+  btIndexedMesh mesh;
+  mesh.m_numTriangles = static_cast<int>(triangleCount);
+  mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices_.data());
+  mesh.m_triangleIndexStride = 3 * sizeof(uint32_t);
+  mesh.m_numVertices = static_cast<int>(vertices_.size());
+  mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices_.data());
+  mesh.m_vertexStride = sizeof(Vector3);
+  mesh.m_indexType = PHY_INTEGER;
+  mesh.m_vertexType = PHY_FLOAT;
+  data_->triangles.addIndexedMesh(mesh, PHY_INTEGER);
+  return std::make_unique<btBvhTriangleMeshShape>(&data_->triangles, true);
+}
+
+}  // namespace engine

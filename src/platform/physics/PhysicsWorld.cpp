@@ -1,0 +1,523 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/World.h"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+// A contact point closer than this counts as touching.
+constexpr btScalar kTouching = 1e-4f;
+
+uint64_t KeyOf(const Collider& c) {
+  const ObjectId id = c.Id();
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+void CallOnObject(SceneObject& object, const auto& call) {
+  const auto& components = object.Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (c->IsActiveAndEnabled()) call(*c);
+  }
+}
+
+// Every live component of the collider's object, and of its body's object when that is another.
+void Deliver(Collider& self, const auto& call) {
+  SceneObject& own = self.sceneObject();
+  CallOnObject(own, call);
+  Rigidbody* body = own.GetComponentInParent<Rigidbody>();
+  if (body && &body->sceneObject() != &own && self.IsAlive()) CallOnObject(body->sceneObject(), call);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& s) : scene(&s) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    queryObject.setCollisionShape(&querySphere);
+    queryObject.setUserIndex(bullet::kQuery);
+    stack.reserve(256);
+    current.reserve(64);
+    previous.reserve(64);
+    events.reserve(64);
+  }
+
+  Scene* scene;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+  std::vector<Collider*> standalone;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Joint*> joints;
+  uint64_t syncedChangeCount = ~0ull;
+
+  struct Pair {
+    uint64_t keyA, keyB;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    Contact contactForA;
+    bool operator<(const Pair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+  };
+  std::vector<Pair> current;
+  std::vector<Pair> previous;
+  enum class EventKind { ContactBegin, TriggerEnter, TriggerExit };
+  struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    Contact contactForA;
+  };
+  std::vector<Event> events;
+
+  // Sphere queries: one reused object and a reused traversal stack, so queries never allocate.
+  btSphereShape querySphere{1.0f};
+  btCollisionObject queryObject;
+  mutable btAlignedObjectArray<const btDbvtNode*> stack;
+};
+
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+  switch (object->getUserIndex()) {
+    case bullet::kStandalone:
+      return static_cast<Collider*>(object->getUserPointer());
+    case bullet::kBody: {
+      auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+      return body->ColliderAt(childIndex);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components remove themselves when the scene unloads; anything left is only detached here.
+  for (Joint* j : impl_->joints) {
+    if (j->constraint_) impl_->world.removeConstraint(j->constraint_.get());
+    j->constraint_.reset();
+    j->world_ = nullptr;
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    if (b->inWorld_) impl_->world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+    b->world_ = nullptr;
+  }
+  for (Collider* c : impl_->standalone) {
+    impl_->world.removeCollisionObject(c->object_.get());
+    c->world_ = nullptr;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  if (auto* existing = dynamic_cast<PhysicsWorld*>(scene.Simulation())) return *existing;
+  auto made = std::make_unique<PhysicsWorld>(scene);
+  PhysicsWorld& ref = *made;
+  scene.SetSimulation(std::move(made));
+  return ref;
+}
+
+Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+void PhysicsWorld::SetGravity(Vector3 gravity) { impl_->world.setGravity(ToBt(gravity)); }
+
+size_t PhysicsWorld::CollisionObjectCount() const {
+  return static_cast<size_t>(impl_->world.getNumCollisionObjects());
+}
+
+void PhysicsWorld::AddStandalone(Collider& c) {
+  if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.object_;
+  o.setCollisionShape(c.shape_.get());
+  o.setUserPointer(&c);
+  o.setUserIndex(bullet::kStandalone);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  c.lastPosition_ = c.transform().TransformPoint(c.Center);
+  c.lastRotation_ = c.transform().Rotation();
+  c.lastScale_ = c.transform().LossyScale();
+  c.shape_->setLocalScaling(bullet::AbsScale(c.lastScale_));
+  o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
+  impl_->world.addCollisionObject(&o, static_cast<int>(Layers::Bit(c.LayerOf())), -1);
+  impl_->standalone.push_back(&c);
+}
+
+void PhysicsWorld::RemoveStandalone(Collider& c) {
+  auto& list = impl_->standalone;
+  auto it = std::find(list.begin(), list.end(), &c);
+  if (it == list.end()) return;
+  list.erase(it);
+  impl_->world.removeCollisionObject(c.object_.get());
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+  int group = 0;
+  int mask = 0;
+  if (b.DetectCollisions) {
+    uint32_t bits = 0;
+    for (Collider* c : b.colliders_) bits |= Layers::Bit(c->LayerOf());
+    if (bits == 0) bits = Layers::Bit(b.sceneObject().Layer);
+    group = static_cast<int>(bits);
+    mask = -1;
+  }
+  impl_->world.addRigidBody(b.body_.get(), group, mask);
+  if (!b.UseGravity) b.body_->setGravity(btVector3(0, 0, 0));
+  b.inWorld_ = true;
+  if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end()) impl_->bodies.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+  // Bullet needs a body's constraints gone before the body.
+  for (Joint* j : impl_->joints) {
+    if (j->constraint_ && (j->bodyA_ == &b || j->bodyB_ == &b)) {
+      impl_->world.removeConstraint(j->constraint_.get());
+      j->constraint_.reset();
+      j->bodyA_ = j->bodyB_ = nullptr;
+    }
+  }
+  if (b.inWorld_) impl_->world.removeRigidBody(b.body_.get());
+  b.inWorld_ = false;
+  auto& list = impl_->bodies;
+  list.erase(std::remove(list.begin(), list.end(), &b), list.end());
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+  if (std::find(impl_->joints.begin(), impl_->joints.end(), &j) == impl_->joints.end()) impl_->joints.push_back(&j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+  if (j.constraint_) impl_->world.removeConstraint(j.constraint_.get());
+  j.constraint_.reset();
+  j.bodyA_ = j.bodyB_ = nullptr;
+  auto& list = impl_->joints;
+  list.erase(std::remove(list.begin(), list.end(), &j), list.end());
+}
+
+void PhysicsWorld::SyncBeforeStep() {
+  if (impl_->syncedChangeCount == Transform::ChangeCount()) return;
+  impl_->syncedChangeCount = Transform::ChangeCount();
+  for (Collider* c : impl_->standalone) {
+    const Vector3 position = c->transform().TransformPoint(c->Center);
+    const Quaternion rotation = c->transform().Rotation();
+    const Vector3 scale = c->transform().LossyScale();
+    if (position == c->lastPosition_ && rotation == c->lastRotation_ && scale == c->lastScale_) continue;
+    if (!(scale == c->lastScale_)) c->shape_->setLocalScaling(bullet::AbsScale(scale));
+    c->lastPosition_ = position;
+    c->lastRotation_ = rotation;
+    c->lastScale_ = scale;
+    c->object_->setWorldTransform(bullet::MakeTransform(position, rotation));
+    impl_->world.updateSingleAabb(c->object_.get());
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_) continue;
+    const Vector3 position = b->transform().Position();
+    const Quaternion rotation = b->transform().Rotation();
+    if (b->IsKinematic) {
+      const btTransform t = bullet::MakeTransform(position, rotation);
+      b->motion_->setWorldTransform(t);
+      b->body_->setWorldTransform(t);
+      impl_->world.updateSingleAabb(b->body_.get());
+    } else if (!(position == b->writtenPosition_) || !(rotation == b->writtenRotation_)) {
+      // Moved by the game since the last step: a teleport.
+      const btTransform t = bullet::MakeTransform(position, rotation);
+      b->body_->setWorldTransform(t);
+      b->body_->setInterpolationWorldTransform(t);
+      b->motion_->setWorldTransform(t);
+      b->body_->activate(true);
+      impl_->world.updateSingleAabb(b->body_.get());
+      b->writtenPosition_ = position;
+      b->writtenRotation_ = rotation;
+    }
+  }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+  for (Rigidbody* b : impl_->bodies) {
+    if (!b->inWorld_ || b->IsKinematic || !b->body_->isActive()) continue;
+    const btTransform& t = b->body_->getWorldTransform();
+    b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    b->writtenPosition_ = b->transform().Position();
+    b->writtenRotation_ = b->transform().Rotation();
+  }
+  impl_->syncedChangeCount = Transform::ChangeCount();
+}
+
+void PhysicsWorld::ConnectJoints() {
+  for (Joint* j : impl_->joints) {
+    if (!j->constraint_) j->TryConnect(impl_->world);
+  }
+}
+
+void PhysicsWorld::Simulate(float fixedDeltaTime) {
+  impl_->syncedChangeCount = ~0ull;  // kinematic bodies follow their transforms every step
+  SyncBeforeStep();
+  ConnectJoints();
+  for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
+  impl_->world.stepSimulation(fixedDeltaTime, 0);
+  WriteBackAfterStep();
+  CollectPairs();
+}
+
+void PhysicsWorld::CollectPairs() {
+  Impl& m = *impl_;
+  m.current.clear();
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    const int count = manifold->getNumContacts();
+    int first = -1;
+    for (int p = 0; p < count; ++p) {
+      if (manifold->getContactPoint(p).getDistance() <= kTouching) {
+        first = p;
+        break;
+      }
+    }
+    if (first < 0) continue;
+    const btManifoldPoint& lead = manifold->getContactPoint(first);
+    Collider* a = ColliderOf(manifold->getBody0(), lead.m_index0);
+    Collider* b = ColliderOf(manifold->getBody1(), lead.m_index1);
+    if (!a || !b || a == b) continue;
+    const bool swap = KeyOf(*b) < KeyOf(*a);
+    Impl::Pair pair{};
+    pair.a = swap ? b : a;
+    pair.b = swap ? a : b;
+    pair.keyA = KeyOf(*pair.a);
+    pair.keyB = KeyOf(*pair.b);
+    pair.trigger = pair.a->IsTrigger || pair.b->IsTrigger;
+    Contact& c = pair.contactForA;
+    c.thisCollider = pair.a;
+    c.collider = pair.b;
+    c.rigidbody = pair.b->AttachedRigidbody();
+    for (int p = 0; p < count && c.pointCount < Contact::kMaxPoints; ++p) {
+      const btManifoldPoint& mp = manifold->getContactPoint(p);
+      if (mp.getDistance() > kTouching) continue;
+      // Bullet's normal points from body 1 towards body 0.
+      Vector3 normal = FromBt(mp.m_normalWorldOnB);
+      if (swap) normal = -normal;
+      c.points[c.pointCount++] = {FromBt((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f), normal,
+                                  mp.getDistance()};
+    }
+    auto impact = [](const Rigidbody* r) {
+      if (!r) return Vector3::Zero();
+      return r->IsKinematic ? r->Velocity() : r->velocityBeforeStep_;
+    };
+    const Vector3 va = impact(pair.a->AttachedRigidbody());
+    const Vector3 vb = impact(c.rigidbody);
+    c.relativeVelocity = va - vb;
+    m.current.push_back(pair);
+  }
+  std::sort(m.current.begin(), m.current.end());
+  m.current.erase(std::unique(m.current.begin(), m.current.end(),
+                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }),
+                  m.current.end());
+
+  // New pairs begin; vanished trigger pairs leave.
+  m.events.clear();
+  size_t i = 0, j = 0;
+  while (i < m.current.size() || j < m.previous.size()) {
+    if (j == m.previous.size() || (i < m.current.size() && m.current[i] < m.previous[j])) {
+      const Impl::Pair& p = m.current[i++];
+      m.events.push_back({p.trigger ? Impl::EventKind::TriggerEnter : Impl::EventKind::ContactBegin, Ref<Collider>(p.a),
+                          Ref<Collider>(p.b), p.contactForA});
+    } else if (i == m.current.size() || m.previous[j] < m.current[i]) {
+      const Impl::Pair& p = m.previous[j++];
+      if (p.trigger) {
+        m.events.push_back({Impl::EventKind::TriggerExit, Ref<Collider>(p.a), Ref<Collider>(p.b), {}});
+      }
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  std::swap(m.current, m.previous);
+}
+
+void PhysicsWorld::DispatchContacts() {
+  Impl& m = *impl_;
+  for (size_t e = 0; e < m.events.size(); ++e) {
+    const Impl::Event& event = m.events[e];
+    Collider* a = event.a.Get();
+    Collider* b = event.b.Get();
+    // A collider switched off or destroyed since the step says nothing more.
+    if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+    switch (event.kind) {
+      case Impl::EventKind::ContactBegin: {
+        Contact forA = event.contactForA;
+        Contact forB = forA;
+        forB.thisCollider = b;
+        forB.collider = a;
+        forB.rigidbody = a->AttachedRigidbody();
+        forB.relativeVelocity = -forA.relativeVelocity;
+        for (size_t p = 0; p < forB.pointCount; ++p) forB.points[p].normal = -forB.points[p].normal;
+        Deliver(*a, [&](Component& c) { c.OnContactBegin(forA); });
+        if (b->IsAlive()) Deliver(*b, [&](Component& c) { c.OnContactBegin(forB); });
+        break;
+      }
+      case Impl::EventKind::TriggerEnter:
+        Deliver(*a, [&](Component& c) { c.OnTriggerEnter(*b); });
+        if (b->IsAlive() && a->IsAlive()) Deliver(*b, [&](Component& c) { c.OnTriggerEnter(*a); });
+        break;
+      case Impl::EventKind::TriggerExit:
+        Deliver(*a, [&](Component& c) { c.OnTriggerExit(*b); });
+        if (b->IsAlive() && a->IsAlive()) Deliver(*b, [&](Component& c) { c.OnTriggerExit(*a); });
+        break;
+    }
+  }
+  m.events.clear();
+}
+
+namespace {
+
+bool IsTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool hitTriggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), triggers(hitTriggers) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = static_cast<int>(mask);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return triggers || !IsTriggerObject(object);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = ColliderOf(r.m_collisionObject, child);
+    if (!c || (Layers::Bit(c->LayerOf()) & layerMask) == 0) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  uint32_t layerMask;
+  bool triggers;
+  Collider* collider = nullptr;
+};
+
+// Records whether a narrow-phase test found the two shapes touching.
+struct TouchResult : btManifoldResult {
+  TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    if (depth <= kTouching) touching = true;
+  }
+  bool touching = false;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) const {
+  const_cast<PhysicsWorld*>(this)->SyncBeforeStep();
+  const Vector3 dir = direction.Normalized();
+  if (dir == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
+  const float reach = std::min(maxDistance, 1e6f);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * reach);
+  RayCallback callback(from, to, layerMask, hitTriggers);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit() || !callback.collider) return false;
+  hit.collider = callback.collider;
+  hit.rigidbody = callback.collider->AttachedRigidbody();
+  hit.point = FromBt(callback.m_hitPointWorld);
+  hit.normal = FromBt(callback.m_hitNormalWorld).Normalized();
+  hit.distance = callback.m_closestHitFraction * reach;
+  return true;
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, uint32_t layerMask,
+                                bool hitTriggers) const {
+  if (results.empty() || !(radius >= 0.0f)) return 0;
+  const_cast<PhysicsWorld*>(this)->SyncBeforeStep();
+  Impl& m = *impl_;
+  m.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
+  const btTransform sphereAt(btQuaternion::getIdentity(), ToBt(center));
+  m.queryObject.setWorldTransform(sphereAt);
+  btCollisionObjectWrapper sphere(nullptr, &m.querySphere, &m.queryObject, sphereAt, -1, -1);
+
+  int count = 0;
+  auto offer = [&](Collider* c, const btCollisionShape* shape, const btCollisionObject* owner, const btTransform& at,
+                   int index) {
+    if (count >= static_cast<int>(results.size())) return;
+    if (!c || (Layers::Bit(c->LayerOf()) & layerMask) == 0) return;
+    if (!hitTriggers && c->IsTrigger) return;
+    for (int k = 0; k < count; ++k) {
+      if (results[static_cast<size_t>(k)] == c) return;
+    }
+    btCollisionObjectWrapper target(nullptr, shape, owner, at, -1, index);
+    btCollisionAlgorithm* algorithm = m.dispatcher.findAlgorithm(&sphere, &target, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    TouchResult touch(&sphere, &target);
+    algorithm->processCollision(&sphere, &target, m.world.getDispatchInfo(), &touch);
+    algorithm->~btCollisionAlgorithm();
+    m.dispatcher.freeCollisionAlgorithm(algorithm);
+    if (touch.touching) results[static_cast<size_t>(count++)] = c;
+  };
+
+  struct Visit : btDbvt::ICollide {
+    const decltype(offer)* fn;
+    uint32_t mask;
+    void Process(const btDbvtNode* leaf) override {
+      const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+      if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserIndex() == bullet::kStandalone) {
+        (*fn)(static_cast<Collider*>(object->getUserPointer()), object->getCollisionShape(), object,
+              object->getWorldTransform(), -1);
+      } else if (object->getUserIndex() == bullet::kBody) {
+        const auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+        body->ForEachChild([&](Collider* c, const btCollisionShape* shape, const btTransform& at, int index) {
+          (*fn)(c, shape, object, at, index);
+        });
+      }
+    }
+  } visit;
+  visit.fn = &offer;
+  visit.mask = layerMask;
+  btVector3 aabbMin, aabbMax;
+  m.querySphere.getAabb(sphereAt, aabbMin, aabbMax);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (auto& set : m.broadphase.m_sets) {
+    if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, m.stack, visit);
+  }
+  return count;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  World* world = World::TryCurrent();
+  if (!world) return false;
+  return PhysicsWorld::Of(world->ActiveScene()).Raycast(origin, direction, hit, maxDistance, layerMask, QueriesHitTriggers);
+}
+
+int Physics::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, uint32_t layerMask) {
+  World* world = World::TryCurrent();
+  if (!world) return 0;
+  return PhysicsWorld::Of(world->ActiveScene()).OverlapSphere(center, radius, results, layerMask, QueriesHitTriggers);
+}
+
+SceneObject& Contact::sceneObject() const { return collider->sceneObject(); }
+
+}  // namespace engine

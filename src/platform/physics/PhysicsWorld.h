@@ -1,0 +1,92 @@
+#pragma once
+// One Bullet world per scene, stepped at the fixed 0.02 s in the frame's physics slot. After each
+// step the pairs whose contact manifolds hold touching points are diffed against the previous
+// step: new pairs give contact begins (or trigger enters), vanished trigger pairs give trigger
+// leaves. Calls go to the components of each collider's object, and also to its body's object
+// when that is another one.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Layers.h"
+#include "platform/runtime/Scene.h"
+
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Joint;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0.0f;
+};
+
+class PhysicsWorld : public PhysicsSimulation {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  // The scene's physics world, made on first use.
+  static PhysicsWorld& Of(Scene& scene);
+
+  Vector3 Gravity() const;
+  void SetGravity(Vector3 gravity);
+
+  void Simulate(float fixedDeltaTime) override;
+  void DispatchContacts() override;
+
+  // Closest hit along the ray within maxDistance, on layers in the mask. Triggers count when
+  // hitTriggers is set. A ray that starts inside a shape does not report it.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+               bool hitTriggers) const;
+  // Colliders on layers in the mask that touch or lie within the sphere, written into `results`
+  // (never more than its size, each collider once); returns the count. Allocates nothing.
+  int OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, uint32_t layerMask,
+                    bool hitTriggers) const;
+
+  size_t CollisionObjectCount() const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class Joint;
+
+  struct Impl;
+
+  void AddStandalone(Collider& collider);
+  void RemoveStandalone(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void SyncBeforeStep();
+  void WriteBackAfterStep();
+  void CollectPairs();
+  void ConnectJoints();
+
+  std::unique_ptr<Impl> impl_;
+};
+
+// The active scene's physics, the way game code asks for it.
+class Physics {
+ public:
+  // Whether queries hit triggers unless told otherwise; on by default.
+  static inline bool QueriesHitTriggers = true;
+
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e5f,
+                      uint32_t layerMask = Layers::DefaultRaycastLayers);
+  static int OverlapSphere(Vector3 center, float radius, std::span<Collider*> results,
+                           uint32_t layerMask = Layers::Everything);
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// A rigid body on Bullet. Dynamic bodies are simulated and write their placement back to their
+// transform; kinematic ones follow their transform each physics step. Its shape is every
+// non-trigger collider on its object and on descendants that have no body of their own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/runtime/Component.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btDefaultMotionState;
+class btCollisionShape;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+// Bit flags of what a body may not do.
+enum RigidbodyConstraints : uint32_t {
+  None = 0,
+  FreezePositionX = 1u << 1,
+  FreezePositionY = 1u << 2,
+  FreezePositionZ = 1u << 3,
+  FreezeRotationX = 1u << 4,
+  FreezeRotationY = 1u << 5,
+  FreezeRotationZ = 1u << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+
+class Rigidbody : public Component {
+ public:
+  Rigidbody();
+  ~Rigidbody() override;
+
+  // Set before the body is created, or through the setters afterwards.
+  float Mass = 1.0f;
+  float Drag = 0.0f;
+  float AngularDrag = 0.05f;
+  bool UseGravity = true;
+  bool IsKinematic = false;
+  bool DetectCollisions = true;
+  uint32_t Constraints = RigidbodyConstraints::None;
+
+  void SetKinematic(bool kinematic);
+  void SetDetectCollisions(bool detect);
+  void SetConstraints(uint32_t constraints);
+  void SetMass(float mass);
+
+  Vector3 Velocity() const;
+  void SetVelocity(Vector3 velocity);
+  Vector3 AngularVelocity() const;  // radians per second
+  void SetAngularVelocity(Vector3 velocity);
+  // At the centre of mass. Force and Acceleration act over the next physics step.
+  void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+  void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+  // Pushes away from `position`; with a radius of 0 at full strength whatever the distance,
+  // otherwise fading to nothing at the radius. The upward modifier lowers the centre of the push.
+  void AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+  void WakeUp();
+  bool IsSleeping() const;
+  bool IsInWorld() const { return inWorld_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The collider behind compound child `index` (the only one when there is one).
+  Collider* ColliderAt(int index) const;
+  // Every child shape with its world placement, for queries.
+  template <class Fn>
+  void ForEachChild(Fn&& fn) const;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Collider;
+  friend class Joint;
+
+  void Attach(Collider& collider);
+  void Detach(Collider& collider);
+  void RebuildShape();
+  void ApplyConstraints();
+  void ApplyFlags();
+
+  std::unique_ptr<btRigidBody> body_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btCollisionShape> empty_;
+  std::unique_ptr<btDefaultMotionState> motion_;
+  std::vector<Collider*> colliders_;  // compound child i is colliders_[i]
+  PhysicsWorld* world_ = nullptr;
+  bool inWorld_ = false;
+  Vector3 writtenPosition_;
+  Quaternion writtenRotation_;
+  Vector3 velocityBeforeStep_;  // what a contact reports: the speed of the impact, not after it
+};
+
+}  // namespace engine
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+namespace engine {
+template <class Fn>
+void Rigidbody::ForEachChild(Fn&& fn) const {
+  if (!body_ || colliders_.empty()) return;
+  const btTransform& at = body_->getWorldTransform();
+  for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+    fn(colliders_[static_cast<size_t>(i)], compound_->getChildShape(i), at * compound_->getChildTransform(i), i);
+  }
+}
+}  // namespace engine
