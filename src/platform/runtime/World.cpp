@@ -1,5 +1,6 @@
 #include "platform/runtime/World.h"
 
+#include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ World* current = nullptr;
 World::World() : previous_(current) {
   current = this;
   Time::Reset();
+  Input::Reset();
   scene_ = std::make_unique<Scene>(*this, "Empty", nullptr);
 }
 
@@ -33,6 +35,7 @@ Scene& World::LoadScene(std::string name, Scene::Builder builder) {
 void World::RunFrame(float realDeltaTime) {
   Time::BeginFrame(realDeltaTime);
   if (inputPump_) inputPump_();
+  Input::BeginFrame();
   scene_->RunFirstFrameCalls();
   RunPhysics();
   scene_->RunTicks();

@@ -3,7 +3,8 @@
 // them. There is one current world per process (tests make a fresh one per case).
 //
 // A frame, in this order:
-//   1. input: the touch list for this frame;
+//   1. input: the device layer's pump runs, then the touch list for this frame is made from the
+//      fingers pressed, moved and released since the last frame;
 //   2. first-frame calls still due (so a component's first-frame call always comes before its
 //      first physics step and its first tick);
 //   3. physics: scaled time accumulates; for each whole fixed step of 0.02 s (at most

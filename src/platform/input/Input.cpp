@@ -1,0 +1,113 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Finger {
+  int id;
+  Vector2 position;
+  Vector2 reported;   // position in the last frame's list
+  bool seen;          // appeared in a frame's list already
+  bool up;            // released since the last frame
+  bool canceled;
+  bool downAgain;     // released and pressed again between two frames
+};
+
+struct State {
+  std::vector<Finger> fingers;  // in the order they went down
+  std::vector<Touch> touches;
+  bool multiTouch = true;
+  CursorLockMode lock = CursorLockMode::None;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+Finger* FindFinger(int id) {
+  for (Finger& f : state().fingers) {
+    if (f.id == id) return &f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const Touch> Input::Touches() { return state().touches; }
+bool Input::MultiTouchEnabled() { return state().multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { state().multiTouch = enabled; }
+CursorLockMode Input::CursorLock() { return state().lock; }
+void Input::SetCursorLock(CursorLockMode mode) { state().lock = mode; }
+
+void Input::PressFinger(int fingerId, Vector2 position) {
+  if (Finger* f = FindFinger(fingerId)) {
+    // Down again before a frame saw it go up: this touch still ends, and a new one begins after.
+    if (f->up) f->downAgain = true;
+    f->position = position;
+    return;
+  }
+  state().fingers.push_back({fingerId, position, position, false, false, false, false});
+}
+
+void Input::MoveFinger(int fingerId, Vector2 position) {
+  if (Finger* f = FindFinger(fingerId)) f->position = position;
+}
+
+void Input::ReleaseFinger(int fingerId) {
+  if (Finger* f = FindFinger(fingerId)) f->up = true;
+}
+
+void Input::CancelFinger(int fingerId) {
+  if (Finger* f = FindFinger(fingerId)) {
+    f->up = true;
+    f->canceled = true;
+  }
+}
+
+bool Input::IsFingerDown(int fingerId) {
+  const Finger* f = FindFinger(fingerId);
+  return f && (!f->up || f->downAgain);
+}
+
+void Input::BeginFrame() {
+  State& s = state();
+  s.touches.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < s.fingers.size(); ++i) {
+    Finger f = s.fingers[i];
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.deltaPosition = f.seen ? f.position - f.reported : Vector2::Zero();
+    bool over = false;
+    if (!f.seen) {
+      // A press always shows as a began touch first, even when it was released before this frame.
+      t.phase = TouchPhase::Began;
+      f.seen = true;
+    } else if (f.up) {
+      t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      over = true;
+    } else {
+      t.phase = f.position == f.reported ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    f.reported = f.position;
+    if (!s.multiTouch && !s.touches.empty()) {
+      // Only the first finger is reported; the others still keep their state.
+    } else {
+      s.touches.push_back(t);
+    }
+    if (over) {
+      if (!f.downAgain) continue;
+      f = {f.id, f.position, f.position, false, false, false, false};
+    }
+    s.fingers[kept++] = f;
+  }
+  s.fingers.resize(kept);
+}
+
+void Input::Reset() { state() = State{}; }
+
+}  // namespace engine
