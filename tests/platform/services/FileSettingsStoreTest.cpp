@@ -1,0 +1,313 @@
+#include "platform/services/FileSettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using convoy_test::ReadBytes;
+using convoy_test::TempFolder;
+using convoy_test::WriteBytes;
+
+class FileSettingsStoreTest : public testing::Test {
+ protected:
+  fs::path Dir() const { return folder_.Path() / "data"; }
+  fs::path File() const { return Dir() / "settings.txt"; }
+  fs::path Corrupt() const { return Dir() / "settings.txt.corrupt"; }
+  fs::path Tmp() const { return Dir() / "settings.txt.tmp"; }
+
+  TempFolder folder_;
+};
+
+TEST_F(FileSettingsStoreTest, WritesSortedLinesWithATrailingNewline) {
+  LogCapture capture;
+  FileSettingsStore store(Dir());
+  EXPECT_EQ(store.FilePath(), File());
+  store.SetInt("LocationIndex", 3);
+  store.SetInt("GameStage", 2);
+  store.SetInt("Audio", 1);
+  store.SetInt("Level", 7);
+  store.SetInt("Coins", -250);
+
+  EXPECT_EQ(ReadBytes(File()), "Audio=1\nCoins=-250\nGameStage=2\nLevel=7\nLocationIndex=3\n");
+  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(FileSettingsStoreTest, EveryChangeIsOnDiskForTheNextLoad) {
+  FileSettingsStore store(Dir());
+  store.SetInt("Coins", 250);
+  store.SetInt("Max", INT32_MAX);
+  store.SetInt("Min", INT32_MIN);
+  store.SetInt("Best Time", 93);
+  store.SetInt("Audio", 1);
+  {
+    LogCapture capture;
+    FileSettingsStore reloaded(Dir());
+    EXPECT_EQ(reloaded.GetInt("Coins", 0), 250);
+    EXPECT_EQ(reloaded.GetInt("Max", 0), INT32_MAX);
+    EXPECT_EQ(reloaded.GetInt("Min", 0), INT32_MIN);
+    EXPECT_EQ(reloaded.GetInt("Best Time", 0), 93);
+    EXPECT_TRUE(capture.Entries().empty());
+  }
+
+  store.DeleteKey("Audio");
+  EXPECT_FALSE(FileSettingsStore(Dir()).HasKey("Audio"));
+  EXPECT_TRUE(FileSettingsStore(Dir()).HasKey("Coins"));
+
+  store.DeleteAll();
+  FileSettingsStore cleared(Dir());
+  for (const char* key : {"Coins", "Max", "Min", "Best Time"}) EXPECT_FALSE(cleared.HasKey(key)) << key;
+}
+
+TEST_F(FileSettingsStoreTest, CreatesAMissingDataFolderAndItsParents) {
+  const fs::path deep = folder_.Path() / "a" / "b" / "convoy";
+  LogCapture capture;
+  FileSettingsStore store(deep);
+  EXPECT_FALSE(fs::exists(deep));  // nothing is created until there is something to write
+  store.SetInt("Coins", 5);
+  EXPECT_EQ(ReadBytes(deep / "settings.txt"), "Coins=5\n");
+  EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(FileSettingsStoreTest, ReadsHandWrittenFilesWithoutComplaint) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::map<std::string, int32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"comments, blank lines, CRLF and spaces", "# Convoy settings\n\nAudio=1\r\n  Coins = 250 \n\t\nLevel=4",
+       {{"Audio", 1}, {"Coins", 250}, {"Level", 4}}},
+      {"int32 limits", "Max=2147483647\nMin=-2147483648\n", {{"Max", INT32_MAX}, {"Min", INT32_MIN}}},
+      {"byte order mark", "\xEF\xBB\xBFGameStage=2\n", {{"GameStage", 2}}},
+      {"empty file", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(File(), c.content);
+    LogCapture capture;
+    FileSettingsStore store(Dir());
+    for (const auto& [key, value] : c.expected) EXPECT_EQ(store.GetInt(key, -999), value) << key;
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_FALSE(fs::exists(Corrupt()));
+  }
+}
+
+TEST_F(FileSettingsStoreTest, DamagedLinesAreSkippedWithOneWarningAndTheOriginalIsKept) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::map<std::string, int32_t> kept;
+    std::vector<std::string> dropped;
+    std::string linesInWarning;
+  };
+  std::string manyBadLines;
+  for (int i = 0; i < 15; ++i) manyBadLines += "junk\n";
+  const std::vector<Case> cases = {
+      {"truncated last line", "Audio=1\nCoins=250\nCoi", {{"Audio", 1}, {"Coins", 250}}, {"Coi"}, "line 3"},
+      {"not a number", "Coins=abc\nLevel=4\n", {{"Level", 4}}, {"Coins"}, "line 1"},
+      {"overflow", "Coins=99999999999\nLevel=4\n", {{"Level", 4}}, {"Coins"}, "line 1"},
+      {"one past the int32 limits", "Coins=2147483648\nDebt=-2147483649\nLevel=4\n", {{"Level", 4}},
+       {"Coins", "Debt"}, "lines 1, 2"},
+      {"no '=', empty key, empty value", "Audio\n=5\nCoins=\nLevel=4\n", {{"Level", 4}}, {"Audio", "Coins"},
+       "lines 1, 2, 3"},
+      {"not plain decimal", "A=0x10\nB=1.5\nC=12abc\nD=1 2\nLevel=4\n", {{"Level", 4}}, {"A", "B", "C", "D"},
+       "lines 1, 2, 3, 4"},
+      {"damage between comments", "# saved\n\nAudio=1\nCoins=abc\n\nLevel=4\n", {{"Audio", 1}, {"Level", 4}},
+       {"Coins"}, "line 4"},
+      {"text that is not settings", "these are not\nsettings at all\n", {}, {"these are not"}, "lines 1, 2"},
+      {"many damaged lines", manyBadLines + "Level=4\n", {{"Level", 4}}, {}, "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir());
+    WriteBytes(File(), c.content);
+    {
+      LogCapture capture;
+      FileSettingsStore store(Dir());
+      for (const auto& [key, value] : c.kept) EXPECT_EQ(store.GetInt(key, -999), value) << key;
+      for (const std::string& key : c.dropped) EXPECT_FALSE(store.HasKey(key)) << key;
+
+      ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
+      EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+      const std::string warning = capture.Messages(LogLevel::Warning)[0];
+      EXPECT_NE(warning.find(File().string()), std::string::npos) << warning;
+      EXPECT_NE(warning.find(c.linesInWarning), std::string::npos) << warning;
+      EXPECT_EQ(ReadBytes(Corrupt()), c.content);
+
+      // The next write replaces the damaged file with a clean one and leaves the copy alone.
+      store.SetInt("Fresh", 1);
+      EXPECT_EQ(ReadBytes(Corrupt()), c.content);
+    }
+    LogCapture capture;
+    FileSettingsStore reloaded(Dir());
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(reloaded.GetInt("Fresh", 0), 1);
+    for (const auto& [key, value] : c.kept) EXPECT_EQ(reloaded.GetInt(key, -999), value) << key;
+  }
+}
+
+TEST_F(FileSettingsStoreTest, UnreadableFileFallsBackToDefaultsAndIsMovedAside) {
+  std::string noNulGarbage;
+  for (int i = 0; i < 600; ++i) noNulGarbage += static_cast<char>(1 + (i * 97 + 13) % 255);  // every byte but 0
+  const std::string tooLarge = "Coins=5\n" + std::string(2 << 20, 'x') + "\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  // nullopt: settings.txt is a folder
+  };
+  const std::vector<Case> cases = {
+      {"binary with NUL bytes", std::string("Coins=5\n\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 24)},
+      {"mostly unprintable, no NUL", "Coins=5\n" + noNulGarbage},
+      {"far too large", tooLarge},
+      {"a folder in its place", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir());
+    if (c.content) {
+      WriteBytes(File(), *c.content);
+    } else {
+      fs::create_directories(File() / "inner");
+    }
+    LogCapture capture;
+    FileSettingsStore store(Dir());
+    EXPECT_FALSE(store.HasKey("Coins"));
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_NE(capture.Messages(LogLevel::Warning)[0].find(File().string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(File()));
+    if (c.content) {
+      EXPECT_EQ(ReadBytes(Corrupt()), *c.content);
+    } else {
+      EXPECT_TRUE(fs::is_directory(Corrupt() / "inner"));
+    }
+
+    store.SetInt("Level", 2);
+    EXPECT_EQ(ReadBytes(File()), "Level=2\n");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+  }
+}
+
+TEST_F(FileSettingsStoreTest, FileWithoutReadPermissionFallsBackToDefaults) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
+  WriteBytes(File(), "Coins=5\n");
+  fs::permissions(File(), fs::perms::none);
+  LogCapture capture;
+  FileSettingsStore store(Dir());
+  EXPECT_FALSE(store.HasKey("Coins"));
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+  EXPECT_TRUE(fs::exists(Corrupt()));
+}
+
+TEST_F(FileSettingsStoreTest, LeftoverTmpFromAnInterruptedWriteIsIgnoredAndRemoved) {
+  const std::string good = "Audio=1\nCoins=250\n";
+  WriteBytes(File(), good);
+  WriteBytes(Tmp(), "Audio=0\nCoins=9");  // the write stopped before its rename
+  LogCapture capture;
+  FileSettingsStore store(Dir());
+  EXPECT_EQ(store.GetInt("Audio", -1), 1);
+  EXPECT_EQ(store.GetInt("Coins", -1), 250);
+  EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_EQ(ReadBytes(File()), good);
+}
+
+TEST_F(FileSettingsStoreTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsValuesInMemory) {
+  // A regular file where a parent folder should be stops creation even for root.
+  const fs::path blocker = folder_.Path() / "blocker";
+  WriteBytes(blocker, "not a folder");
+  const fs::path dir = blocker / "data";
+  LogCapture capture;
+  FileSettingsStore store(dir);
+  EXPECT_TRUE(capture.Entries().empty());  // no file yet is not a problem until a write fails
+  store.SetInt("Coins", 250);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_NE(capture.Messages(LogLevel::Error)[0].find((dir / "settings.txt").string()), std::string::npos);
+  EXPECT_EQ(store.GetInt("Coins", 0), 250);
+
+  // Once the folder can be made, the next change writes everything, even an unchanged value.
+  fs::remove(blocker);
+  store.SetInt("Coins", 250);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(FileSettingsStore(dir).GetInt("Coins", 0), 250);
+}
+
+TEST_F(FileSettingsStoreTest, FailedRenameLogsAnErrorAndLeavesNoTmpBehind) {
+  LogCapture capture;
+  FileSettingsStore store(Dir());
+  store.SetInt("Audio", 1);
+  // A non-empty folder cannot be renamed over, so the final step of the next write fails.
+  fs::remove(File());
+  fs::create_directories(File() / "inner");
+  store.SetInt("Coins", 250);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_EQ(store.GetInt("Coins", 0), 250);
+  EXPECT_EQ(store.GetInt("Audio", 0), 1);
+}
+
+TEST_F(FileSettingsStoreTest, ReadOnlyFolderLogsAnErrorAndKeepsValuesInMemory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
+  WriteBytes(File(), "Coins=5\n");
+  fs::permissions(Dir(), fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture capture;
+  FileSettingsStore store(Dir());
+  store.SetInt("Coins", 6);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(store.GetInt("Coins", 0), 6);
+  EXPECT_EQ(ReadBytes(File()), "Coins=5\n");
+}
+
+class DefaultDataDirTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* v = std::getenv(name);
+      saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) Set(name.c_str(), value);
+  }
+  static void Set(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(DefaultDataDirTest, PrefersXdgDataHomeThenHomeThenTheWorkingFolder) {
+  struct Case {
+    std::optional<std::string> xdg, home;
+    fs::path expected;
+  };
+  const std::vector<Case> cases = {
+      {"/srv/xdg", "/home/pilot", "/srv/xdg/convoy"},
+      {std::nullopt, "/home/pilot", "/home/pilot/.local/share/convoy"},
+      {"", "/home/pilot", "/home/pilot/.local/share/convoy"},
+      {"relative/xdg", "/home/pilot", "/home/pilot/.local/share/convoy"},
+      {std::nullopt, std::nullopt, fs::current_path() / "convoy-data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)")
+                                    << " HOME=" << c.home.value_or("(unset)"));
+    Set("XDG_DATA_HOME", c.xdg);
+    Set("HOME", c.home);
+    EXPECT_EQ(DefaultDataDir(), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace engine
