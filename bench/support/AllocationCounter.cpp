@@ -1,10 +1,13 @@
 #include "support/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
+
 std::atomic<uint64_t> allocations{0};
 
 void* Allocate(std::size_t size) {
@@ -19,6 +22,18 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
 }
+
+// Bullet allocates through its own hooks; count those too.
+void* BulletAllocate(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+const bool bulletHooked = [] {
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+  return true;
+}();
+
 }  // namespace
 
 namespace bench_support {
