@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/MemorySettingsStore.h"
 #include "platform/services/Random.h"
 #include "platform/services/StoredSettings.h"
+#include "platform/ui/ImmediateGui.h"
 
 namespace testing_support {
 
@@ -27,6 +30,13 @@ class TestWorld {
 
   engine::World world;
   std::shared_ptr<engine::MemorySettingsStore> settings;
+  // Each test starts on the default 540 x 960 screen, default fog and ambient light, no labels.
+  bool presentationReset_ = [] {
+    engine::Screen::Reset();
+    engine::RenderSettings::Reset();
+    engine::ImmediateGui::Clear();
+    return true;
+  }();
 
   engine::Scene& scene() { return world.ActiveScene(); }
 
