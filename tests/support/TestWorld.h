@@ -7,9 +7,12 @@
 
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/MemorySettingsStore.h"
 #include "platform/services/Random.h"
 #include "platform/services/StoredSettings.h"
@@ -30,6 +33,19 @@ class TestWorld {
 
   engine::World world;
   std::shared_ptr<engine::MemorySettingsStore> settings;
+  // Each test hears only its own sounds, at full listener volume.
+  std::shared_ptr<engine::AudioRecorder> audio = [] {
+    auto recorder = std::make_shared<engine::AudioRecorder>();
+    engine::AudioListener::SetVolume(1.0f);
+    engine::Audio::Use(recorder);
+    return recorder;
+  }();
+  // Each test feels only its own haptic taps.
+  std::shared_ptr<engine::HapticsRecorder> haptics = [] {
+    auto recorder = std::make_shared<engine::HapticsRecorder>();
+    engine::Haptics::Use(recorder);
+    return recorder;
+  }();
   // Each test starts on the default 540 x 960 screen, default fog and ambient light, no labels.
   bool presentationReset_ = [] {
     engine::Screen::Reset();

@@ -1,0 +1,17 @@
+#pragma once
+// One named sound of a LocalAudio table: the name callers ask for and its clip variants, one of
+// which is picked at random per play.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace game {
+
+struct AudioClipInfo {
+  std::string Name;
+  std::vector<std::shared_ptr<const engine::AudioClip>> Clips;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "platform/services/Haptics.h"
+
+#include <string>
+
+#include "platform/services/Log.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<HapticsBackend>& Slot() {
+  static std::shared_ptr<HapticsBackend> backend = std::make_shared<HapticsRecorder>();
+  return backend;
+}
+
+}  // namespace
+
+const char* ToString(HapticStrength strength) {
+  switch (strength) {
+    case HapticStrength::Light: return "Light";
+    case HapticStrength::Medium: return "Medium";
+    case HapticStrength::Heavy: return "Heavy";
+  }
+  return "Unknown";
+}
+
+void Haptics::Impact(HapticStrength strength) {
+  switch (strength) {
+    case HapticStrength::Light:
+    case HapticStrength::Medium:
+    case HapticStrength::Heavy:
+      Slot()->Impact(strength);
+      return;
+  }
+  Log::Error("Haptic impact with unknown strength " + std::to_string(static_cast<int32_t>(strength)) + " ignored");
+}
+
+HapticsBackend& Haptics::Backend() { return *Slot(); }
+
+void Haptics::Use(std::shared_ptr<HapticsBackend> backend) {
+  Slot() = backend ? std::move(backend) : std::make_shared<HapticsRecorder>();
+}
+
+std::shared_ptr<HapticsRecorder> Haptics::Recorder() { return std::dynamic_pointer_cast<HapticsRecorder>(Slot()); }
+
+}  // namespace engine

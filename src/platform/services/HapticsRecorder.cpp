@@ -1,0 +1,16 @@
+#include "platform/services/HapticsRecorder.h"
+
+#include "platform/runtime/Time.h"
+
+namespace engine {
+
+void HapticsRecorder::Impact(HapticStrength strength) { impacts_.push_back({strength, Time::FrameCount()}); }
+
+std::vector<HapticStrength> HapticsRecorder::Strengths() const {
+  std::vector<HapticStrength> out;
+  out.reserve(impacts_.size());
+  for (const auto& impact : impacts_) out.push_back(impact.strength);
+  return out;
+}
+
+}  // namespace engine
