@@ -1,4 +1,5 @@
 #include "platform/math/Curve.h"
+#include "platform/services/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +14,16 @@ Curve::Curve(std::initializer_list<Keyframe> keys) {
 int Curve::AddKey(Keyframe key) {
   if (!std::isfinite(key.time) || !std::isfinite(key.value) || std::isnan(key.inTangent) ||
       std::isnan(key.outTangent)) {
-    std::fprintf(stderr,
-                 "Curve::AddKey: rejected key (time=%g value=%g in=%g out=%g): time and value "
-                 "must be finite and tangents not NaN\n",
-                 key.time, key.value, key.inTangent, key.outTangent);
+    Log::Warning(Log::Format("Curve::AddKey: rejected key (time=%g value=%g in=%g out=%g): time and value "
+                 "must be finite and tangents not NaN",
+                 key.time, key.value, key.inTangent, key.outTangent));
     return -1;
   }
   auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                              [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == key.time) {
-    std::fprintf(stderr, "Curve::AddKey: a key already exists at time %g; kept the old one\n",
-                 key.time);
+    Log::Warning(Log::Format("Curve::AddKey: a key already exists at time %g; kept the old one",
+                 key.time));
     return -1;
   }
   it = keys_.insert(it, key);

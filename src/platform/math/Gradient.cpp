@@ -1,4 +1,5 @@
 #include "platform/math/Gradient.h"
+#include "platform/services/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,18 +44,16 @@ bool Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
     const Color& c = k.color;
     if (!std::isfinite(k.time) || !std::isfinite(c.r) || !std::isfinite(c.g) ||
         !std::isfinite(c.b)) {
-      std::fprintf(stderr,
-                   "Gradient::SetKeys: colour key (%g, %g, %g) at time %g is not finite; "
-                   "keys unchanged\n",
-                   c.r, c.g, c.b, k.time);
+      Log::Warning(Log::Format("Gradient::SetKeys: colour key (%g, %g, %g) at time %g is not finite; "
+                   "keys unchanged",
+                   c.r, c.g, c.b, k.time));
       return false;
     }
   }
   for (const GradientAlphaKey& k : alphaKeys) {
     if (!std::isfinite(k.time) || !std::isfinite(k.alpha)) {
-      std::fprintf(stderr,
-                   "Gradient::SetKeys: alpha key %g at time %g is not finite; keys unchanged\n",
-                   k.alpha, k.time);
+      Log::Warning(Log::Format("Gradient::SetKeys: alpha key %g at time %g is not finite; keys unchanged",
+                   k.alpha, k.time));
       return false;
     }
   }

@@ -1,4 +1,5 @@
 #include "platform/math/Matrix4x4.h"
+#include "platform/services/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -188,10 +189,9 @@ Matrix4x4 Matrix4x4::Inverse() const { return TryInverse().value_or(Zero()); }
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
   if (!AllFinite({fovYDegrees, aspect, zNear, zFar}) || !(fovYDegrees > 0.0f) ||
       !(fovYDegrees < 180.0f) || !(aspect > 0.0f) || !(zNear > 0.0f) || !(zFar > zNear)) {
-    std::fprintf(stderr,
-                 "Matrix4x4::Perspective: need 0 < fovY < 180, aspect > 0 and 0 < near < far "
-                 "(got fovY=%g aspect=%g near=%g far=%g); using identity\n",
-                 fovYDegrees, aspect, zNear, zFar);
+    Log::Warning(Log::Format("Matrix4x4::Perspective: need 0 < fovY < 180, aspect > 0 and 0 < near < far "
+                 "(got fovY=%g aspect=%g near=%g far=%g); using identity",
+                 fovYDegrees, aspect, zNear, zFar));
     return Identity();
   }
   double f = 1.0 / std::tan(fovYDegrees * 0.5 * (static_cast<double>(Mathf::Pi) / 180.0));
@@ -210,10 +210,9 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
                            float zFar) {
   if (!AllFinite({left, right, bottom, top, zNear, zFar}) || left == right || bottom == top ||
       zNear == zFar) {
-    std::fprintf(stderr,
-                 "Matrix4x4::Ortho: need finite bounds with left != right, bottom != top and "
-                 "near != far (got %g %g %g %g %g %g); using identity\n",
-                 left, right, bottom, top, zNear, zFar);
+    Log::Warning(Log::Format("Matrix4x4::Ortho: need finite bounds with left != right, bottom != top and "
+                 "near != far (got %g %g %g %g %g %g); using identity",
+                 left, right, bottom, top, zNear, zFar));
     return Identity();
   }
   Matrix4x4 r;

@@ -1,6 +1,7 @@
 #include "platform/services/Log.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -67,6 +68,15 @@ void Log::Detach(LogCapture* capture) {
   // dangling pointer behind.
   auto it = std::find(state.captures.rbegin(), state.captures.rend(), capture);
   if (it != state.captures.rend()) state.captures.erase(std::next(it).base());
+}
+
+std::string Log::Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's debug log: info, warnings and errors, echoed to stderr unless a LogCapture is
 // recording them.
+#include <string>
 #include <string_view>
 
 #include "platform/services/LogEntry.h"
@@ -14,6 +15,8 @@ class Log {
   static void Info(std::string_view message);
   static void Warning(std::string_view message);
   static void Error(std::string_view message);
+  // printf-style formatting for messages that carry numbers.
+  static std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
   // Echo to stderr ("[warning] ..." / "[error] ..."); on by default. Never echoes while a
   // capture is recording, so tests stay quiet.
