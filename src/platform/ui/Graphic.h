@@ -1,7 +1,8 @@
 #pragma once
 // The base of everything the interface draws (images, text labels): a colour, and the rules for
 // whether and where it is drawn. Enabled means drawn, while its object is active and its Canvas
-// is drawn.
+// is drawn. Animation clips drive its colour through ColorTarget.
+#include "platform/animation/ColorTarget.h"
 #include "platform/math/Color.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Rect.h"
@@ -11,9 +12,12 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public ColorTarget {
  public:
   engine::Color Color = engine::Color::White;
+
+  engine::Color GetColor() const override { return Color; }
+  void SetColor(engine::Color color) override { Color = color; }
 
   // The nearest Canvas on this object or above it; null for a graphic outside any canvas.
   Canvas* GetCanvas() const;

@@ -1,0 +1,57 @@
+#include "hud/TextEffect.h"
+
+#include "platform/services/Log.h"
+
+namespace game {
+
+void TextEffect::OnCreate() {
+  _animation = GetComponent<engine::AnimationPlayer>();
+  if (!_animation) {
+    engine::Log::Error("TextEffect on '" + sceneObject().Name +
+                       "': no AnimationPlayer on its object; it will switch off after one frame");
+  }
+  if (!_text) engine::Log::Error("TextEffect on '" + sceneObject().Name + "': _text is not set");
+}
+
+std::string TextEffect::Text() const {
+  const engine::TextLabel* label = _text.Get();
+  return label ? label->Text : std::string();
+}
+
+void TextEffect::SetText(std::string_view text) {
+  if (engine::TextLabel* label = _text.Get()) label->Text = std::string(text);
+}
+
+bool TextEffect::IsPlaying() const {
+  const engine::AnimationPlayer* animation = _animation.Get();
+  return animation && animation->IsPlaying();
+}
+
+float TextEffect::PlayDefaultClip() {
+  engine::AnimationPlayer* animation = _animation.Get();
+  if (!animation || !animation->Play()) return 0.0f;
+  // The player names the clip it is playing, whether the default was named or taken as the first.
+  return animation->ClipLength(animation->CurrentClip());
+}
+
+void TextEffect::Show() {
+  const float length = PlayDefaultClip();
+  StartRoutine(GetDeactivate(length));
+}
+
+void TextEffect::Show(const std::string& text, engine::Color color, bool addCoins) {
+  if (engine::TextLabel* label = _text.Get()) {
+    label->Text = text;
+    label->Color = color;
+  }
+  const float length = PlayDefaultClip();
+  if (engine::SceneObject* coins = _coins.Get()) coins->SetActive(addCoins);
+  StartRoutine(GetDeactivate(length));
+}
+
+engine::Routine TextEffect::GetDeactivate(float delay) {
+  co_await engine::WaitSeconds{delay};
+  sceneObject().SetActive(false);
+}
+
+}  // namespace game
