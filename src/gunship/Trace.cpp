@@ -1,0 +1,28 @@
+#include "gunship/Trace.h"
+
+#include "platform/runtime/Time.h"
+#include "platform/services/Log.h"
+
+namespace game {
+
+void Trace::OnCreate() {
+  _particleSystem = GetComponent<engine::ParticleEffect>();
+  if (!_particleSystem) engine::Log::Warning("Trace on \"" + sceneObject().Name + "\" has no ParticleEffect; it flies unseen");
+}
+
+void Trace::Play(engine::Vector3 startPosition, engine::Vector3 endPosition) {
+  if (_particleSystem) _particleSystem->Play();
+  if (_moveRoutine) StopRoutine(_moveRoutine);
+  _moveRoutine = StartRoutine(GetTraceMove(startPosition, endPosition));
+}
+
+// Never ends by itself: at the end it keeps the tracer there until the next Play stops it.
+engine::Routine Trace::GetTraceMove(engine::Vector3 start, engine::Vector3 end) {
+  transform().SetPosition(start);
+  for (;;) {
+    transform().SetPosition(engine::Vector3::MoveTowards(transform().Position(), end, _speed * engine::Time::DeltaTime()));
+    co_await engine::NextFrame{};
+  }
+}
+
+}  // namespace game
