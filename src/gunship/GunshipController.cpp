@@ -1,0 +1,231 @@
+#include "gunship/GunshipController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/GameEvents.h"
+#include "gunship/Copter.h"
+#include "movement/IDamageable.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Random.h"
+#include "track/Obstacle.h"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Time;
+using engine::Vector3;
+
+void GunshipController::OnCreate() {
+  if (engine::SceneObject* weapon = _weapon.Get()) {
+    _weaponOrigRot = weapon->transform().LocalRotation();
+    _weaponOrigPos = weapon->transform().LocalPosition();
+  }
+  if (engine::Camera* camera = engine::Camera::Main()) _camTrans = camera->sceneObject();
+  SetRandomPathPoint();
+  if (PathFollower* follower = _pathFollower.Get()) follower->SetEnabled(false);
+  if (_gunMaterial) _gunMaterial->Color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  engine::Input::SetCursorLock(engine::CursorLockMode::None);
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
+  Obstacle::OnExploded.Add(engine::Handler::Of<&GunshipController::OnExploded>(this));
+}
+
+void GunshipController::OnDestroy() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
+  Obstacle::OnExploded.Remove(engine::Handler::Of<&GunshipController::OnExploded>(this));
+}
+
+void GunshipController::SetRandomPathPoint() {
+  PathFollower* follower = _pathFollower.Get();
+  if (!follower) return;
+  const engine::RoadPath* path = follower->Path.Get();
+  const float d = engine::Random::Range(0.0f, path ? path->Length() : 0.0f);
+  PathFollower::PlayerDistance = d;
+  follower->DistanceTravelled = d;
+}
+
+void GunshipController::OnGameStateChange(GameStateAction state) {
+  switch (state) {
+    case GameStateAction::GameStart:
+      engine::Input::SetCursorLock(engine::CursorLockMode::Locked);
+      if (engine::SceneObject* crosshair = _crosshair.Get()) crosshair->SetActive(true);
+      if (engine::SceneObject* weapon = _weapon.Get()) weapon->transform().SetLocalRotation(_weaponOrigRot);
+      if (PathFollower* follower = _pathFollower.Get()) follower->SetEnabled(true);
+      _isReload = false;
+      _isOverheat = false;
+      break;
+    case GameStateAction::GameOver:
+    case GameStateAction::Win:
+      engine::Input::SetCursorLock(engine::CursorLockMode::None);
+      break;
+    default:
+      break;
+  }
+}
+
+void GunshipController::OnExploded(Obstacle*, const std::vector<Enemy*>&) {
+  // Not recorded: shots neither stop this shake nor are stopped by it.
+  StartRoutine(DoShake(_explodeShakeDuraction, _explodeShakePower));
+}
+
+void GunshipController::Tick() {
+  const float dt = Time::DeltaTime();
+  for (const engine::Touch& touch : engine::Input::Touches()) {
+    switch (touch.phase) {
+      case engine::TouchPhase::Began:
+        if (_touching) break;
+        _touching = true;
+        _initTouch = touch;
+        break;
+      case engine::TouchPhase::Stationary:
+        if (!_isReload) Shoot();
+        break;
+      case engine::TouchPhase::Moved: {
+        if (!_isReload) Shoot();
+        const engine::Vector2 p0 = _initTouch.position;
+        const engine::Vector2 p1 = touch.position;
+        _targetRotation.second += (p1.x - p0.x) * dt * _turningSpeed;
+        _targetRotation.first += (p0.y - p1.y) * dt * _turningSpeed;
+        _initTouch = touch;
+        break;
+      }
+      case engine::TouchPhase::Ended:
+        _touching = false;
+        break;
+      case engine::TouchPhase::Canceled:
+        break;
+    }
+  }
+  _targetRotation.first = std::clamp(_targetRotation.first, _turnAngleY.first, _turnAngleY.second);
+  _targetRotation.second = std::clamp(_targetRotation.second, _turnAngleX.first, _turnAngleX.second);
+  if (engine::SceneObject* weapon = _weapon.Get()) {
+    weapon->transform().SetLocalRotation(_weaponOrigRot *
+                                         Quaternion::Euler(_targetRotation.first, _targetRotation.second, 0.0f));
+  }
+}
+
+void GunshipController::Shoot() {
+  if (engine::ParticleEffect* flash = _nozzleFireParticle.Get()) flash->Play();
+  ShakeCamera();
+  AnimateBlowback();
+  Shot();
+  _shotDelayRoutine = StartRoutine(GetShootDelay());
+}
+
+void GunshipController::ShakeCamera() {
+  if (_shakeCor) StopRoutine(_shakeCor);
+  _shakeCor = StartRoutine(DoShake(0.5f, _ShotShakeStr));
+}
+
+void GunshipController::AnimateBlowback() {
+  if (_blowCor) StopRoutine(_blowCor);
+  _blowCor = StartRoutine(DoBlowback(0.1f, _blowbackDistance));
+}
+
+void GunshipController::Shot() {
+  engine::SceneObject* camera = _camTrans.Get();
+  engine::SceneObject* crosshair = _crosshair.Get();
+  if (camera && crosshair) {
+    const Vector3 origin = camera->transform().Position();
+    const Vector3 dir = crosshair->transform().Position() - origin;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(origin, dir, hit, std::numeric_limits<float>::infinity())) {
+      if (engine::ParticleEffect* impact = _explosionParticle.Get()) {
+        impact->transform().SetPosition(hit.point - dir / 10.0f);
+        impact->Play();
+      }
+      engine::SceneObject& struck = hit.rigidbody ? hit.rigidbody->sceneObject() : hit.collider->sceneObject();
+      if (IDamageable* target = struck.GetComponent<IDamageable>()) {
+        target->TakeDamage(_damage);
+      } else {
+        engine::Haptics::Impact(engine::HapticStrength::Light);
+        if (LocalAudio* audio = _localAudio.Get()) audio->PlayClip("enemyHit");
+      }
+    }
+  }
+  if (LocalAudio* audio = _localAudio.Get()) audio->PlayClip("shot");
+}
+
+void GunshipController::HideCrosshair() {
+  if (engine::SceneObject* crosshair = _crosshair.Get()) crosshair->SetActive(false);
+}
+
+void GunshipController::StopCameraShaking() {
+  if (_shakeCor) StopRoutine(_shakeCor);
+}
+
+engine::Routine GunshipController::GetShootDelay() {
+  _isReload = true;
+  co_await engine::WaitSeconds{_shotDelay};
+  _isReload = false;
+}
+
+engine::Routine GunshipController::DoShake(float dur, float strength) {
+  engine::Camera* copterCamera = Copter::CopterCamera.Get();
+  engine::SceneObject* cameraObject = copterCamera ? &copterCamera->sceneObject() : _camTrans.Get();
+  if (!cameraObject) co_return;
+  const engine::Ref<engine::SceneObject> cam = _camTrans.Get() ? _camTrans : engine::Ref<engine::SceneObject>(cameraObject);
+  const Quaternion start = cameraObject->transform().LocalRotation();
+  const Vector3 startEuler = start.EulerAngles();
+  float t = 0.0f;
+  while (t < dur) {
+    t += Time::UnscaledDeltaTime();
+    const float a = _easeCurve.Evaluate(t / dur);
+    const Vector3 e = engine::Random::InsideUnitSphere() * strength + startEuler;
+    if (!cam) co_return;
+    cam->transform().SetLocalRotation(Quaternion::Lerp(Quaternion::Euler(e), start, a));
+    co_await engine::NextFrame{};
+  }
+  if (cam) cam->transform().SetLocalRotation(start);
+}
+
+engine::Routine GunshipController::DoBlowback(float dur, float distance) {
+  const engine::Ref<engine::SceneObject> weapon = _weapon;
+  if (!weapon) co_return;
+  const Vector3 start = weapon->transform().LocalPosition();
+  const Vector3 end = start + Vector3(0.0f, 0.0f, -1.0f) * distance;
+  const float d1 = dur * 0.25f;
+  float t = 0.0f;
+  while (t < d1) {
+    t += Time::UnscaledDeltaTime();
+    if (!weapon) co_return;
+    weapon->transform().SetLocalPosition(Vector3::Lerp(start, end, _expCurve.Evaluate(t / d1)));
+    co_await engine::NextFrame{};
+  }
+  const float d2 = dur - d1;
+  t = 0.0f;
+  while (t < d2) {
+    t += Time::UnscaledDeltaTime();
+    if (!weapon) co_return;
+    weapon->transform().SetLocalPosition(Vector3::Lerp(end, _weaponOrigPos, _easeCurve.Evaluate(t / d2)));
+    co_await engine::NextFrame{};
+  }
+  if (weapon) weapon->transform().SetLocalPosition(_weaponOrigPos);
+}
+
+void GunshipController::AddOverheatValue(float value) {
+  Overheat = std::clamp(Overheat + value, 0.1f, _overheatMax);
+  const float cool = 1.0f - Overheat / _overheatMax;
+  if (_gunMaterial) _gunMaterial->Color = engine::Color(1.0f, cool, cool, 1.0f);
+}
+
+engine::Routine GunshipController::GetGunCooling() {
+  while (Overheat > 0.0f) {
+    co_await engine::WaitSeconds{_coolingStepTime};
+    if (Overheat > _overheatShootMax) {
+      _isOverheat = true;
+    } else if (_isOverheat && Overheat < _overheatShootMin) {
+      _isOverheat = false;
+    }
+    AddOverheatValue(-_coolingStep);
+  }
+}
+
+}  // namespace game
