@@ -28,7 +28,7 @@ struct Layout {
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
-  Vector2 anchoredPosition;
+  Vector2 anchoredPosition{};
   Vector2 sizeDelta{100.0f, 100.0f};
 };
 
