@@ -135,6 +135,7 @@ TEST_F(TweenTest, KillingStopsWhereItIsOrCompletesAndOutlivesTheTarget) {
   int started = 0;
   TweenHandle late = Tweens::MoveLocalPath(T(), {{5, 5, 5}}, 1.0f, [&] { ++started; });
   EXPECT_EQ(Tweens::Kill(T()), 1);
+  EXPECT_FALSE(late.IsActive());
   world.Step(5);
   EXPECT_EQ(started, 0) << "killed before it started: no start call";
 

@@ -293,7 +293,9 @@ TEST(ParticleEffectTest, ConeDirectionsStayWithinTheAngleOfTheEmittersForward) {
       widest = std::max(widest, Vector3::Angle(p.velocity, e.transform().Forward()));
     }
     EXPECT_LE(widest, angle + 0.1f);
-    if (angle > 0.0f) EXPECT_GT(widest, angle * 0.8f) << "the cone is used, not just its axis";
+    if (angle > 0.0f) {
+      EXPECT_GT(widest, angle * 0.8f) << "the cone is used, not just its axis";
+    }
   }
 }
 
