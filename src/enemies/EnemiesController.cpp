@@ -1,0 +1,129 @@
+#include "enemies/EnemiesController.h"
+
+#include "core/GameEvents.h"
+#include "core/RoutineCollection.h"
+#include "enemies/Enemy.h"
+#include "platform/runtime/Scene.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+
+namespace game {
+
+namespace {
+constexpr auto kKillHandler = static_cast<void (EnemiesController::*)(Enemy*)>(&EnemiesController::SpawnEnemy);
+}
+
+void EnemiesController::OnCreate() {
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
+  Enemy::OnDie.Add(engine::Handler::Of<kKillHandler>(this));
+}
+
+void EnemiesController::OnFirstFrame() { _cachedStartSpeed = StartSpeed; }
+
+void EnemiesController::OnDestroy() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
+  Enemy::OnDie.Remove(engine::Handler::Of<kKillHandler>(this));
+}
+
+void EnemiesController::CreateEnemies() {
+  _rearEnemiesStatus.assign(static_cast<size_t>(std::max(_count, 0)), false);
+  if (_count > 0 && !EnemyTemplate) {
+    engine::Log::Error("EnemiesController \"" + sceneObject().Name + "\" has no enemy template; no enemies made");
+  }
+  for (int32_t i = 0; i < _count && EnemyTemplate; ++i) {
+    engine::SceneObject& made = scene().Instantiate(EnemyTemplate);
+    Enemy* enemy = made.GetComponent<Enemy>();
+    if (!enemy) {
+      engine::Log::Error("Enemy template \"" + EnemyTemplate.Name + "\" makes no Enemy; no enemies made");
+      scene().Destroy(made);
+      _rearEnemiesStatus.assign(Enemies.size(), false);
+      return;
+    }
+    Enemies.push_back(enemy);
+    enemy->Ec = this;
+    enemy->Number = i;
+    made.SetActive(false);
+    if (PathFollower* follower = enemy->PathFol.Get()) follower->Path = _path;
+  }
+}
+
+void EnemiesController::DestroyEnemies() {
+  for (const auto& enemy : Enemies) {
+    if (Enemy* e = enemy.Get()) scene().Destroy(e->sceneObject());
+  }
+  Enemies.clear();
+}
+
+void EnemiesController::OnGameStateChange(GameStateAction state) {
+  switch (state) {
+    case GameStateAction::GameStart:
+      ResetImmediately();
+      StartSpawning();
+      SpawnStartEnemies();
+      break;
+    case GameStateAction::GameOver:
+    case GameStateAction::WinConditionReached:
+    case GameStateAction::Win:
+      StartRoutine(GetStopSpawningDelayed(0.0f));
+      break;
+    default:
+      break;
+  }
+}
+
+void EnemiesController::ResetImmediately() {
+  for (const auto& enemy : Enemies) {
+    if (Enemy* e = enemy.Get()) e->ReturnToEc(false);
+  }
+  std::fill(_rearEnemiesStatus.begin(), _rearEnemiesStatus.end(), false);
+}
+
+void EnemiesController::StartSpawning() {
+  StartSpeed = _cachedStartSpeed;
+  _isStoped = false;
+  if (_spawnRearCor) StopRoutine(_spawnRearCor);
+  _spawnRearCor = StartRoutine(RoutineCollection::Repeat(_spawnDelay, [this] { SpawnEnemy(RearSpawnDistance); }, 0.0f));
+}
+
+void EnemiesController::SpawnStartEnemies() {
+  for (int32_t i = 0; i < _count; ++i) SpawnEnemy(engine::Random::Range(_startSpawnDistance.x, _startSpawnDistance.y));
+}
+
+void EnemiesController::SpawnEnemy(float distance) {
+  if (_isStoped) return;
+  Enemy* e = GetRearEnemy();
+  if (!e) return;
+  e->Init(StartSpeed, engine::Random::Range(RearSpeedSlowDelta.x, RearSpeedSlowDelta.y), EnemyMaxHp, distance, true);
+}
+
+Enemy* EnemiesController::GetRearEnemy() {
+  for (size_t i = 0; i < Enemies.size() && i < _rearEnemiesStatus.size(); ++i) {
+    if (_rearEnemiesStatus[i]) continue;
+    Enemy* e = Enemies[i].Get();
+    if (!e) continue;
+    _rearEnemiesStatus[i] = true;
+    return e;
+  }
+  return nullptr;
+}
+
+void EnemiesController::SpawnEnemy(Enemy*) { StartRoutine(SpawnEnemyDelayed()); }
+
+engine::Routine EnemiesController::SpawnEnemyDelayed() {
+  co_await engine::WaitSeconds{_spawnDelay};
+  SpawnEnemy(RearSpawnDistance);
+}
+
+void EnemiesController::StopSpawning(float delay) { StartRoutine(GetStopSpawningDelayed(delay)); }
+
+engine::Routine EnemiesController::GetStopSpawningDelayed(float delay) {
+  co_await engine::WaitSeconds{delay};  // a delay of 0 still waits for the next frame
+  _isStoped = true;
+  if (_spawnRearCor) StopRoutine(_spawnRearCor);
+}
+
+void EnemiesController::ReturnEnemy(int32_t num, bool) {
+  if (num >= 0 && static_cast<size_t>(num) < _rearEnemiesStatus.size()) _rearEnemiesStatus[static_cast<size_t>(num)] = false;
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// An enemy biker from the pool: sent into play by Init, it weaves into free lanes, closes in on
+// the convoy car, rushes and blows itself up against it. Shot down, it explodes and its death is
+// broadcast so that a replacement comes. It goes back to the pool 1.5 s after exploding.
+#include "core/GameStateAction.h"
+#include "enemies/EnemyDeathEvent.h"
+#include "movement/BaseBiker.h"
+#include "movement/IDamageable.h"
+#include "movement/Ragdoll.h"
+#include "movement/Steering.h"
+#include "enemies/EnemiesController.h"
+
+namespace game {
+
+class Enemy : public BaseBiker, public IDamageable {
+ public:
+  static inline EnemyDeathEvent OnDie;  // process-wide: subscribers remove themselves
+
+  engine::Ref<game::Steering> Steering;
+  int32_t Number = 0;
+  engine::Ref<EnemiesController> Ec;
+  engine::Ref<Ragdoll> _ragdoll;
+  float ExplosionRadius = 3.0f;
+  float ExplosionDistance = 1.0f;
+  float DistanceCheckTime = 0.1f;
+  int32_t ExplosionDamage = 35;
+  float AccelerationTimeMult = 2.0f;
+  float RushDistance = 2.0f;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void Init(float startSpeed, float speedSlowDelta, int32_t maxHp, float spawnDistance, bool isRear);
+  void ReturnToEc(bool decreaseInEc);
+  void TakeDamage(float damage) override;
+  using BaseBiker::Explode;
+  void Explode(bool invokeEvent, bool damageCar) override;
+
+  void OnGameStateChange(GameStateAction state);
+  void OnCarDie();
+
+  engine::Routine GetDistance();
+  void DamageThings();
+
+  bool IsRushing() const { return _isRush; }
+  bool IsRear() const { return _isRear; }
+
+ private:
+  engine::RoutineHandle _distanceCheckRoutine;
+  float _startSpeed = 0.0f;
+  bool _isRear = false;
+  bool _isRush = false;
+  engine::Vector3 _origExplPos;
+  bool _exploded = false;  // since the last Init
+  engine::Ref<engine::Component> _carDieSource;  // the car whose death event this enemy hears
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "movement/Car.h"
+
+#include "core/GameEvents.h"
+#include "core/RoutineCollection.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Random.h"
+
+namespace game {
+namespace {
+engine::Ref<Car> instance;
+}
+
+Car* Car::Instance() {
+  if (Car* cached = instance.Get()) return cached;
+  engine::World* world = engine::World::TryCurrent();
+  Car* found = world ? world->ActiveScene().FindFirst<Car>() : nullptr;
+  instance = found;
+  return found;
+}
+
+void Car::OnCreate() {
+  instance = this;
+  Follower = sceneObject().GetComponent<PathFollower>();
+  Steering = sceneObject().GetComponent<game::Steering>();
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Car::OnGameStateChange>(this));
+  if (PathFollower* f = Follower.Get()) f->SetEnabled(false);
+}
+
+void Car::OnDestroy() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Car::OnGameStateChange>(this));
+}
+
+void Car::OnGameStateChange(GameStateAction state) {
+  switch (state) {
+    case GameStateAction::GamePreStart:
+      if (PathFollower* f = Follower.Get()) {
+        const engine::RoadPath* path = f->Path.Get();
+        f->MoveTo(engine::Random::Range(0.0f, path ? path->Length() : 0.0f));
+      }
+      break;
+    case GameStateAction::GameStart:
+      if (game::Steering* s = Steering.Get()) s->SetEnabled(true);
+      if (engine::AnimationPlayer* bubble = _helpBubble.Get()) bubble->Play();
+      // Two frames later, once every other component has handled GameStart.
+      StartRoutine(RoutineCollection::DelayFrame([this] { OnGameStart(); }));
+      break;
+    default:
+      break;
+  }
+}
+
+void Car::OnGameStart() {
+  if (PathFollower* f = Follower.Get()) {
+    f->DistanceTravelled = SpawnDistance + PathFollower::PlayerDistance;
+    f->MovementSpeed = PathFollower::PlayerSpeed;
+    f->SetEnabled(true);
+    f->Move();
+  }
+  _curHp = MaxHp;
+  if (HpBar* bar = HealthBar.Get()) {
+    bar->Init(static_cast<float>(MaxHp), static_cast<float>(MaxHp));
+    bar->ChangeHpTo(static_cast<float>(_curHp));
+    if (engine::Canvas* canvas = bar->Canvas.Get()) canvas->SetEnabled(true);
+  }
+  if (engine::SceneObject* model = ModelParent.Get()) model->SetActive(true);
+  if (game::Steering* s = Steering.Get()) s->StartDodging();
+}
+
+void Car::TakeDamage(int dmg) {
+  _curHp -= dmg;
+  if (HpBar* bar = HealthBar.Get()) bar->ChangeHpTo(static_cast<float>(_curHp));
+  if (engine::Animator* animator = Animator.Get()) animator->SetTrigger("Jump");
+  if (engine::ParticleEffect* ps = DeathPs.Get()) ps->Play();
+  if (_curHp <= 0) Die();
+}
+
+void Car::Die() {
+  if (engine::ParticleEffect* ps = DeathPs.Get()) ps->Play();
+  if (engine::SceneObject* model = ModelParent.Get()) model->SetActive(false);
+  if (HpBar* bar = HealthBar.Get()) {
+    if (engine::Canvas* canvas = bar->Canvas.Get()) canvas->SetEnabled(false);
+  }
+  GameEvents::GameStateChange(GameStateAction::GameOver);
+  OnDie.Raise();
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The convoy car: its start two frames after GameStart, damage without clamping, and its death.
+#include "movement/Car.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "support/ConvoyScene.h"
+
+namespace {
+
+using game::GameEvents;
+using game::GameStateAction;
+
+class CarTest : public ::testing::Test {
+ protected:
+  testing_support::TestWorld world;
+  std::vector<GameStateAction> states;
+  int deaths = 0;
+
+  struct Recorder {
+    CarTest* test;
+    void OnGameStateChange(GameStateAction s) { test->states.push_back(s); }
+    void OnCarDie() { ++test->deaths; }
+  } recorder{this};
+
+  void SetUp() override {
+    GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Recorder::OnGameStateChange>(&recorder));
+  }
+  void TearDown() override {
+    GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Recorder::OnGameStateChange>(&recorder));
+  }
+};
+
+TEST_F(CarTest, StartsTwoFramesAfterGameStartAheadOfThePlayer) {
+  testing_support::ConvoyScene convoy(world, 0);
+  game::Car& car = *convoy.car;
+  EXPECT_EQ(game::Car::Instance(), &car);
+  EXPECT_FALSE(car.Follower->IsEnabled());
+  GameEvents::GameStateChange(GameStateAction::GameStart);  // no pre-start: it still works
+  world.Step();
+  EXPECT_FALSE(car.Follower->IsEnabled());
+  world.Step();
+  EXPECT_TRUE(car.Follower->IsEnabled());
+  EXPECT_EQ(car.CurHp(), 100);
+  // 15 ahead of where the player stood on that frame, then one frame's travel at the player speed.
+  EXPECT_NEAR(car.Follower->DistanceTravelled - game::PathFollower::PlayerDistance, 15.0f + 20.0f / 60.0f, 1e-3f);
+  EXPECT_EQ(car.Follower->MovementSpeed, game::PathFollower::PlayerSpeed);
+}
+
+TEST_F(CarTest, HitsAreNotClampedAndEveryFatalHitDiesAgain) {
+  testing_support::ConvoyScene convoy(world, 0);
+  game::Car& car = *convoy.car;
+  car.OnDie.Add(engine::Handler::Of<&Recorder::OnCarDie>(&recorder));
+  GameEvents::GameStateChange(GameStateAction::GameStart);
+  world.Step(3);
+  states.clear();
+  car.TakeDamage(99);
+  EXPECT_EQ(car.CurHp(), 1);
+  EXPECT_TRUE(states.empty());
+  car.TakeDamage(1);
+  car.TakeDamage(5);  // the same frame: GameOver and the death event twice
+  EXPECT_EQ(car.CurHp(), -5);
+  EXPECT_EQ(states, (std::vector<GameStateAction>{GameStateAction::GameOver, GameStateAction::GameOver}));
+  EXPECT_EQ(deaths, 2);
+  EXPECT_FALSE(car.ModelParent->ActiveSelf());
+  car.TakeDamage(0);
+  EXPECT_EQ(deaths, 3) << "TakeDamage(0) on a dead car dies again";
+  world.Step();
+  EXPECT_TRUE(car.Follower->IsEnabled()) << "the hidden car keeps driving";
+}
+
+TEST_F(CarTest, PreStartPlacesTheCarAnywhereOnTheRoad) {
+  testing_support::ConvoyScene convoy(world, 0);
+  for (int i = 0; i < 20; ++i) {
+    GameEvents::GameStateChange(GameStateAction::GamePreStart);
+    const float d = convoy.car->Follower->DistanceTravelled;
+    EXPECT_GE(d, 0.0f);
+    EXPECT_LE(d, convoy.road->Length());
+  }
+}
+
+}  // namespace
