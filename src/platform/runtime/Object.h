@@ -52,9 +52,6 @@ class ObjectRegistry {
 
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>,
-                "Ref<T> holds scene objects and components");
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -64,7 +61,11 @@ class Ref {
     requires std::is_base_of_v<T, U>
   Ref(const Ref<U>& other) : id_(other.Id()) {}
 
-  T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
+  T* Get() const {
+    // Checked here rather than on the class, so a Ref to a type only declared so far can be held.
+    static_assert(std::is_base_of_v<Object, T>, "Ref<T> holds scene objects and components");
+    return static_cast<T*>(ObjectRegistry::Resolve(id_));
+  }
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* object = Get();

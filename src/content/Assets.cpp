@@ -1,0 +1,80 @@
+#include "content/Assets.h"
+
+#include <cstdint>
+
+#include "platform/render/Texture.h"
+
+namespace content {
+
+using engine::Color;
+
+namespace {
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, Color color,
+                                               std::shared_ptr<const engine::Texture> texture = nullptr,
+                                               bool unlit = false) {
+  auto m = std::make_shared<engine::Material>(color, std::move(texture), name);
+  m->Unlit = unlit;
+  return m;
+}
+
+// A small hash for the asphalt grain, so the texture is the same on every run.
+uint32_t Hash(uint32_t x, uint32_t y) {
+  uint32_t h = x * 374761393u + y * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Texture> AsphaltTexture() {
+  const int w = 64;
+  const int h = 128;
+  engine::Texture t(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float grain = static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) % 1000) / 1000.0f;
+      float g = 0.28f + grain * 0.08f;
+      Color c(g, g, g * 1.04f, 1.0f);
+      const bool edge = x == 2 || x == 3 || x == w - 3 || x == w - 4;
+      const bool dash = (x == w / 2 || x == w / 2 - 1) && y < h / 2;
+      if (edge) c = Color(0.86f, 0.86f, 0.82f, 1.0f);
+      if (dash) c = Color(0.95f, 0.85f, 0.25f, 1.0f);
+      t.SetPixel(x, y, c);
+    }
+  }
+  return std::make_shared<const engine::Texture>(std::move(t));
+}
+
+const Assets& Assets::Get() {
+  static const Assets assets = [] {
+    Assets a;
+    a.Cube = std::make_shared<const engine::Mesh>(engine::Mesh::Box({1, 1, 1}));
+    a.Wheel = std::make_shared<const engine::Mesh>(engine::Mesh::Cylinder(1.0f, 1.0f, 12));
+    a.Ball = std::make_shared<const engine::Mesh>(engine::Mesh::Sphere(1.0f, 6, 10));
+    a.Capsule = std::make_shared<const engine::Mesh>(engine::Mesh::Capsule(0.5f, 2.0f, 10, 3));
+    a.Ground = std::make_shared<const engine::Mesh>(engine::Mesh::Plane(1.0f, 1.0f, 1));
+
+    a.Asphalt = MakeMaterial("Asphalt", Color::White, AsphaltTexture());
+    a.Grass = MakeMaterial("Grass", Color(0.55f, 0.62f, 0.32f, 1.0f));
+    a.CarBody = MakeMaterial("CarBody", Color(0.22f, 0.36f, 0.24f, 1.0f));
+    a.CarCabin = MakeMaterial("CarCabin", Color(0.16f, 0.26f, 0.18f, 1.0f));
+    a.Tyre = MakeMaterial("Tyre", Color(0.08f, 0.08f, 0.08f, 1.0f));
+    a.EnemyBike = MakeMaterial("EnemyBike", Color(0.72f, 0.14f, 0.10f, 1.0f));
+    a.Rider = MakeMaterial("Rider", Color(0.15f, 0.12f, 0.12f, 1.0f));
+    a.Gun = MakeMaterial("Gun", Color(0.30f, 0.32f, 0.35f, 1.0f));
+    a.Crosshair = MakeMaterial("Crosshair", Color(1.0f, 0.25f, 0.15f, 1.0f), nullptr, true);
+    a.TreeTrunk = MakeMaterial("TreeTrunk", Color(0.40f, 0.28f, 0.18f, 1.0f));
+    a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));
+    a.Rock = MakeMaterial("Rock", Color(0.52f, 0.50f, 0.47f, 1.0f));
+
+    a.Shot = engine::AudioClip::NoiseBurst("shot", 0.12f, 0.03f);
+    a.EnemyHit = engine::AudioClip::Click("enemyHit");
+    a.Explosion = engine::AudioClip::NoiseBurst("explosion", 0.8f, 0.25f);
+    a.Click = engine::AudioClip::Click("click");
+    return a;
+  }();
+  return assets;
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#pragma once
+// The stage scene: the road and its scenery, the gunship with the main camera and the gun, the
+// convoy car, the lane record, the enemy pool, the light and fog, and the start panel.
+#include "platform/runtime/Scene.h"
+
+namespace game {
+class Car;
+class EnemiesController;
+class GunshipController;
+}  // namespace game
+
+namespace engine {
+class Button;
+class RoadPath;
+}  // namespace engine
+
+namespace content {
+
+struct Stage {
+  engine::RoadPath* Road = nullptr;
+  game::Car* Car = nullptr;
+  game::EnemiesController* Enemies = nullptr;
+  game::GunshipController* Gun = nullptr;
+  engine::Button* StartButton = nullptr;
+};
+
+// Builds the stage into `scene` (as its builder) and returns what was made.
+Stage BuildStage(engine::Scene& scene);
+// The scene builder, for World::LoadScene.
+void StageBuilder(engine::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,247 @@
+#include "content/Templates.h"
+
+#include "content/Assets.h"
+#include "content/Parts.h"
+#include "core/LocalAudio.h"
+#include "enemies/Enemy.h"
+#include "gunship/Copter.h"
+#include "gunship/GunshipController.h"
+#include "movement/Car.h"
+#include "movement/Ragdoll.h"
+#include "movement/Steering.h"
+#include "movement/Tilter.h"
+#include "movement/WheelSpinner.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/effects/TrailRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+// Tuning, in one place.
+struct Tuning {
+  // The convoy car.
+  static constexpr float CarSpawnDistance = 22.0f;
+  static constexpr int CarMaxHp = 100;
+  // The gunship follows the road at this speed; the car takes it on.
+  static constexpr float GunshipSpeed = 14.0f;
+  // Camera placement on the copter: above and behind, looking down the road.
+  static constexpr Vector3 CameraPosition{0.0f, 13.0f, -9.0f};
+  static constexpr Vector3 CameraEuler{32.0f, 0.0f, 0.0f};
+  static constexpr float CrosshairDistance = 14.0f;
+};
+
+engine::ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, Color color, int burst, float speed,
+                                  float size, float lifetime) {
+  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+  return o.AddComponent<engine::ParticleEffect>([&](engine::ParticleEffect& p) {
+    p.PlayOnEnable = false;
+    p.Looping = false;
+    p.Duration = 0.3f;
+    p.RateOverTime = 0.0f;
+    p.Bursts = {{0.0f, burst}};
+    p.StartColor = color;
+    p.StartSpeed = {speed * 0.5f, speed};
+    p.StartSize = {size * 0.6f, size};
+    p.StartLifetime = {lifetime * 0.6f, lifetime};
+    p.EmitShape = engine::ParticleEffect::Shape::Sphere;
+    p.SimulationSpace = engine::ParticleEffect::Space::World;
+    p.MaxParticles = burst * 2;
+    p.ColorOverLifetime = engine::Gradient(color, Color(color.r, color.g, color.b, 0.0f));
+  });
+}
+
+void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::vector<engine::Ref<SceneObject>>* wheels) {
+  const Assets& a = Assets::Get();
+  SceneObject& hub = parent.scene().CreateObject("Wheel", &parent.transform());
+  hub.transform().SetLocalPosition(at);
+  AddPart(hub, "Tyre", a.Wheel, a.Tyre, Vector3::Zero(), {radius, width, radius}, Quaternion::Euler(0, 0, 90));
+  if (wheels) wheels->push_back(hub);
+}
+
+}  // namespace
+
+engine::Template RagdollTemplate() {
+  return {"Ragdoll", [](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            SceneObject& pelvis = scene.CreateObject("Pelvis", &root.transform());
+            pelvis.Tag = "Pelvis";
+            pelvis.transform().SetLocalPosition({0, 1.1f, 0});
+            AddPart(pelvis, "Torso", a.Capsule, a.Rider, {0, 0.25f, 0}, {0.5f, 0.45f, 0.35f});
+            pelvis.AddComponent<engine::CapsuleCollider>([](engine::CapsuleCollider& c) {
+              c.Radius = 0.22f;
+              c.Height = 0.9f;
+              c.Center = {0, 0.25f, 0};
+            });
+            auto& pelvisBody = pelvis.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.Mass = 3.0f; });
+            SceneObject& head = scene.CreateObject("Head", &root.transform());
+            head.transform().SetLocalPosition({0, 1.85f, 0});
+            AddPart(head, "Skull", a.Ball, a.Rider, Vector3::Zero(), Vector3::One() * 0.18f);
+            head.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.18f; });
+            head.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.Mass = 1.0f; });
+            head.AddComponent<engine::Joint>([&](engine::Joint& j) {
+              j.Kind = engine::JointKind::ConeTwist;
+              j.ConnectedBody = pelvisBody;
+              j.Anchor = {0, -0.2f, 0};
+              j.Axis = Vector3::Up();
+            });
+          }};
+}
+
+engine::Template EnemyTemplate() {
+  return {"Enemy", [](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            root.Tag = "Enemy";
+            auto& follower = root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
+            auto& rb = root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
+            SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+            SceneObject& model = scene.CreateObject("Model", &lane.transform());
+            AddPart(model, "Frame", a.Cube, a.EnemyBike, {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
+            AddPart(model, "Tank", a.Cube, a.EnemyBike, {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
+            AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.35f, -0.15f}, {0.55f, 0.5f, 0.45f});
+            AddPart(model, "Helmet", a.Ball, a.Rider, {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
+            AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.18f, nullptr);
+            AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.18f, nullptr);
+            auto& trail = lane.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) { t.Emitting = false; });
+            lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
+              t.BikerTransform = model;
+              t.UseTrail = true;
+              t.Trail = trail;
+              t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+            });
+            SceneObject& hitbox = scene.CreateObject("Collider", &root.transform());
+            hitbox.Layer = engine::Layers::Enemy;
+            hitbox.transform().SetLocalPosition({0, 1.0f, 0});
+            auto& collider = hitbox.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {1.6f, 2.0f, 2.2f}; });
+            auto& explosion = AddEffect(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 40, 9.0f, 0.9f, 0.9f);
+            explosion.transform().SetLocalPosition({0, 1.0f, 0});
+            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+              l.SourcesNum = 2;
+              l.PitchRange = {0.9f, 1.1f};
+              l.Clips = {{"explosion", {a.Explosion}}};
+            });
+            auto& ragdoll = root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
+            root.AddComponent<game::Steering>([&](game::Steering& s) {
+              s.LocalTrans = lane;
+              s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+            });
+            root.AddComponent<game::Enemy>([&](game::Enemy& e) {
+              e.PathFol = follower;
+              e.Rb = rb;
+              e.BikeModelParent = model;
+              e.LocalTrans = lane;
+              e.BikeCollider = collider;
+              e.ExplosionPs = explosion;
+              e.LocalAudio = audio;
+              e._ragdoll = ragdoll;
+            });
+          }};
+}
+
+engine::Template CarTemplate(engine::RoadPath& road) {
+  engine::Ref<engine::RoadPath> path(road);
+  return {"Car", [path](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            root.AddComponent<game::PathFollower>([&](game::PathFollower& f) { f.Path = path; });
+            SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+            SceneObject& model = scene.CreateObject("Model", &lane.transform());
+            AddPart(model, "Hull", a.Cube, a.CarBody, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
+            AddPart(model, "Cabin", a.Cube, a.CarCabin, {0, 1.75f, -0.4f}, {1.8f, 0.7f, 2.2f});
+            AddPart(model, "Turret", a.Cube, a.CarCabin, {0, 2.25f, -0.4f}, {0.8f, 0.3f, 0.8f});
+            std::vector<engine::Ref<SceneObject>> wheels;
+            for (float x : {-1.15f, 1.15f}) {
+              for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
+            }
+            model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
+            // The car's colliders are direct children of the car, where rams look for them.
+            SceneObject& body = scene.CreateObject("Body", &root.transform());
+            body.transform().SetLocalPosition({0, 1.0f, 0});
+            body.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {2.4f, 2.0f, 4.8f}; });
+            auto& deathPs = AddEffect(root, "Sparks", Color(1.0f, 0.8f, 0.3f, 1.0f), 25, 6.0f, 0.4f, 0.6f);
+            deathPs.transform().SetLocalPosition({0, 1.5f, 0});
+            root.AddComponent<game::Steering>([&](game::Steering& s) {
+              s.LocalTrans = lane;
+              s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+            });
+            root.AddComponent<game::Car>([&](game::Car& c) {
+              c.ModelParent = model;
+              c.SpawnDistance = Tuning::CarSpawnDistance;
+              c.MaxHp = Tuning::CarMaxHp;
+              c.DeathPs = deathPs;
+            });
+          }};
+}
+
+engine::Template GunshipTemplate(engine::RoadPath& road) {
+  engine::Ref<engine::RoadPath> path(road);
+  return {"Gunship", [path](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+              f.Path = path;
+              f.IsPlayer = true;
+              f.MovementSpeed = Tuning::GunshipSpeed;
+            });
+            SceneObject& copter = scene.CreateObject("Copter", &root.transform());
+            SceneObject& camera = scene.CreateObject("Main Camera", &copter.transform());
+            camera.Tag = "MainCamera";
+            camera.transform().SetLocalPosition(Tuning::CameraPosition);
+            camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
+            camera.AddComponent<engine::Camera>([](engine::Camera& c) {
+              c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+              c.FieldOfView = 60.0f;
+              c.FarClip = 600.0f;
+            });
+            SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
+            weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
+            AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
+            AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.35f, 0.3f, 0.6f});
+            SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
+            crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
+            AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.18f);
+            auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 8, 3.0f, 0.25f, 0.08f);
+            flash.transform().SetLocalPosition({0, 0, 1.4f});
+            auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 12, 4.0f, 0.35f, 0.3f);
+            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+              l.SourcesNum = 3;
+              l.PitchRange = {0.95f, 1.05f};
+              l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
+            });
+            copter.AddComponent<game::Copter>([&](game::Copter& c) {
+              c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+              c._rotateHorizontalAngle = {1.0f, 3.0f};
+              c._rotateVerticalAngle = {-1.5f, 1.5f};
+              c._rotatePeriod = {2.0f, 4.0f};
+              c._finishCameraPath.MoveSteps = {{0, 9, -4}, {0, 5, 6}};
+              c._finishCameraPath.FinalRotation = {20, 0, 0};
+            });
+            root.AddComponent<game::GunshipController>([&](game::GunshipController& g) {
+              g._pathFollower = follower;
+              g._weapon = weapon;
+              g._crosshair = crosshair;
+              g._nozzleFireParticle = flash;
+              g._explosionParticle = impact;
+              g._localAudio = audio;
+              g._easeCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+              g._expCurve = engine::Curve::Linear(0, 0, 1, 1);
+              g._turnAngleX = {-28.0f, 28.0f};
+              g._turnAngleY = {-12.0f, 22.0f};
+              g._turningSpeed = 5.0f;
+            });
+          }};
+}
+
+}  // namespace content

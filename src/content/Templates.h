@@ -1,0 +1,16 @@
+#pragma once
+// The stage's templates, each with its tuning values in one place.
+#include "platform/path/RoadPath.h"
+#include "platform/runtime/Template.h"
+
+namespace content {
+
+engine::Template RagdollTemplate();
+engine::Template EnemyTemplate();
+// The car; its follower rides `road`.
+engine::Template CarTemplate(engine::RoadPath& road);
+// The gunship: its follower (the player's) on `road`, the copter with the main camera, and the
+// gun with its crosshair, muzzle flash and impact effect.
+engine::Template GunshipTemplate(engine::RoadPath& road);
+
+}  // namespace content
