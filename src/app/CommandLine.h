@@ -9,10 +9,13 @@ namespace app {
 
 struct Options {
   bool help = false;
-  bool headless = false;
-  int frames = 600;
+  bool headless = false;  // --headless or --autoplay: no window, the built-in player
+  int runs = 1;
+  std::optional<int> frames;  // screenshot: frames before the picture; headless: frames a run
   std::optional<uint32_t> seed;
-  std::string dataDir;  // empty: the default data folder
+  std::string dataDir;     // empty: the default data folder
+  std::string reportPath;  // headless: the runs as JSON
+  std::string screenshotPath;
 };
 
 struct ParseResult {

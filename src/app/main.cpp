@@ -1,14 +1,37 @@
 // convoy: the game's executable.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HeadlessDemo.h"
+#include "app/HeadlessRunner.h"
 #include "platform/services/FileSettingsStore.h"
+#include "platform/services/Log.h"
 #include "platform/services/StoredSettings.h"
+
+namespace {
+
+int RunHeadlessMode(const app::Options& options) {
+  app::HeadlessOptions headless;
+  headless.runs = options.runs;
+  headless.seed = options.seed.value_or(1);
+  if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
+  const auto results = app::RunHeadless(headless, std::cout);
+  if (!options.reportPath.empty()) {
+    std::ofstream report(options.reportPath);
+    report << app::ReportJson(results, headless.seed);
+    if (!report) {
+      std::cerr << "convoy: could not write the report to " << options.reportPath << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,12 +46,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
   engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(dataDir));
 
-  if (!options.headless) {
-    std::cout << "convoy: the window is not built yet; running the headless demo.\n";
+  if (!options.screenshotPath.empty()) {
+    std::cerr << "convoy: screenshots need the window, which is not built yet\n";
+    return 1;
   }
-  app::RunHeadlessDemo(options.frames, options.seed.value_or(1), std::cout);
-  return 0;
+  if (!options.headless) {
+    std::cout << "convoy: the window is not built yet; playing headless (convoy --headless does this directly)\n";
+  }
+  return RunHeadlessMode(options);
 }

@@ -112,9 +112,9 @@ Stage BuildStage(engine::Scene& scene) {
       ec.EnemyTemplate = EnemyTemplate();
       ec._path = road;
       ec._count = 5;
-      ec.StartSpeed = 19.0f;
+      ec.StartSpeed = 17.0f;
       ec._startSpawnDistance = {-8.0f, 14.0f};
-      ec.RearSpeedSlowDelta = {0.5f, 2.5f};
+      ec.RearSpeedSlowDelta = {0.5f, 2.0f};
     });
 
     SceneObject& canvas = scene.CreateObject("Canvas");
