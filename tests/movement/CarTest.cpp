@@ -44,8 +44,10 @@ TEST_F(CarTest, StartsTwoFramesAfterGameStartAheadOfThePlayer) {
   world.Step();
   EXPECT_TRUE(car.Follower->IsEnabled());
   EXPECT_EQ(car.CurHp(), 100);
-  // 15 ahead of where the player stood on that frame, then one frame's travel at the player speed.
-  EXPECT_NEAR(car.Follower->DistanceTravelled - game::PathFollower::PlayerDistance, 15.0f + 20.0f / 60.0f, 1e-3f);
+  // SpawnDistance ahead of where the player stood on that frame, then one frame's travel at the
+  // player speed.
+  EXPECT_NEAR(car.Follower->DistanceTravelled - game::PathFollower::PlayerDistance, car.SpawnDistance + 20.0f / 60.0f,
+              1e-3f);
   EXPECT_EQ(car.Follower->MovementSpeed, game::PathFollower::PlayerSpeed);
 }
 
