@@ -21,9 +21,10 @@ void AutoPlayer::Tick() {
     if (_waited < StartDelay) return;
     if (engine::Button* start = Start.Get()) start->Click();
     _started = true;
-    engine::Input::PressFinger(kFinger, _finger);
+    if (Fire) engine::Input::PressFinger(kFinger, _finger);
     return;
   }
+  if (!Fire) return;
   engine::Camera* camera = engine::Camera::Main();
   game::GunshipController* gun = Gun.Get();
   game::EnemiesController* enemies = Enemies.Get();

@@ -21,6 +21,7 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<game::EnemiesController> Enemies;
   float StartDelay = 0.5f;  // seconds before pressing start
   float Gain = 0.3f;        // finger pixels per pixel of aiming error, each frame
+  bool Fire = true;         // false: it only presses start
 
   void Tick() override;
   bool Started() const { return _started; }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
+#include "app/StageSession.h"
 #include "content/StageScene.h"
 #include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
@@ -42,19 +43,10 @@ RunResult PlayOnce(int run, uint32_t seed, float seconds) {
   RunResult result;
   result.run = run;
   {
-    engine::World world;
-    content::Stage stage;
-    AutoPlayer* player = nullptr;
-    world.LoadScene("Stage", [&](engine::Scene& scene) {
-      stage = content::BuildStage(scene);
-      scene.Build([&] {
-        player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {
-          p.Start = stage.StartButton;
-          p.Gun = stage.Gun;
-          p.Enemies = stage.Enemies;
-        });
-      });
-    });
+    StageSession session(true);
+    engine::World& world = session.world;
+    const content::Stage& stage = session.stage;
+    AutoPlayer* player = session.player;
     const int frames = static_cast<int>(seconds * 60.0f);
     int frame = 0;
     int startFrame = -1;

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/StoredSettings.h"
@@ -50,12 +51,27 @@ int main(int argc, char** argv) {
       options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
   engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(dataDir));
 
-  if (!options.screenshotPath.empty()) {
-    std::cerr << "convoy: screenshots need the window, which is not built yet\n";
-    return 1;
+  if (options.headless) return RunHeadlessMode(options);
+
+  app::WindowRun run;
+  run.seed = options.seed.value_or(1);
+  run.screenshotPath = options.screenshotPath;
+  if (options.frames) run.screenshotFrames = *options.frames;
+  std::string message;
+  switch (app::RunWindow(run, &message)) {
+    case app::WindowOutcome::Done:
+      if (!message.empty()) std::cout << "convoy: " << message << "\n";
+      return 0;
+    case app::WindowOutcome::Failed:
+      std::cerr << "convoy: " << message << "\n";
+      return 1;
+    case app::WindowOutcome::NoDisplay:
+      if (!options.screenshotPath.empty()) {
+        std::cerr << "convoy: no window for the screenshot: " << message << "\n";
+        return 1;
+      }
+      std::cout << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";
+      return RunHeadlessMode(options);
   }
-  if (!options.headless) {
-    std::cout << "convoy: the window is not built yet; playing headless (convoy --headless does this directly)\n";
-  }
-  return RunHeadlessMode(options);
+  return 1;
 }

@@ -36,8 +36,8 @@ struct Tuning {
   // The gunship follows the road at this speed; the car takes it on.
   static constexpr float GunshipSpeed = 14.0f;
   // Camera placement on the copter: above and behind, looking down the road.
-  static constexpr Vector3 CameraPosition{0.0f, 13.0f, -9.0f};
-  static constexpr Vector3 CameraEuler{32.0f, 0.0f, 0.0f};
+  static constexpr Vector3 CameraPosition{0.0f, 18.0f, -14.0f};
+  static constexpr Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
   static constexpr float CrosshairDistance = 14.0f;
 };
 
@@ -208,10 +208,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
             SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
             weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
             AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
-            AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.35f, 0.3f, 0.6f});
+            AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
             SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
             crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
-            AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.18f);
+            AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
             auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 8, 3.0f, 0.25f, 0.08f);
             flash.transform().SetLocalPosition({0, 0, 1.4f});
             auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 12, 4.0f, 0.35f, 0.3f);

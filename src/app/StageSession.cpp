@@ -1,0 +1,24 @@
+#include "app/StageSession.h"
+
+#include "enemies/EnemiesController.h"
+#include "gunship/GunshipController.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+
+StageSession::StageSession(bool withAutoPlayer, bool fire) {
+  world.LoadScene("Stage", [this, withAutoPlayer, fire](engine::Scene& scene) {
+    stage = content::BuildStage(scene);
+    if (!withAutoPlayer) return;
+    scene.Build([&] {
+      player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {
+        p.Start = stage.StartButton;
+        p.Gun = stage.Gun;
+        p.Enemies = stage.Enemies;
+        p.Fire = fire;
+      });
+    });
+  });
+}
+
+}  // namespace app
