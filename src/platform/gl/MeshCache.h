@@ -1,0 +1,54 @@
+#pragma once
+// Meshes uploaded to the GPU once and kept by the Mesh's address. Each entry watches its mesh
+// through a weak_ptr: a freed mesh's buffers are released, and a new mesh that happens to get a
+// freed one's address (or a mesh whose arrays changed length) is uploaded afresh.
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  GLsizei indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  // Vertex attribute locations the mesh's array object feeds.
+  static constexpr GLuint kPositionLocation = 0;
+  static constexpr GLuint kNormalLocation = 1;
+  static constexpr GLuint kUvLocation = 2;
+
+  MeshCache() = default;
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  // The uploaded mesh, or null for one that cannot be drawn (inconsistent arrays: reported once).
+  const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
+  // Releases the buffers of every mesh that no longer exists.
+  void DropFreed();
+  size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Mesh> owner;
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    bool usable = false;
+    GpuMesh gpu;
+  };
+  static void Upload(const Mesh& mesh, Entry& entry);
+  static void Release(Entry& entry);
+
+  std::unordered_map<const Mesh*, Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,611 @@
+#include "platform/gl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/effects/LineRenderer.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/effects/TrailRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Scene.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/ui/Text3D.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiDrawOrder.h"
+
+namespace engine {
+namespace {
+
+// The fog sum of RenderSettings::FogVisibility, shared by both programs.
+constexpr const char* kFogFunction = R"(
+uniform int uFogMode;     // 0 off, 1 linear, 2 exponential
+uniform vec3 uFogParams;  // start, end, density
+uniform vec3 uFogColor;
+float FogVisibility(float d) {
+  if (uFogMode == 0) return 1.0;
+  if (uFogMode == 2) return clamp(exp(-uFogParams.z * max(d, 0.0)), 0.0, 1.0);
+  if (!(uFogParams.y > uFogParams.x)) return d < uFogParams.x ? 1.0 : 0.0;
+  return clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
+}
+)";
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The model matrix is rotation times scale, so its inverse transpose (which carries normals)
+  // is the matrix itself over each column's squared scale.
+  mat3 m = mat3(model);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = iColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+)";
+
+constexpr const char* kLitFragmentBody = R"(
+void main() {
+  vec4 base = vColor * texture(uTexture, vUv);
+  vec3 rgb = base.rgb;
+  if (uLit) {
+    vec3 n = normalize(vNormal);
+    rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    rgb = mix(uFogColor, rgb, FogVisibility(distance(vWorld, uCameraPosition)));
+  }
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+)";
+
+constexpr const char* kSpriteFragmentBody = R"(
+void main() {
+  vec4 base = vColor * texture(uTexture, vUv);
+  fragColor = vec4(mix(uFogColor, base.rgb, FogVisibility(distance(vWorld, uCameraPosition))), base.a);
+}
+)";
+
+constexpr GLuint kInstanceModelLocation = 3;  // four columns: 3 to 6
+constexpr GLuint kInstanceColorLocation = 7;
+// Every so many frames, groups that drew nothing are forgotten, so that meshes and materials
+// made and dropped during play do not pile up keys.
+constexpr uint64_t kGroupPruneInterval = 600;
+
+GLuint MakeSampler(GLint wrap) {
+  GLuint s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+void Uniform(GLint location, Vector3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void Uniform(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+bool IsMirrored(const Matrix4x4& m) {
+  const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                    m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                    m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+  return det < 0.0f;
+}
+
+}  // namespace
+
+size_t Renderer::GroupKeyHash::operator()(const GroupKey& k) const {
+  size_t h = std::hash<const void*>()(k.mesh);
+  h ^= std::hash<const void*>()(k.material) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h ^ (static_cast<size_t>(k.mirrored) << 1) ^ static_cast<size_t>(k.translucent);
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string* error) {
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  if (!renderer->Init(options, error)) return nullptr;
+  return renderer;
+}
+
+bool Renderer::Init(const RendererOptions& options, std::string* error) {
+  font_ = FontAtlas::Load(options.FontPath, options.FontBakeSize, error);
+  if (!font_) return false;
+
+  const std::string litFragment = std::string(kLitFragmentHead) + kFogFunction + kLitFragmentBody;
+  const std::string spriteFragment = std::string(kSpriteFragmentHead) + kFogFunction + kSpriteFragmentBody;
+  lit_ = ShaderProgram::Build("lit", kLitVertex, litFragment.c_str(), error);
+  if (!lit_) return false;
+  sprite_ = ShaderProgram::Build("sprite", kSpriteVertex, spriteFragment.c_str(), error);
+  if (!sprite_) return false;
+  litU_ = {lit_->Uniform("uViewProjection"), lit_->Uniform("uCameraPosition"), lit_->Uniform("uToLight"),
+           lit_->Uniform("uLightColor"),     lit_->Uniform("uAmbient"),        lit_->Uniform("uLit"),
+           lit_->Uniform("uFogMode"),        lit_->Uniform("uFogParams"),      lit_->Uniform("uFogColor"),
+           lit_->Uniform("uTexture")};
+  spriteU_ = {sprite_->Uniform("uMatrix"),   sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
+              sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),      sprite_->Uniform("uTexture")};
+
+  // The atlas is coverage only; sampled as white with the coverage as alpha.
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_->Coverage().data());
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glGenerateMipmap(GL_TEXTURE_2D);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glGenerateMipmap(GL_TEXTURE_2D);
+
+  repeatSampler_ = MakeSampler(GL_REPEAT);
+  clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
+  glGenBuffers(1, &instanceBuffer_);
+  effects_ = std::make_unique<SpriteBatch>();
+  ui_ = std::make_unique<SpriteBatch>();
+
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &depthBits);
+  if (depthBits == 0) Log::Warning("Renderer: the framebuffer has no depth buffer; near objects may not hide far ones");
+  const GLenum glError = glGetError();
+  if (glError != GL_NO_ERROR) {
+    if (error) *error = "Renderer: OpenGL error " + std::to_string(glError) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+Renderer::~Renderer() {
+  effects_.reset();
+  ui_.reset();
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
+  if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
+  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+void Renderer::SetFogUniforms(GLint mode, GLint params, GLint color) const {
+  const int fogMode = !RenderSettings::FogEnabled ? 0 : (RenderSettings::Fog == FogMode::Linear ? 1 : 2);
+  glUniform1i(mode, fogMode);
+  glUniform3f(params, RenderSettings::FogStart, RenderSettings::FogEnd, RenderSettings::FogDensity);
+  Uniform(color, RenderSettings::FogColor);
+}
+
+const Camera* Renderer::FindCamera(const Scene& scene) {
+  cameras_.clear();
+  scene.FindAll(cameras_);
+  const Camera* first = nullptr;
+  for (const Camera* c : cameras_) {
+    if (!c->IsEnabled()) continue;
+    if (c->sceneObject().CompareTag(Camera::kMainCameraTag)) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void Renderer::Render(const Scene& scene, int width, int height) {
+  stats_ = {};
+  if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
+  ++frame_;
+  meshes_.DropFreed();
+  textures_.DropFreed();
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+
+  const Camera* camera = FindCamera(scene);
+  if (!camera && !reportedNoCamera_) {
+    reportedNoCamera_ = true;
+    Log::Warning("Renderer: scene '" + scene.Name() + "' has no enabled camera; drawing the interface only");
+  }
+  const Color background = camera ? camera->BackgroundColor : Color::Black;
+  // The window is opaque: the background's alpha is not a see-through screen.
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera) {
+    // The camera's projection follows Screen's shape; the area drawn into may differ in shape
+    // (a window resized since Screen was set), and the picture should not stretch.
+    Matrix4x4 projection = camera->ProjectionMatrix();
+    projection(0, 0) *= Screen::Aspect() / (static_cast<float>(width) / static_cast<float>(height));
+    const Matrix4x4 viewProjection = projection * camera->ViewMatrix();
+    DrawMeshes(scene, viewProjection, camera->transform().Position());
+    DrawEffects(scene, viewProjection, *camera);
+  }
+  DrawInterface(scene);
+
+  glBindVertexArray(0);
+  glBindSampler(0, 0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::GatherGroups(const Scene& scene) {
+  for (Group& g : groups_) {
+    g.instances.clear();
+    g.first = nullptr;
+  }
+  renderers_.clear();
+  scene.FindAll(renderers_);
+  for (const MeshRenderer* r : renderers_) {
+    if (!r->IsDrawn()) continue;
+    const Matrix4x4 model = r->LocalToWorld();
+    const Color color = r->EffectiveColor();
+    const GroupKey key{r->Mesh.get(), r->Material.get(), IsMirrored(model), color.a < 1.0f};
+    auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
+    if (inserted) groups_.push_back(Group{key, nullptr, {}, 0, false});
+    Group& g = groups_[it->second];
+    if (!g.first) g.first = r;
+    Instance& instance = g.instances.emplace_back();
+    std::copy(std::begin(model.m), std::end(model.m), instance.model);
+    instance.color[0] = color.r;
+    instance.color[1] = color.g;
+    instance.color[2] = color.b;
+    instance.color[3] = color.a;
+  }
+
+  if (frame_ % kGroupPruneInterval == 0) {
+    std::erase_if(groups_, [](const Group& g) { return g.instances.empty(); });
+    groupIndex_.clear();
+    for (size_t i = 0; i < groups_.size(); ++i) groupIndex_.emplace(groups_[i].key, i);
+  }
+}
+
+void Renderer::DrawMeshes(const Scene& scene, const Matrix4x4& viewProjection, Vector3 cameraPosition) {
+  GatherGroups(scene);
+
+  // Solid groups first, then the see-through ones over them; all instances in one upload.
+  drawOrder_.clear();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < groups_.size(); ++i) {
+      Group& g = groups_[i];
+      if (g.instances.empty()) continue;
+      const Material* material = g.first->Material.get();
+      const bool textureTranslucent =
+          material && material->MainTexture && textures_.Get(material->MainTexture).translucent;
+      g.blended = g.key.translucent || textureTranslucent;
+      if (g.blended == (pass == 1)) drawOrder_.push_back(i);
+    }
+  }
+  upload_.clear();
+  for (size_t i : drawOrder_) {
+    Group& g = groups_[i];
+    g.uploadOffset = upload_.size() * sizeof(Instance);
+    upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+  }
+  if (upload_.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = upload_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+
+  lit_->Use();
+  glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, viewProjection.Data());
+  Uniform(litU_.cameraPosition, cameraPosition);
+  lights_.clear();
+  scene.FindAll(lights_);
+  const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
+  if (light != lights_.end()) {
+    Uniform(litU_.toLight, -(*light)->Direction());
+    Uniform(litU_.lightColor, (*light)->Radiance());
+  } else {
+    Uniform(litU_.toLight, Vector3::Up());
+    Uniform(litU_.lightColor, Color::Black);
+  }
+  Uniform(litU_.ambient, RenderSettings::AmbientColor);
+  SetFogUniforms(litU_.fogMode, litU_.fogParams, litU_.fogColor);
+  glUniform1i(litU_.texture, 0);
+  glBindSampler(0, repeatSampler_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (size_t i : drawOrder_) {
+    const Group& g = groups_[i];
+    if (g.blended) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    DrawGroup(g);
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawGroup(const Group& group) {
+  const GpuMesh* mesh = meshes_.Get(group.first->Mesh);
+  if (!mesh) return;
+  const Material* material = group.first->Material.get();
+  const GLuint texture =
+      material && material->MainTexture ? textures_.Get(material->MainTexture).id : whiteTexture_;
+
+  glBindVertexArray(mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint column = 0; column < 4; ++column) {
+    const GLuint location = kInstanceModelLocation + column;
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(group.uploadOffset + column * 4 * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  }
+  glEnableVertexAttribArray(kInstanceColorLocation);
+  glVertexAttribPointer(kInstanceColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(group.uploadOffset + offsetof(Instance, color)));
+  glVertexAttribDivisor(kInstanceColorLocation, 1);
+
+  // Our projection does not mirror, so front faces stay clockwise on screen unless the object
+  // itself is mirrored.
+  glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
+  glUniform1i(litU_.lit, material && material->Unlit ? 0 : 1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(group.instances.size()));
+  ++stats_.meshGroups;
+  stats_.meshInstances += static_cast<int>(group.instances.size());
+}
+
+void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, const Camera& camera) {
+  effects_->Clear();
+  effects_->SetTexture(atlasTexture_);
+  const Transform& eye = camera.transform();
+  const Vector3 cameraPosition = eye.Position();
+  const Vector3 right = eye.Right();
+  const Vector3 up = eye.Up();
+
+  const FontAtlas::UvRect spot = font_->SoftSpotUv();
+  particleEffects_.clear();
+  scene.FindAll(particleEffects_);
+  for (const ParticleEffect* effect : particleEffects_) {
+    if (!effect->IsEnabled()) continue;
+    const auto particles = effect->Particles();
+    for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
+      const ParticleEffect::Particle& p = particles[static_cast<size_t>(i)];
+      const Vector3 centre = effect->WorldPosition(i);
+      const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      effects_->AddQuad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, spot.u0, spot.v1, spot.u1,
+                        spot.v0, p.color);
+      ++stats_.particles;
+    }
+  }
+
+  trails_.clear();
+  scene.FindAll(trails_);
+  for (const TrailRenderer* trail : trails_) {
+    if (!trail->IsEnabled()) continue;
+    ribbon_.clear();
+    for (const TrailRenderer::Point& p : trail->Points()) {
+      ribbon_.push_back({p.position, trail->WidthAt(p.age), trail->ColorAt(p.age)});
+    }
+    // The ribbon reaches the object itself, not just the last point it recorded.
+    const Vector3 head = trail->transform().Position();
+    if (trail->Emitting && (ribbon_.empty() || (head - ribbon_.back().position).SqrMagnitude() > 1e-8f)) {
+      ribbon_.push_back({head, trail->WidthAt(0.0f), trail->ColorAt(0.0f)});
+    }
+    AddRibbon(cameraPosition, right);
+  }
+
+  lines_.clear();
+  scene.FindAll(lines_);
+  for (const LineRenderer* line : lines_) {
+    if (!line->IsEnabled() || line->PositionCount() < 2) continue;
+    ribbon_.clear();
+    float total = 0.0f;
+    for (int i = 0; i < line->PositionCount(); ++i) {
+      const Vector3 p = line->WorldPosition(i);
+      if (i > 0) total += Vector3::Distance(p, ribbon_.back().position);
+      ribbon_.push_back({p, total, Color{}});
+    }
+    // Width and colour run along the line's length (by point when it has none).
+    const int n = line->PositionCount();
+    for (int i = 0; i < n; ++i) {
+      const float t = total > 0.0f ? ribbon_[i].width / total : static_cast<float>(i) / (n - 1);
+      ribbon_[i].width = Mathf::Lerp(line->StartWidth, line->EndWidth, t);
+      ribbon_[i].color = Color::Lerp(line->StartColor, line->EndColor, t);
+    }
+    AddRibbon(cameraPosition, right);
+  }
+
+  worldTexts_.clear();
+  scene.FindAll(worldTexts_);
+  for (const Text3D* text : worldTexts_) {
+    if (text->IsEnabled()) AddWorldText(*text);
+  }
+
+  if (effects_->Empty()) return;
+  sprite_->Use();
+  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, viewProjection.Data());
+  Uniform(spriteU_.cameraPosition, cameraPosition);
+  SetFogUniforms(spriteU_.fogMode, spriteU_.fogParams, spriteU_.fogColor);
+  glUniform1i(spriteU_.texture, 0);
+  glBindSampler(0, clampSampler_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);  // see-through effects do not hide what is drawn after them
+  glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  stats_.effectDrawCalls = effects_->Draw();
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::AddRibbon(Vector3 cameraPosition, Vector3 cameraRight) {
+  const size_t n = ribbon_.size();
+  if (n < 2) return;
+  const FontAtlas::UvRect white = font_->WhiteUv();
+  uint32_t previous = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const RibbonPoint& p = ribbon_[i];
+    const Vector3 along = ribbon_[std::min(i + 1, n - 1)].position - ribbon_[i > 0 ? i - 1 : 0].position;
+    // Across the ribbon, square to both its run and the view, so it shows its full width.
+    Vector3 side = Vector3::Cross(along, cameraPosition - p.position).Normalized();
+    if (side == Vector3::Zero()) side = cameraRight;
+    side *= p.width * 0.5f;
+    const uint32_t a = effects_->AddVertex(p.position - side, white.u0, white.v0, p.color);
+    effects_->AddVertex(p.position + side, white.u0, white.v0, p.color);
+    if (i > 0) {
+      effects_->AddTriangle(previous, previous + 1, a + 1);
+      effects_->AddTriangle(previous, a + 1, a);
+    }
+    previous = a;
+  }
+  ++stats_.ribbons;
+}
+
+void Renderer::AddWorldText(const Text3D& text) {
+  glyphs_.clear();
+  if (font_->Layout(text.Text, Rect{}, static_cast<float>(text.FontSize), text.Alignment, glyphs_) == 0) return;
+  const Transform& t = text.transform();
+  // Laid out in font pixels on the object's own x-y plane, read from behind it (looking along
+  // its forward), so x runs to the viewer's right.
+  const Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+  const float s = text.CharacterSize;
+  auto place = [&](float x, float y) { return model.MultiplyPoint3x4({x * s, y * s, 0.0f}); };
+  for (const FontAtlas::GlyphQuad& q : glyphs_) {
+    effects_->AddQuad(place(q.x0, q.y0), place(q.x1, q.y0), place(q.x1, q.y1), place(q.x0, q.y1), q.uv.u0, q.uv.v1,
+                      q.uv.u1, q.uv.v0, text.Color);
+    ++stats_.worldGlyphs;
+  }
+}
+
+void Renderer::DrawInterface(const Scene& scene) {
+  ui_->Clear();
+  canvases_.clear();
+  UiDrawOrder::Canvases(scene, canvases_);
+  for (const Canvas* canvas : canvases_) {
+    graphics_.clear();
+    UiDrawOrder::InCanvas(*canvas, graphics_);
+    for (const Graphic* graphic : graphics_) {
+      if (!graphic->IsEnabled()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+        AddImage(*image);
+      } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
+        AddText(label->Text, label->ScreenRect(), label->ScreenFontSize(), label->Alignment, label->Color);
+      }
+    }
+  }
+  for (size_t i = 0; i < ImmediateGui::Count(); ++i) {
+    const ImmediateLabel label = ImmediateGui::At(i);
+    AddText(label.Text, label.ScreenRect, static_cast<float>(label.FontSize), label.Alignment, label.Color);
+  }
+  ImmediateGui::Clear();
+  if (ui_->Empty()) return;
+
+  sprite_->Use();
+  // Screen pixels, bottom-left origin, stretched over the area drawn into.
+  const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
+                                            static_cast<float>(Screen::Height()), -1.0f, 1.0f);
+  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, pixels.Data());
+  glUniform1i(spriteU_.fogMode, 0);
+  glUniform1i(spriteU_.texture, 0);
+  glBindSampler(0, clampSampler_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  stats_.uiDrawCalls = ui_->Draw();
+}
+
+void Renderer::AddImage(const Image& image) {
+  const Rect r = image.DrawnScreenRect();
+  if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  if (image.Texture) {
+    ui_->SetTexture(textures_.Get(image.Texture).id);
+    // A horizontal fill shows the left part of the picture rather than squeezing all of it.
+    if (image.Fill == Image::FillMethod::Horizontal) u1 = image.FillAmount();
+  } else {
+    ui_->SetTexture(atlasTexture_);
+    const FontAtlas::UvRect white = font_->WhiteUv();
+    u0 = u1 = white.u0;
+    v0 = v1 = white.v0;
+  }
+  ui_->AddQuad({r.xMin(), r.yMin(), 0.0f}, {r.xMax(), r.yMin(), 0.0f}, {r.xMax(), r.yMax(), 0.0f},
+               {r.xMin(), r.yMax(), 0.0f}, u0, v0, u1, v1, image.Color);
+  ++stats_.uiQuads;
+}
+
+void Renderer::AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment,
+                       Color color) {
+  glyphs_.clear();
+  if (font_->Layout(text, rect, fontSize, alignment, glyphs_) == 0) return;
+  ui_->SetTexture(atlasTexture_);
+  for (const FontAtlas::GlyphQuad& q : glyphs_) {
+    ui_->AddQuad({q.x0, q.y0, 0.0f}, {q.x1, q.y0, 0.0f}, {q.x1, q.y1, 0.0f}, {q.x0, q.y1, 0.0f}, q.uv.u0, q.uv.v1,
+                 q.uv.u1, q.uv.v0, color);
+    ++stats_.uiQuads;
+  }
+}
+
+}  // namespace engine

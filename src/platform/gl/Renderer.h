@@ -1,0 +1,172 @@
+#pragma once
+// Draws the engine's scene with OpenGL 3.3 core: it reads cameras, lights, render settings, mesh
+// renderers, effects and the interface, and never writes any of them. Needs the window's
+// context current for as long as it lives (destroy it before the window).
+//
+// A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
+// material) and drawn instanced with one lit, fogged shader (opaque groups first, then those with
+// see-through colour or texture, blended); particles as camera-facing soft quads, trails and
+// lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
+// by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
+// one 2D batch that splits only where the texture changes.
+//
+// Faces: front faces are clockwise as seen (see Mesh.h); back faces are culled, and a mirrored
+// object (negative scale) is drawn with the opposite front face.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/MeshCache.h"
+#include "platform/gl/ShaderProgram.h"
+#include "platform/gl/SpriteBatch.h"
+#include "platform/gl/TextureCache.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/TextAlignment.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Graphic;
+class LineRenderer;
+class Light;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleEffect;
+class Scene;
+class Text3D;
+class TrailRenderer;
+class Image;
+
+struct RendererOptions {
+  std::string FontPath = FontAtlas::kDefaultFontPath;
+  float FontBakeSize = 48.0f;  // pixels; text drawn much larger than this turns soft
+};
+
+// What the last frame drew, for tests and the benchmark.
+struct RenderStats {
+  int meshGroups = 0;     // instanced draws
+  int meshInstances = 0;  // mesh renderers drawn
+  int particles = 0;
+  int ribbons = 0;  // trails and lines
+  int worldGlyphs = 0;
+  int effectDrawCalls = 0;
+  int uiQuads = 0;  // images and glyphs
+  int uiDrawCalls = 0;
+};
+
+class Renderer {
+ public:
+  // Compiles the shaders and bakes the font. A missing font or a shader the driver refuses
+  // gives null and one message in `error`.
+  static std::unique_ptr<Renderer> Create(const RendererOptions& options = {}, std::string* error = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws one frame into the bound framebuffer's bottom-left width x height pixels. The
+  // interface is laid out in Screen pixels and stretched over that area, so keep Screen's size
+  // the drawable size. With no camera the world is left black and the interface still drawn.
+  // The immediate labels are cleared once drawn.
+  void Render(const Scene& scene, int width, int height);
+
+  const RenderStats& LastFrameStats() const { return stats_; }
+  size_t CachedMeshCount() const { return meshes_.Size(); }
+  size_t CachedTextureCount() const { return textures_.Size(); }
+
+ private:
+  // Renderers drawn in one instanced call: same mesh, same material, same facing, and all
+  // either solid or see-through in colour.
+  struct GroupKey {
+    const Mesh* mesh;
+    const Material* material;
+    bool mirrored;
+    bool translucent;
+    bool operator==(const GroupKey&) const = default;
+  };
+  struct GroupKeyHash {
+    size_t operator()(const GroupKey& k) const;
+  };
+  struct Instance {
+    float model[16];
+    float color[4];
+  };
+  struct Group {
+    GroupKey key;
+    const MeshRenderer* first = nullptr;  // this frame's first member: its mesh and material
+    std::vector<Instance> instances;
+    size_t uploadOffset = 0;  // bytes into the instance buffer
+    bool blended = false;
+  };
+  struct RibbonPoint {
+    Vector3 position;
+    float width;
+    Color color;
+  };
+
+  Renderer() = default;
+  bool Init(const RendererOptions& options, std::string* error);
+
+  const Camera* FindCamera(const Scene& scene);
+  void DrawMeshes(const Scene& scene, const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  void GatherGroups(const Scene& scene);
+  void DrawGroup(const Group& group);
+  void DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, const Camera& camera);
+  void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);
+  void AddWorldText(const Text3D& text);
+  void DrawInterface(const Scene& scene);
+  void AddImage(const Image& image);
+  void AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color);
+  void SetFogUniforms(GLint mode, GLint params, GLint color) const;
+
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> sprite_;
+  struct {
+    GLint viewProjection, cameraPosition, toLight, lightColor, ambient, lit, fogMode, fogParams, fogColor, texture;
+  } litU_{};
+  struct {
+    GLint matrix, cameraPosition, fogMode, fogParams, fogColor, texture;
+  } spriteU_{};
+
+  std::unique_ptr<FontAtlas> font_;
+  GLuint atlasTexture_ = 0;
+  GLuint whiteTexture_ = 0;
+  GLuint repeatSampler_ = 0;
+  GLuint clampSampler_ = 0;
+  GLuint instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  MeshCache meshes_;
+  TextureCache textures_;
+  std::unique_ptr<SpriteBatch> effects_;
+  std::unique_ptr<SpriteBatch> ui_;
+
+  // Scratch lists, kept between frames so a steady frame does not allocate.
+  std::vector<const Camera*> cameras_;
+  std::vector<const Light*> lights_;
+  std::vector<const MeshRenderer*> renderers_;
+  std::vector<const ParticleEffect*> particleEffects_;
+  std::vector<const TrailRenderer*> trails_;
+  std::vector<const LineRenderer*> lines_;
+  std::vector<const Text3D*> worldTexts_;
+  std::vector<Canvas*> canvases_;
+  std::vector<const Graphic*> graphics_;
+  std::vector<FontAtlas::GlyphQuad> glyphs_;
+  std::vector<RibbonPoint> ribbon_;
+  std::unordered_map<GroupKey, size_t, GroupKeyHash> groupIndex_;
+  std::vector<Group> groups_;
+  std::vector<size_t> drawOrder_;
+  std::vector<Instance> upload_;
+
+  uint64_t frame_ = 0;
+  bool reportedNoCamera_ = false;
+  RenderStats stats_;
+};
+
+}  // namespace engine

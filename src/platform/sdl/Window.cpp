@@ -1,0 +1,103 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+std::string SdlError(const std::string& what) {
+  const char* why = SDL_GetError();
+  return what + ": " + (why && *why ? why : "no reason given");
+}
+
+const char* GlString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "";
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+  auto fail = [&](std::string why) -> std::unique_ptr<Window> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (options.Width <= 0 || options.Height <= 0) {
+    return fail("Window: size " + std::to_string(options.Width) + " x " + std::to_string(options.Height) +
+                " is not usable (both sides must be positive)");
+  }
+
+  std::unique_ptr<Window> w(new Window());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SdlError("Window: could not start SDL video"));
+  w->videoStarted_ = true;  // from here on the destructor undoes what was made
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->driver_ = driver ? driver : "";
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  w->window_ = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                options.Height, flags);
+  if (!w->window_) return fail(SdlError("Window: could not open a " + w->driver_ + " window with OpenGL"));
+
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    return fail(SdlError("Window: could not make an OpenGL 3.3 core context on the " + w->driver_ + " driver"));
+  }
+  if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
+    return fail(SdlError("Window: could not make the OpenGL context current"));
+  }
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    return fail("Window: the context is OpenGL " + std::string(GlString(GL_VERSION)) +
+                ", but 3.3 core or newer is needed");
+  }
+  w->glVersion_ = GlString(GL_VERSION);
+  w->glRenderer_ = GlString(GL_RENDERER);
+  // Not every driver can change the swap interval (offscreen cannot); drawing works either way.
+  SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+PixelSize Window::DrawableSize() const {
+  PixelSize s;
+  SDL_GL_GetDrawableSize(window_, &s.Width, &s.Height);
+  return s;
+}
+
+PixelSize Window::WindowSize() const {
+  PixelSize s;
+  SDL_GetWindowSize(window_, &s.Width, &s.Height);
+  return s;
+}
+
+float Window::DpiScale() const {
+  const PixelSize logical = WindowSize();
+  const PixelSize pixels = DrawableSize();
+  if (logical.Width <= 0 || pixels.Width <= 0) return 1.0f;
+  return static_cast<float>(pixels.Width) / static_cast<float>(logical.Width);
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+}  // namespace engine

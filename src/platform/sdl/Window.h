@@ -1,0 +1,64 @@
+#pragma once
+// The game's window: an SDL2 window holding a current OpenGL 3.3 core context (functions through
+// libepoxy). With no display SDL picks its `offscreen` driver, a real context with no X server,
+// which is what tests and screenshots draw through.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string Title = "Convoy";
+  int Width = 540;  // logical size; a high-density display gives a larger drawable
+  int Height = 960;
+  bool Resizable = true;
+  bool HighDpi = true;
+  // Hidden windows still draw (into their back buffer): tests, benchmarks, screenshots.
+  bool Hidden = false;
+  bool VSync = true;
+};
+
+struct PixelSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+class Window {
+ public:
+  // The window with its context made current, or null with the one reason in `error` (video
+  // start-up, window or context refused, GL older than 3.3). Nothing is thrown.
+  static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SwapBuffers();
+  // Pixels of the back buffer: what the renderer draws at.
+  PixelSize DrawableSize() const;
+  // Logical window size (points on a high-density display).
+  PixelSize WindowSize() const;
+  // Drawable pixels per logical pixel across (1 unless the display is high-density).
+  float DpiScale() const;
+  void SetTitle(const std::string& title);
+
+  SDL_Window* Handle() const { return window_; }
+  // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
+  const std::string& VideoDriver() const { return driver_; }
+  // GL_VERSION and GL_RENDERER of the context, for the log.
+  const std::string& GlVersion() const { return glVersion_; }
+  const std::string& GlRenderer() const { return glRenderer_; }
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool videoStarted_ = false;
+  std::string driver_;
+  std::string glVersion_;
+  std::string glRenderer_;
+};
+
+}  // namespace engine
