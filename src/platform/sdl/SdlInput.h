@@ -1,0 +1,89 @@
+#pragma once
+// The game's input from SDL: the left mouse button as finger 0 and touch-screen fingers as more
+// fingers, interface buttons clicked by a press and release over them, the cursor lock applied
+// to the window, window resizes and the request to quit.
+//
+// Positions go into Input in drawable pixels from the bottom-left, the space of Screen and of
+// the interface hit test: SDL's top-left window coordinates are flipped and scaled by drawable
+// size over window size (2 on a high-density display).
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/math/Vector2.h"
+#include "platform/runtime/Object.h"
+
+namespace engine {
+
+class Button;
+
+class SdlInput {
+ public:
+  static constexpr int kMouseFinger = 0;
+  // Touch-screen fingers are this plus the lowest slot free when they went down.
+  static constexpr int kTouchFingerBase = 100;
+
+  // `window` may be null (tests): then sizes come only from SetSizes and resize events, and the
+  // cursor is never touched. With a window, both sizes are read from it now and on each resize.
+  explicit SdlInput(SDL_Window* window = nullptr);
+
+  // Logical window size and drawable pixels. Sides that are not positive are refused with a
+  // warning and the previous sizes kept. Starts at Screen's 540 x 960 for both.
+  void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+
+  // One event. Presses that land on an interface button (the topmost one, interactable or not)
+  // go to that button and never become game touches; it is clicked when the same finger is
+  // released over it again.
+  void Handle(const SDL_Event& event);
+  // Handles every pending SDL event, then applies the cursor lock. The world's input pump.
+  void PumpEvents();
+
+  // Makes the window follow Input::CursorLock(): Locked hides the cursor and keeps it in the
+  // window, Confined only keeps it in, None shows and frees it. Only changes are sent to SDL.
+  void ApplyCursorLock();
+  CursorLockMode AppliedCursorLock() const { return applied_; }
+
+  // Set by SDL_QUIT or the window's close button; stays set.
+  bool QuitRequested() const { return quit_; }
+
+  // Window coordinates (top-left, logical) to drawable pixels from the bottom-left.
+  Vector2 FromWindow(float x, float y) const;
+
+ private:
+  struct Pointer {
+    int finger = 0;
+    bool touch = false;  // became a game touch (else it belongs to `button`, if any)
+    Ref<Button> button;
+  };
+  struct TouchSlot {
+    SDL_TouchID device = 0;
+    SDL_FingerID finger = 0;
+    bool used = false;
+  };
+
+  void Press(int finger, Vector2 position);
+  void Move(int finger, Vector2 position);
+  void Release(int finger, Vector2 position);
+  // Ends every held finger without a click, when the window loses the input focus.
+  void CancelAll();
+  Pointer* Find(int finger);
+  int TouchFinger(const SDL_TouchFingerEvent& e, bool claim);
+  void Resized(int windowWidth, int windowHeight);
+  void HandleWindow(const SDL_WindowEvent& e);
+
+  SDL_Window* window_ = nullptr;
+  int windowWidth_;
+  int windowHeight_;
+  int drawableWidth_;
+  int drawableHeight_;
+  std::vector<Pointer> pointers_;
+  std::vector<TouchSlot> slots_;
+  CursorLockMode applied_ = CursorLockMode::None;
+  bool appliedOnce_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace engine
