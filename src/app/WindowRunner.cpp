@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include "app/StageSession.h"
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/audio/Audio.h"
 #include "platform/gl/Renderer.h"
+#include "platform/openal/OpenAlBackend.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/Window.h"
@@ -37,10 +43,49 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   return WindowOutcome::Done;
 }
 
+WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
+  // Sound first: sources take the back end installed when they are made.
+  auto sound = engine::OpenAlBackend::Open();
+  // Without a device the back end has said so once; the silent recorder stands in.
+  engine::Audio::Use(sound);
+  {
+    StageSession session(false);
+    engine::SdlInput input(window.Handle());
+    session.world.SetInputPump([&input] { input.PumpEvents(); });
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!input.QuitRequested()) {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+      last = now;
+      const engine::PixelSize size = window.DrawableSize();
+      engine::Screen::SetSize(size.Width, size.Height);
+      session.world.RunFrame(std::clamp(dt, 0.0f, 0.25f));
+      session.world.DrawImmediate();
+      renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+      window.SwapBuffers();
+    }
+  }
+  engine::Audio::Use(nullptr);
+  return WindowOutcome::Done;
+}
+
 }  // namespace
+
+static bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
 
 WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
   engine::Random::InitState(run.seed);
+  const bool playing = run.screenshotPath.empty();
+  // SDL falls back to its offscreen driver without a display: fine for pictures, not for play.
+  if (playing && !HasDisplay()) {
+    *message = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return WindowOutcome::NoDisplay;
+  }
   engine::WindowOptions options;
   options.Hidden = !run.screenshotPath.empty();
   options.VSync = run.screenshotPath.empty();
@@ -50,14 +95,17 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     *message = error;
     return WindowOutcome::NoDisplay;
   }
+  if (playing && (window->VideoDriver() == "offscreen" || window->VideoDriver() == "dummy")) {
+    *message = "the only video driver is \"" + window->VideoDriver() + "\"";
+    return WindowOutcome::NoDisplay;
+  }
   auto renderer = engine::Renderer::Create({}, &error);
   if (!renderer) {
     *message = error;
     return WindowOutcome::Failed;
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
-  *message = "playing in a window is not wired up yet";
-  return WindowOutcome::Failed;
+  return Play(*window, *renderer);
 }
 
 }  // namespace app
