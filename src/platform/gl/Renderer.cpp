@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <typeinfo>
 
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/ParticleEffect.h"
@@ -234,9 +236,66 @@ void Renderer::SetFogUniforms(GLint mode, GLint params, GLint color) const {
   Uniform(color, RenderSettings::FogColor);
 }
 
-const Camera* Renderer::FindCamera(const Scene& scene) {
+Renderer::Kind Renderer::KindOf(const Component& component) {
+  const std::type_info* type = &typeid(component);
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  // Worked out once per concrete type, by casts, so that subclasses count as what they extend.
+  Kind kind = Kind::Other;
+  if (dynamic_cast<const MeshRenderer*>(&component)) {
+    kind = Kind::MeshRenderer;
+  } else if (dynamic_cast<const Camera*>(&component)) {
+    kind = Kind::Camera;
+  } else if (dynamic_cast<const Light*>(&component)) {
+    kind = Kind::Light;
+  } else if (dynamic_cast<const ParticleEffect*>(&component)) {
+    kind = Kind::ParticleEffect;
+  } else if (dynamic_cast<const TrailRenderer*>(&component)) {
+    kind = Kind::Trail;
+  } else if (dynamic_cast<const LineRenderer*>(&component)) {
+    kind = Kind::Line;
+  } else if (dynamic_cast<const Text3D*>(&component)) {
+    kind = Kind::Text3D;
+  } else if (dynamic_cast<const Canvas*>(&component)) {
+    kind = Kind::Canvas;
+  }
+  kinds_.emplace(type, kind);
+  return kind;
+}
+
+void Renderer::CollectScene(const Scene& scene) {
+  components_.clear();
   cameras_.clear();
-  scene.FindAll(cameras_);
+  lights_.clear();
+  renderers_.clear();
+  particleEffects_.clear();
+  trails_.clear();
+  lines_.clear();
+  worldTexts_.clear();
+  canvases_.clear();
+  // One pass over the scene's components on active objects, in creation order, instead of a
+  // search per kind: the cost of a frame's bookkeeping then follows the scene's size once.
+  scene.FindAll(components_);
+  for (const Component* c : components_) {
+    switch (KindOf(*c)) {
+      case Kind::MeshRenderer: renderers_.push_back(static_cast<const MeshRenderer*>(c)); break;
+      case Kind::Camera: cameras_.push_back(static_cast<const Camera*>(c)); break;
+      case Kind::Light: lights_.push_back(static_cast<const Light*>(c)); break;
+      case Kind::ParticleEffect: particleEffects_.push_back(static_cast<const ParticleEffect*>(c)); break;
+      case Kind::Trail: trails_.push_back(static_cast<const TrailRenderer*>(c)); break;
+      case Kind::Line: lines_.push_back(static_cast<const LineRenderer*>(c)); break;
+      case Kind::Text3D: worldTexts_.push_back(static_cast<const Text3D*>(c)); break;
+      case Kind::Canvas: canvases_.push_back(static_cast<const Canvas*>(c)); break;
+      case Kind::Other: break;
+    }
+  }
+  // The order of UiDrawOrder::Canvases (which touches follow too): drawn canvases by sort
+  // order, equal orders in creation order.
+  std::erase_if(canvases_, [](const Canvas* c) { return !c->IsDrawn(); });
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+}
+
+const Camera* Renderer::FindCamera() const {
   const Camera* first = nullptr;
   for (const Camera* c : cameras_) {
     if (!c->IsEnabled()) continue;
@@ -260,7 +319,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
 
-  const Camera* camera = FindCamera(scene);
+  CollectScene(scene);
+  const Camera* camera = FindCamera();
   if (!camera && !reportedNoCamera_) {
     reportedNoCamera_ = true;
     Log::Warning("Renderer: scene '" + scene.Name() + "' has no enabled camera; drawing the interface only");
@@ -277,10 +337,10 @@ void Renderer::Render(const Scene& scene, int width, int height) {
     Matrix4x4 projection = camera->ProjectionMatrix();
     projection(0, 0) *= Screen::Aspect() / (static_cast<float>(width) / static_cast<float>(height));
     const Matrix4x4 viewProjection = projection * camera->ViewMatrix();
-    DrawMeshes(scene, viewProjection, camera->transform().Position());
-    DrawEffects(scene, viewProjection, *camera);
+    DrawMeshes(viewProjection, camera->transform().Position());
+    DrawEffects(viewProjection, *camera);
   }
-  DrawInterface(scene);
+  DrawInterface();
 
   glBindVertexArray(0);
   glBindSampler(0, 0);
@@ -288,21 +348,24 @@ void Renderer::Render(const Scene& scene, int width, int height) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::GatherGroups(const Scene& scene) {
+void Renderer::GatherGroups() {
   for (Group& g : groups_) {
     g.instances.clear();
     g.first = nullptr;
   }
-  renderers_.clear();
-  scene.FindAll(renderers_);
+  size_t lastGroup = SIZE_MAX;
   for (const MeshRenderer* r : renderers_) {
     if (!r->IsDrawn()) continue;
     const Matrix4x4 model = r->LocalToWorld();
     const Color color = r->EffectiveColor();
     const GroupKey key{r->Mesh.get(), r->Material.get(), IsMirrored(model), color.a < 1.0f};
-    auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
-    if (inserted) groups_.push_back(Group{key, nullptr, {}, 0, false});
-    Group& g = groups_[it->second];
+    // Renderers made together usually share a group: skip the lookup for a run of them.
+    if (!(lastGroup < groups_.size() && groups_[lastGroup].key == key)) {
+      auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
+      if (inserted) groups_.push_back(Group{key, nullptr, {}, 0, false});
+      lastGroup = it->second;
+    }
+    Group& g = groups_[lastGroup];
     if (!g.first) g.first = r;
     Instance& instance = g.instances.emplace_back();
     std::copy(std::begin(model.m), std::end(model.m), instance.model);
@@ -319,8 +382,8 @@ void Renderer::GatherGroups(const Scene& scene) {
   }
 }
 
-void Renderer::DrawMeshes(const Scene& scene, const Matrix4x4& viewProjection, Vector3 cameraPosition) {
-  GatherGroups(scene);
+void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
+  GatherGroups();
 
   // Solid groups first, then the see-through ones over them; all instances in one upload.
   drawOrder_.clear();
@@ -352,8 +415,6 @@ void Renderer::DrawMeshes(const Scene& scene, const Matrix4x4& viewProjection, V
   lit_->Use();
   glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, viewProjection.Data());
   Uniform(litU_.cameraPosition, cameraPosition);
-  lights_.clear();
-  scene.FindAll(lights_);
   const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
   if (light != lights_.end()) {
     Uniform(litU_.toLight, -(*light)->Direction());
@@ -419,7 +480,7 @@ void Renderer::DrawGroup(const Group& group) {
   stats_.meshInstances += static_cast<int>(group.instances.size());
 }
 
-void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, const Camera& camera) {
+void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera) {
   effects_->Clear();
   effects_->SetTexture(atlasTexture_);
   const Transform& eye = camera.transform();
@@ -428,8 +489,6 @@ void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, 
   const Vector3 up = eye.Up();
 
   const FontAtlas::UvRect spot = font_->SoftSpotUv();
-  particleEffects_.clear();
-  scene.FindAll(particleEffects_);
   for (const ParticleEffect* effect : particleEffects_) {
     if (!effect->IsEnabled()) continue;
     const auto particles = effect->Particles();
@@ -443,8 +502,6 @@ void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, 
     }
   }
 
-  trails_.clear();
-  scene.FindAll(trails_);
   for (const TrailRenderer* trail : trails_) {
     if (!trail->IsEnabled()) continue;
     ribbon_.clear();
@@ -459,8 +516,6 @@ void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, 
     AddRibbon(cameraPosition, right);
   }
 
-  lines_.clear();
-  scene.FindAll(lines_);
   for (const LineRenderer* line : lines_) {
     if (!line->IsEnabled() || line->PositionCount() < 2) continue;
     ribbon_.clear();
@@ -480,8 +535,6 @@ void Renderer::DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, 
     AddRibbon(cameraPosition, right);
   }
 
-  worldTexts_.clear();
-  scene.FindAll(worldTexts_);
   for (const Text3D* text : worldTexts_) {
     if (text->IsEnabled()) AddWorldText(*text);
   }
@@ -540,10 +593,8 @@ void Renderer::AddWorldText(const Text3D& text) {
   }
 }
 
-void Renderer::DrawInterface(const Scene& scene) {
+void Renderer::DrawInterface() {
   ui_->Clear();
-  canvases_.clear();
-  UiDrawOrder::Canvases(scene, canvases_);
   for (const Canvas* canvas : canvases_) {
     graphics_.clear();
     UiDrawOrder::InCanvas(*canvas, graphics_);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Component;
 class Graphic;
 class LineRenderer;
 class Light;
@@ -114,14 +116,17 @@ class Renderer {
   Renderer() = default;
   bool Init(const RendererOptions& options, std::string* error);
 
-  const Camera* FindCamera(const Scene& scene);
-  void DrawMeshes(const Scene& scene, const Matrix4x4& viewProjection, Vector3 cameraPosition);
-  void GatherGroups(const Scene& scene);
+  enum class Kind : uint8_t { Other, MeshRenderer, Camera, Light, ParticleEffect, Trail, Line, Text3D, Canvas };
+  Kind KindOf(const Component& component);
+  void CollectScene(const Scene& scene);
+  const Camera* FindCamera() const;
+  void DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  void GatherGroups();
   void DrawGroup(const Group& group);
-  void DrawEffects(const Scene& scene, const Matrix4x4& viewProjection, const Camera& camera);
+  void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);
   void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);
   void AddWorldText(const Text3D& text);
-  void DrawInterface(const Scene& scene);
+  void DrawInterface();
   void AddImage(const Image& image);
   void AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color);
   void SetFogUniforms(GLint mode, GLint params, GLint color) const;
@@ -148,6 +153,8 @@ class Renderer {
   std::unique_ptr<SpriteBatch> ui_;
 
   // Scratch lists, kept between frames so a steady frame does not allocate.
+  std::vector<const Component*> components_;
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<const Camera*> cameras_;
   std::vector<const Light*> lights_;
   std::vector<const MeshRenderer*> renderers_;
@@ -155,7 +162,7 @@ class Renderer {
   std::vector<const TrailRenderer*> trails_;
   std::vector<const LineRenderer*> lines_;
   std::vector<const Text3D*> worldTexts_;
-  std::vector<Canvas*> canvases_;
+  std::vector<const Canvas*> canvases_;
   std::vector<const Graphic*> graphics_;
   std::vector<FontAtlas::GlyphQuad> glyphs_;
   std::vector<RibbonPoint> ribbon_;

@@ -1,0 +1,161 @@
+// The renderer's cost per frame at the game's 540 x 960: a scene of 2,000 instanced cubes under
+// one material with fog and a small interface, beside an empty scene, in the same run. Each
+// frame is drawn, swapped and finished (as the app's loop does); `render_cpu_us` is the CPU time
+// of the Render call alone on the calling thread, `fps` the whole frame by the wall clock.
+// Mesa's llvmpipe draws on its own threads: set LP_NUM_THREADS to fix how many.
+//
+// Needs the device back ends (SDL2, libepoxy) linked into the benchmark; until they are, this
+// file builds to nothing. SDL's include folder comes with them, which is what is checked.
+#if __has_include(<SDL.h>)
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/gl/Renderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct Gl {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::string error;
+};
+
+// One window and renderer for the whole run; made on first use.
+Gl& Context() {
+  static Gl gl = [] {
+    Gl g;
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    g.window = Window::Create({.Title = "renderer bench", .Width = kWidth, .Height = kHeight, .Resizable = false,
+                               .HighDpi = false, .Hidden = true, .VSync = false},
+                              &g.error);
+    if (g.window) g.renderer = Renderer::Create({}, &g.error);
+    return g;
+  }();
+  return gl;
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void AddCamera(testing_support::TestWorld& world) {
+  world.Spawn("camera", [](SceneObject& o) {
+    o.Tag = Camera::kMainCameraTag;
+    o.transform().SetPositionAndRotation({0, 25, -20}, Quaternion::Euler(35, 0, 0));
+    o.AddComponent<Camera>([](Camera& c) { c.BackgroundColor = Color{0.6f, 0.7f, 0.8f}; });
+  });
+}
+
+void BuildBoxes(testing_support::TestWorld& world, int count) {
+  RenderSettings::FogEnabled = true;
+  RenderSettings::FogStart = 20.0f;
+  RenderSettings::FogEnd = 120.0f;
+  world.Spawn("sun", [](SceneObject& o) {
+    o.transform().SetRotation(Quaternion::Euler(50, -30, 0));
+    o.AddComponent<Light>();
+  });
+  auto mesh = std::make_shared<const Mesh>(Mesh::Box(Vector3::One()));
+  auto material = std::make_shared<Material>(Color{0.8f, 0.3f, 0.2f});
+  const int across = 40;
+  for (int i = 0; i < count; ++i) {
+    world.Spawn("box", [&](SceneObject& o) {
+      o.transform().SetPositionAndRotation({(i % across - across / 2) * 2.0f, 0.5f, (i / across) * 2.0f},
+                                           Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0));
+      o.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.Mesh = mesh;
+        r.Material = material;
+      });
+    });
+  }
+  // A HUD's worth of interface: bars and labels.
+  world.Spawn("hud", [](SceneObject& canvas) {
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 8; ++i) {
+      SceneObject& bar = canvas.scene().CreateObject("bar", &canvas.transform());
+      bar.AddComponent<RectTransform>([&](RectTransform& rt) {
+        rt.AnchorMin = rt.AnchorMax = rt.Pivot = {0, 1};
+        rt.AnchoredPosition = {20.0f, -20.0f - 40.0f * i};
+        rt.SizeDelta = {200, 24};
+      });
+      bar.AddComponent<Image>([](Image& image) { image.Color = Color{0.2f, 0.9f, 0.3f, 0.8f}; });
+    }
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& label = canvas.scene().CreateObject("label", &canvas.transform());
+      label.AddComponent<RectTransform>([&](RectTransform& rt) {
+        rt.AnchorMin = rt.AnchorMax = {0.5f, 0.5f};
+        rt.AnchoredPosition = {0.0f, 100.0f * i};
+        rt.SizeDelta = {500, 60};
+      });
+      label.AddComponent<TextLabel>([](TextLabel& t) { t.Text = "Score 123456 - wave 7"; });
+    }
+  });
+}
+
+void RunFrames(benchmark::State& state, testing_support::TestWorld& world) {
+  Gl& gl = Context();
+  double renderCpu = 0.0;
+  for (auto _ : state) {
+    const double before = ThreadCpuSeconds();
+    gl.renderer->Render(world.scene(), kWidth, kHeight);
+    renderCpu += ThreadCpuSeconds() - before;
+    gl.window->SwapBuffers();
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["render_cpu_us"] = renderCpu * 1e6 / static_cast<double>(state.iterations());
+  state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
+}
+
+void BM_RenderEmptyScene(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  testing_support::TestWorld world;
+  Screen::SetSize(kWidth, kHeight);
+  AddCamera(world);
+  RunFrames(state, world);
+}
+BENCHMARK(BM_RenderEmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderInstancedBoxes(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  testing_support::TestWorld world;
+  Screen::SetSize(kWidth, kHeight);
+  AddCamera(world);
+  BuildBoxes(world, static_cast<int>(state.range(0)));
+  RunFrames(state, world);
+}
+BENCHMARK(BM_RenderInstancedBoxes)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+#endif  // __has_include(<SDL.h>)
