@@ -1,7 +1,9 @@
 #pragma once
-// The game's input from SDL: the left mouse button as finger 0 and touch-screen fingers as more
-// fingers, interface buttons clicked by a press and release over them, the cursor lock applied
-// to the window, window resizes and the request to quit.
+// The game's input from SDL events: mouse and touch-screen fingers, interface button clicks,
+// the cursor lock on the window, window resizes and the request to quit.
+//
+// The left mouse button is finger 0, touch-screen fingers are more fingers; a button is clicked
+// by a press and a release over it.
 //
 // Positions go into Input in drawable pixels from the bottom-left, the space of Screen and of
 // the interface hit test: SDL's top-left window coordinates are flipped and scaled by drawable
