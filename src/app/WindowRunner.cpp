@@ -4,6 +4,7 @@
 
 #include "app/StageSession.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/audio/Audio.h"
@@ -26,6 +27,7 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   StageSession session(true, false);
   const engine::PixelSize size = window.DrawableSize();
   engine::Screen::SetSize(size.Width, size.Height);
+  const uint64_t started = SDL_GetPerformanceCounter();
   for (int frame = 0; frame < run.screenshotFrames; ++frame) {
     session.world.RunFrame(1.0f / 60.0f);
     session.world.DrawImmediate();
@@ -33,13 +35,17 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
     if (frame + 1 < run.screenshotFrames) window.SwapBuffers();
   }
   const engine::Screenshot shot = engine::Screenshot::ReadPixels(size.Width, size.Height);
+  const double seconds =
+      static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(SDL_GetPerformanceFrequency());
   std::string error;
   if (!shot.SavePng(run.screenshotPath, &error)) {
     *message = "could not save the screenshot: " + error;
     return WindowOutcome::Failed;
   }
+  char rate[64];
+  std::snprintf(rate, sizeof rate, "%.0f frames a second", seconds > 0.0 ? run.screenshotFrames / seconds : 0.0);
   *message = "saved " + run.screenshotPath + " (" + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
-             ", frame " + std::to_string(run.screenshotFrames) + ", " + window.VideoDriver() + ")";
+             ", frame " + std::to_string(run.screenshotFrames) + ", " + window.VideoDriver() + ", " + rate + ")";
   return WindowOutcome::Done;
 }
 
