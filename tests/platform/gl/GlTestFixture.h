@@ -3,7 +3,9 @@
 // SDL's offscreen driver when there is no display), a fresh TestWorld per test, and pixel
 // checks with a tolerance of 2 per channel. With no context the tests skip, except under CI,
 // where they fail.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
@@ -91,6 +95,22 @@ inline ::testing::AssertionResult LooksLikeAnL(const engine::Screenshot& shot, e
                                        << ", bottom right " << bottomRight << " (box " << w << " x " << h << ")";
 }
 
+// Mesa lets go of some of its driver's memory only by unloading the driver, when the last
+// context goes; LeakSanitizer then finds that memory with no owner and a stack it cannot read
+// (the code is gone), so no suppression can name it. Keeping the loaded driver in memory to the
+// end keeps its owners visible, and any leak reported from these tests is then one of ours.
+inline void KeepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 class GlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -101,6 +121,7 @@ class GlTest : public ::testing::Test {
                                       .HighDpi = false, .Hidden = true, .VSync = false},
                                      &contextError_);
     if (window_) renderer_ = engine::Renderer::Create({}, &contextError_);
+    if (window_) KeepGlDriverLoaded();
   }
   static void TearDownTestSuite() {
     renderer_.reset();  // its GL objects go while the context still exists
