@@ -1,5 +1,6 @@
 // The renderer's cost per frame at the game's 540 x 960: a scene of 2,000 instanced cubes under
-// one material with fog and a small interface, beside an empty scene, in the same run. Each
+// one material with fog and a small interface, beside an empty scene and the game's stage, in
+// the same run. Each
 // frame is drawn, swapped and finished (as the app's loop does); `render_cpu_us` is the CPU time
 // of the Render call alone on the calling thread, `fps` the whole frame by the wall clock.
 // Mesa's llvmpipe draws on its own threads: set LP_NUM_THREADS to fix how many.
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "content/StageScene.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,6 +26,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -155,6 +158,22 @@ void BM_RenderInstancedBoxes(benchmark::State& state) {
   RunFrames(state, world);
 }
 BENCHMARK(BM_RenderInstancedBoxes)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's own stage a few seconds into a run: road, scenery, car, bikers, gun and HUD.
+void BM_RenderStage(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  testing_support::TestWorld world;
+  Screen::SetSize(kWidth, kHeight);
+  world.world.LoadScene("Stage", content::StageBuilder);
+  world.Step(5);
+  if (Button* start = world.scene().FindFirst<Button>()) start->Click();
+  world.Step(300);
+  RunFrames(state, world);
+}
+BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

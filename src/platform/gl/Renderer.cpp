@@ -69,13 +69,14 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragmentHead = R"(#version 330 core
+// Compiled in four variants (lit or not, textured or not) rather than branching per pixel: on
+// a software rasteriser a texture fetch or a lighting sum nobody needs is most of a pixel's cost.
+constexpr const char* kLitFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform bool uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -85,13 +86,17 @@ out vec4 fragColor;
 
 constexpr const char* kLitFragmentBody = R"(
 void main() {
+#if TEXTURED
   vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
   vec3 rgb = base.rgb;
-  if (uLit) {
-    vec3 n = normalize(vNormal);
-    rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-    rgb = mix(uFogColor, rgb, FogVisibility(distance(vWorld, uCameraPosition)));
-  }
+#if LIT
+  vec3 n = normalize(vNormal);
+  rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+  rgb = mix(uFogColor, rgb, FogVisibility(distance(vWorld, uCameraPosition)));
+#endif
   fragColor = vec4(rgb, base.a);
 }
 )";
@@ -172,16 +177,23 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
   font_ = FontAtlas::Load(options.FontPath, options.FontBakeSize, error);
   if (!font_) return false;
 
-  const std::string litFragment = std::string(kLitFragmentHead) + kFogFunction + kLitFragmentBody;
+  for (int variant = 0; variant < kLitVariants; ++variant) {
+    const bool textured = variant & kTexturedBit, lit = !(variant & kUnlitBit);
+    const std::string fragment = std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
+                                 "\n#define LIT " + (lit ? "1" : "0") + "\n" + kLitFragmentHead + kFogFunction +
+                                 kLitFragmentBody;
+    LitProgram& p = lit_[variant];
+    p.program = ShaderProgram::Build(std::string(lit ? "lit" : "unlit") + (textured ? " textured" : ""), kLitVertex,
+                                     fragment.c_str(), error);
+    if (!p.program) return false;
+    const ShaderProgram& sp = *p.program;
+    p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
+           sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
+           sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uTexture")};
+  }
   const std::string spriteFragment = std::string(kSpriteFragmentHead) + kFogFunction + kSpriteFragmentBody;
-  lit_ = ShaderProgram::Build("lit", kLitVertex, litFragment.c_str(), error);
-  if (!lit_) return false;
   sprite_ = ShaderProgram::Build("sprite", kSpriteVertex, spriteFragment.c_str(), error);
   if (!sprite_) return false;
-  litU_ = {lit_->Uniform("uViewProjection"), lit_->Uniform("uCameraPosition"), lit_->Uniform("uToLight"),
-           lit_->Uniform("uLightColor"),     lit_->Uniform("uAmbient"),        lit_->Uniform("uLit"),
-           lit_->Uniform("uFogMode"),        lit_->Uniform("uFogParams"),      lit_->Uniform("uFogColor"),
-           lit_->Uniform("uTexture")};
   spriteU_ = {sprite_->Uniform("uMatrix"),   sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
               sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),      sprite_->Uniform("uTexture")};
 
@@ -193,12 +205,6 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
                font_->Coverage().data());
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  glGenerateMipmap(GL_TEXTURE_2D);
-
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glGenerateMipmap(GL_TEXTURE_2D);
 
   repeatSampler_ = MakeSampler(GL_REPEAT);
@@ -225,7 +231,6 @@ Renderer::~Renderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
   if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
-  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -412,20 +417,24 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-  lit_->Use();
-  glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, viewProjection.Data());
-  Uniform(litU_.cameraPosition, cameraPosition);
+  Vector3 toLight = Vector3::Up();
+  Color lightColor = Color::Black;
   const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
   if (light != lights_.end()) {
-    Uniform(litU_.toLight, -(*light)->Direction());
-    Uniform(litU_.lightColor, (*light)->Radiance());
-  } else {
-    Uniform(litU_.toLight, Vector3::Up());
-    Uniform(litU_.lightColor, Color::Black);
+    toLight = -(*light)->Direction();
+    lightColor = (*light)->Radiance();
   }
-  Uniform(litU_.ambient, RenderSettings::AmbientColor);
-  SetFogUniforms(litU_.fogMode, litU_.fogParams, litU_.fogColor);
-  glUniform1i(litU_.texture, 0);
+  for (const LitProgram& p : lit_) {
+    p.program->Use();
+    glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, viewProjection.Data());
+    Uniform(p.u.cameraPosition, cameraPosition);
+    Uniform(p.u.toLight, toLight);
+    Uniform(p.u.lightColor, lightColor);
+    Uniform(p.u.ambient, RenderSettings::AmbientColor);
+    SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
+    glUniform1i(p.u.texture, 0);
+  }
+  activeLit_ = -1;
   glBindSampler(0, repeatSampler_);
 
   glEnable(GL_DEPTH_TEST);
@@ -452,8 +461,7 @@ void Renderer::DrawGroup(const Group& group) {
   const GpuMesh* mesh = meshes_.Get(group.first->Mesh);
   if (!mesh) return;
   const Material* material = group.first->Material.get();
-  const GLuint texture =
-      material && material->MainTexture ? textures_.Get(material->MainTexture).id : whiteTexture_;
+  const GLuint texture = material && material->MainTexture ? textures_.Get(material->MainTexture).id : 0;
 
   glBindVertexArray(mesh->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -472,7 +480,11 @@ void Renderer::DrawGroup(const Group& group) {
   // Our projection does not mirror, so front faces stay clockwise on screen unless the object
   // itself is mirrored.
   glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
-  glUniform1i(litU_.lit, material && material->Unlit ? 0 : 1);
+  const int variant = (material && material->MainTexture ? kTexturedBit : 0) | (material && material->Unlit ? kUnlitBit : 0);
+  if (variant != activeLit_) {
+    lit_[variant].program->Use();
+    activeLit_ = variant;
+  }
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(group.instances.size()));

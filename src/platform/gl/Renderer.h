@@ -14,6 +14,7 @@
 // object (negative scale) is drawn with the opposite front face.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -131,18 +132,24 @@ class Renderer {
   void AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color);
   void SetFogUniforms(GLint mode, GLint params, GLint color) const;
 
-  std::unique_ptr<ShaderProgram> lit_;
+  static constexpr int kTexturedBit = 1;
+  static constexpr int kUnlitBit = 2;
+  static constexpr int kLitVariants = 4;
+  struct LitProgram {
+    std::unique_ptr<ShaderProgram> program;
+    struct {
+      GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, texture;
+    } u{};
+  };
+  std::array<LitProgram, kLitVariants> lit_;  // by kTexturedBit | kUnlitBit
+  int activeLit_ = -1;
   std::unique_ptr<ShaderProgram> sprite_;
-  struct {
-    GLint viewProjection, cameraPosition, toLight, lightColor, ambient, lit, fogMode, fogParams, fogColor, texture;
-  } litU_{};
   struct {
     GLint matrix, cameraPosition, fogMode, fogParams, fogColor, texture;
   } spriteU_{};
 
   std::unique_ptr<FontAtlas> font_;
   GLuint atlasTexture_ = 0;
-  GLuint whiteTexture_ = 0;
   GLuint repeatSampler_ = 0;
   GLuint clampSampler_ = 0;
   GLuint instanceBuffer_ = 0;
