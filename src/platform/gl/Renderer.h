@@ -4,14 +4,17 @@
 // context current for as long as it lives (destroy it before the window).
 //
 // A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
-// material) and drawn instanced with one lit, fogged shader (opaque groups first, then those with
-// see-through colour or texture, blended); particles as camera-facing soft quads, trails and
+// material) and drawn instanced with one lit, fogged shader, compiled with and without its
+// texture fetch and its lighting (opaque groups first, then those with see-through colour or
+// texture, blended); particles as camera-facing soft quads, trails and
 // lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
 // one 2D batch that splits only where the texture changes.
 //
 // Faces: front faces are clockwise as seen (see Mesh.h); back faces are culled, and a mirrored
-// object (negative scale) is drawn with the opposite front face.
+// object (negative scale) is drawn with the opposite front face. Meshes and textures are
+// uploaded on first use and treated as fixed afterwards: an edit that keeps their sizes is not
+// seen (build a new one instead).
 #include <epoxy/gl.h>
 
 #include <array>
