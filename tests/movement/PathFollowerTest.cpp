@@ -4,21 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Time.h"
+#include "platform/math/MathTestUtil.h"
 #include "support/TestRoad.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using engine::mathtest::VecNear;
 using engine::EndOfPath;
 using engine::Vector3;
 using game::PathFollower;
 using testing_support::TestWorld;
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 class PathFollowerTest : public ::testing::Test {
  protected:
@@ -63,7 +59,7 @@ TEST_F(PathFollowerTest, DistancesOutsideThePathAreReadByTheEndMode) {
     PathFollower& f = Make(c.mode);
     f.MoveTo(c.distance);
     EXPECT_EQ(f.DistanceTravelled, c.distance) << "the follower never folds its own distance";
-    ExpectNear(Placed(f), road->PointAtDistance(c.placedAt, EndOfPath::Stop));
+    EXPECT_TRUE(VecNear(road->PointAtDistance(c.placedAt, EndOfPath::Stop), Placed(f), 1e-3f));
   }
 }
 
@@ -71,21 +67,21 @@ TEST_F(PathFollowerTest, TicksAdvanceBySpeedTimesFrameTimeAndStandUpright) {
   PathFollower& f = Make(EndOfPath::Loop, 6.0f);
   world.Step(60);
   EXPECT_NEAR(f.DistanceTravelled, 6.0f, 1e-3f);
-  ExpectNear(Placed(f), road->PointAtDistance(6.0f));
-  ExpectNear(f.transform().Up(), Vector3::Up(), 1e-4f);
-  ExpectNear(f.transform().Forward(), road->DirectionAtDistance(6.0f), 1e-4f);
+  EXPECT_TRUE(VecNear(road->PointAtDistance(6.0f), Placed(f), 1e-3f));
+  EXPECT_TRUE(VecNear(Vector3::Up(), f.transform().Up(), 1e-4f));
+  EXPECT_TRUE(VecNear(road->DirectionAtDistance(6.0f), f.transform().Forward(), 1e-4f));
 
   f.MovementSpeed = -6.0f;  // runs backwards
   world.Step(120);
   EXPECT_NEAR(f.DistanceTravelled, -6.0f, 1e-3f);
-  ExpectNear(Placed(f), road->PointAtDistance(94.0f), 2e-3f);
+  EXPECT_TRUE(VecNear(road->PointAtDistance(94.0f), Placed(f), 2e-3f));
 }
 
 TEST_F(PathFollowerTest, StopHoldsAtTheEndWhileTheDistanceKeepsGrowing) {
   PathFollower& f = Make(EndOfPath::Stop, 30.0f, false, 90.0f);
   world.Step(60);
   EXPECT_NEAR(f.DistanceTravelled, 120.0f, 1e-2f);
-  ExpectNear(Placed(f), road->PointAtDistance(100.0f, EndOfPath::Stop));
+  EXPECT_TRUE(VecNear(road->PointAtDistance(100.0f, EndOfPath::Stop), Placed(f), 1e-3f));
 }
 
 TEST_F(PathFollowerTest, NoProgressWithoutSpeedOrTimeButItIsPlacedAgain) {
@@ -94,7 +90,7 @@ TEST_F(PathFollowerTest, NoProgressWithoutSpeedOrTimeButItIsPlacedAgain) {
   EXPECT_NE(Placed(f), road->PointAtDistance(25.0f)) << "setting the distance alone moves nothing";
   world.Step();
   EXPECT_EQ(f.DistanceTravelled, 25.0f);
-  ExpectNear(Placed(f), road->PointAtDistance(25.0f));
+  EXPECT_TRUE(VecNear(road->PointAtDistance(25.0f), Placed(f), 1e-3f));
 
   f.MovementSpeed = 10.0f;
   engine::Time::SetTimeScale(0.0f);

@@ -11,10 +11,12 @@
 #include "platform/animation/TweenRunner.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
+#include "platform/math/MathTestUtil.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using engine::mathtest::VecNear;
 using engine::Quaternion;
 using engine::SceneObject;
 using engine::TweenHandle;
@@ -22,12 +24,6 @@ using engine::TweenPath;
 using engine::Tweens;
 using engine::Vector3;
 using testing_support::TestWorld;
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 class TweenTest : public ::testing::Test {
  protected:
@@ -62,7 +58,7 @@ TEST_F(TweenTest, APathTweenStartsNextFrameCrossesItsPointsAndEndsExactlyOnTheLa
     for (int w = 0; w < 2; ++w) nearestToWaypoint[w] = std::min(nearestToWaypoint[w], Vector3::Distance(p, points[w]));
   }
   EXPECT_EQ(started, 1);
-  ExpectNear(positionAtStart, {0, 1, 0});
+  EXPECT_TRUE(VecNear({0, 1, 0}, positionAtStart, 1e-4f));
   EXPECT_TRUE(tween.IsActive());
   EXPECT_NE(T().LocalPosition(), points.back());
   for (float d : nearestToWaypoint) EXPECT_LT(d, 0.35f) << "passes through every point";
@@ -99,7 +95,7 @@ TEST_F(TweenTest, ARotationTurnsTheShortWayAndEndsExactlyOnTheTarget) {
   world.Step(2);
   EXPECT_FALSE(turn.IsActive());
   EXPECT_EQ(T().LocalRotation(), Quaternion::Euler(0, 10, 0));
-  ExpectNear(T().LocalEulerAngles(), {0, 10, 0}, 1e-3f);
+  EXPECT_TRUE(VecNear({0, 10, 0}, T().LocalEulerAngles(), 1e-3f));
 }
 
 TEST_F(TweenTest, TweensStandStillWhilePausedAndKeepTheirScaledDuration) {
