@@ -32,7 +32,7 @@ void Enemy::OnFirstFrame() {
 
 void Enemy::OnDestroy() {
   GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Enemy::OnGameStateChange>(this));
-  if (auto* car = dynamic_cast<Car*>(_carDieSource.Get())) car->OnDie.Remove(engine::Handler::Of<&Enemy::OnCarDie>(this));
+  if (Car* car = _carDieSource.Get()) car->OnDie.Remove(engine::Handler::Of<&Enemy::OnCarDie>(this));
 }
 
 void Enemy::OnEnable() {

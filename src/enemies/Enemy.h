@@ -12,6 +12,8 @@
 
 namespace game {
 
+class Car;
+
 class Enemy : public BaseBiker, public IDamageable {
  public:
   static inline EnemyDeathEvent OnDie;  // process-wide: subscribers remove themselves
@@ -55,7 +57,7 @@ class Enemy : public BaseBiker, public IDamageable {
   bool _isRush = false;
   engine::Vector3 _origExplPos;
   bool _exploded = false;  // since the last Init
-  engine::Ref<engine::Component> _carDieSource;  // the car whose death event this enemy hears
+  engine::Ref<Car> _carDieSource;  // the car whose death event this enemy hears
 };
 
 }  // namespace game

@@ -47,22 +47,23 @@ void Scene::Build(const std::function<void()>& build) {
 }
 
 SceneObject& Scene::Instantiate(const Template& templ, Transform* parent) {
+  return InstantiatePlaced(templ, parent, nullptr, nullptr);
+}
+
+SceneObject& Scene::Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent) {
+  return InstantiatePlaced(templ, parent, &position, &rotation);
+}
+
+SceneObject& Scene::InstantiatePlaced(const Template& templ, Transform* parent, const Vector3* position,
+                                      const Quaternion* rotation) {
   ++buildDepth_;
   SceneObject& root = CreateObject(templ.Name, parent);
+  if (position) root.transform().SetPositionAndRotation(*position, *rotation);
   if (templ.Build) {
     templ.Build(root);
   } else {
     Log::Error("Template \"" + templ.Name + "\" has no builder; made an empty object");
   }
-  EndBuild();
-  return root;
-}
-
-SceneObject& Scene::Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent) {
-  ++buildDepth_;
-  SceneObject& root = CreateObject(templ.Name, parent);
-  root.transform().SetPositionAndRotation(position, rotation);
-  if (templ.Build) templ.Build(root);
   EndBuild();
   return root;
 }
@@ -76,17 +77,10 @@ void Scene::EndBuild() {
   for (SceneObject* o : pending) {
     if (o->born_) continue;
     const Transform* parent = o->transform().Parent();
-    bool parentUnborn = parent && !parent->sceneObject().born_;
-    if (parentUnborn) continue;  // born with its root
+    // Every unborn object is in `pending`, so one under an unborn parent is born with its root.
+    if (parent && !parent->sceneObject().born_) continue;
     ForSubtree(*o, [](SceneObject& s) { s.born_ = true; });
     Awaken(*o);
-  }
-  // Objects whose whole ancestry was still unborn here (reparented oddly) are born now.
-  for (SceneObject* o : pending) {
-    if (!o->born_) {
-      ForSubtree(*o, [](SceneObject& s) { s.born_ = true; });
-      Awaken(*o);
-    }
   }
 }
 

@@ -99,6 +99,8 @@ class Scene {
   void MarkDestroyed(SceneObject& object);
   void FlushDestroyed();
   bool BuildActive() const { return buildDepth_ > 0; }
+  SceneObject& InstantiatePlaced(const Template& templ, Transform* parent, const Vector3* position,
+                                 const Quaternion* rotation);
   void EndBuild();
 
   World* world_;
