@@ -3,8 +3,10 @@
 #include "content/Assets.h"
 #include "content/Road.h"
 #include "content/Templates.h"
+#include "content/TrackContent.h"
 #include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
+#include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/physics/Layers.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
-#include "track/ObstacleSpawner.h"
 
 namespace content {
 
@@ -105,7 +106,6 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Road = &road;
     MakeScenery(scene, road);
 
-    scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>();
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
     stage.Car = scene.Instantiate(CarTemplate(road)).GetComponent<game::Car>();
     stage.Enemies = &scene.CreateObject("EnemiesController").AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
@@ -116,6 +116,9 @@ Stage BuildStage(engine::Scene& scene) {
       ec._startSpawnDistance = {-4.0f, 16.0f};
       ec.RearSpeedSlowDelta = {0.5f, 2.0f};
     });
+    game::PathFollower* player = stage.Gun->_pathFollower.Get();
+    stage.Track = MakeTrack(scene, road, *player, *stage.Enemies, *stage.Gun,
+                            stage.Gun->sceneObject().GetComponentInChildren<game::Copter>());
 
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

@@ -1,6 +1,8 @@
 #pragma once
 // The stage scene: the road and its scenery, the gunship with the main camera and the gun, the
-// convoy car, the lane record, the enemy pool, the light and fog, and the start panel.
+// convoy car, the obstacle rows and pickups, the bunker, the enemy pool, the light and fog, and the
+// start panel.
+#include "content/TrackContent.h"
 #include "platform/runtime/Scene.h"
 
 namespace game {
@@ -22,6 +24,7 @@ struct Stage {
   game::EnemiesController* Enemies = nullptr;
   game::GunshipController* Gun = nullptr;
   engine::Button* StartButton = nullptr;
+  content::Track Track;  // the rows, the pickups and the bunker
 };
 
 // Builds the stage into `scene` (as its builder) and returns what was made.

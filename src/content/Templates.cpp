@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
+#include "content/Effects.h"
 #include "content/Parts.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
@@ -40,26 +41,6 @@ struct Tuning {
   static constexpr Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
   static constexpr float CrosshairDistance = 14.0f;
 };
-
-engine::ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, Color color, int burst, float speed,
-                                  float size, float lifetime) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  return o.AddComponent<engine::ParticleEffect>([&](engine::ParticleEffect& p) {
-    p.PlayOnEnable = false;
-    p.Looping = false;
-    p.Duration = 0.3f;
-    p.RateOverTime = 0.0f;
-    p.Bursts = {{0.0f, burst}};
-    p.StartColor = color;
-    p.StartSpeed = {speed * 0.5f, speed};
-    p.StartSize = {size * 0.6f, size};
-    p.StartLifetime = {lifetime * 0.6f, lifetime};
-    p.EmitShape = engine::ParticleEffect::Shape::Sphere;
-    p.SimulationSpace = engine::ParticleEffect::Space::World;
-    p.MaxParticles = burst * 2;
-    p.ColorOverLifetime = engine::Gradient(color, Color(color.r, color.g, color.b, 0.0f));
-  });
-}
 
 void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::vector<engine::Ref<SceneObject>>* wheels) {
   const Assets& a = Assets::Get();
@@ -155,7 +136,11 @@ engine::Template CarTemplate(engine::RoadPath& road) {
   return {"Car", [path](SceneObject& root) {
             const Assets& a = Assets::Get();
             engine::Scene& scene = root.scene();
-            root.AddComponent<game::PathFollower>([&](game::PathFollower& f) { f.Path = path; });
+            // The car's scene speed is the gunship's: the bunker is placed by it before the car drives.
+            root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+              f.Path = path;
+              f.MovementSpeed = Tuning::GunshipSpeed;
+            });
             SceneObject& lane = scene.CreateObject("Lane", &root.transform());
             SceneObject& model = scene.CreateObject("Model", &lane.transform());
             AddPart(model, "Hull", a.Cube, a.CarBody, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});

@@ -4,7 +4,6 @@
 #include "core/RoutineCollection.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Random.h"
 
 namespace game {
 namespace {
@@ -34,10 +33,9 @@ void Car::OnDestroy() {
 void Car::OnGameStateChange(GameStateAction state) {
   switch (state) {
     case GameStateAction::GamePreStart:
-      if (PathFollower* f = Follower.Get()) {
-        const engine::RoadPath* path = f->Path.Get();
-        f->MoveTo(engine::Random::Range(0.0f, path ? path->Length() : 0.0f));
-      }
+      // The car waits where its run will begin, ahead of the player: the bunker is measured from
+      // here, and enemies sent in around the player must not find it among them before it drives.
+      if (PathFollower* f = Follower.Get()) f->MoveTo(SpawnDistance + PathFollower::PlayerDistance);
       break;
     case GameStateAction::GameStart:
       if (game::Steering* s = Steering.Get()) s->SetEnabled(true);

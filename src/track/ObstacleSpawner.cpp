@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+#include "core/GameEvents.h"
+#include "movement/WinZone.h"
+#include "platform/math/Mathf.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
+#include "track/Obstacle.h"
+#include "track/PickUp.h"
 
 namespace game {
 namespace {
 engine::Ref<ObstacleSpawner> _instance;  // the cached scene spawner
-}
+constexpr int32_t kNoKind = 1337;
+}  // namespace
 
 ObstacleSpawner* ObstacleSpawner::Instance() {
   if (ObstacleSpawner* cached = _instance.Get()) return cached;
@@ -16,6 +25,180 @@ ObstacleSpawner* ObstacleSpawner::Instance() {
   ObstacleSpawner* found = world ? world->ActiveScene().FindFirst<ObstacleSpawner>() : nullptr;
   _instance = found;
   return found;
+}
+
+void ObstacleSpawner::OnCreate() {
+  if (engine::SceneObject* road = scene().FindWithTag("Path")) _path = road->GetComponent<engine::RoadPath>();
+}
+
+void ObstacleSpawner::OnFirstFrame() {
+  if (WinZone* zone = _winZone.Get()) _finishPathFollower = zone->PathFollower;
+  Subscribe(true);
+  StartRoutine(DelayInstancing());
+}
+
+void ObstacleSpawner::OnDisable() { Subscribe(false); }
+
+void ObstacleSpawner::OnDestroy() { Subscribe(false); }
+
+void ObstacleSpawner::Subscribe(bool on) {
+  if (on == _subscribed) return;
+  _subscribed = on;
+  auto handler = engine::Handler::Of<&ObstacleSpawner::OnGameStateChange>(this);
+  if (on) {
+    GameEvents::Instance().OnGameStateChange.Add(handler);
+  } else {
+    GameEvents::Instance().OnGameStateChange.Remove(handler);
+  }
+}
+
+engine::Routine ObstacleSpawner::DelayInstancing() {
+  const size_t kinds = ObstacleTemplates.size();
+  const size_t perKind = static_cast<size_t>(std::max(NumOfPooledObjects, 0));
+  _pooledObstacles.assign(kinds, {});
+  _obstacleOffsets.assign(kinds, 0);
+  for (size_t i = 0; i < kinds; ++i) {
+    for (size_t j = 0; j < perKind; ++j) {
+      engine::SceneObject& made = scene().Instantiate(ObstacleTemplates[i], &transform());
+      _pooledObstacles[i].emplace_back(made.GetComponent<Obstacle>());
+    }
+  }
+  // One frame as the templates made them, so active templates run their creation step first.
+  co_await engine::NextFrame{};
+  for (const auto& kind : _pooledObstacles) {
+    for (const auto& o : kind) {
+      if (o) o->sceneObject().SetActive(false);
+    }
+  }
+}
+
+void ObstacleSpawner::OnGameStateChange(GameStateAction state) {
+  switch (state) {
+    case GameStateAction::GamePreStart:
+      ResetToStart();
+      EnableSpawning();
+      break;
+    case GameStateAction::WinConditionReached:
+    case GameStateAction::Win:
+      StopAllRoutines();
+      break;
+    default:
+      break;  // rows keep coming after a game over, until the next start
+  }
+}
+
+void ObstacleSpawner::ResetToStart() {
+  StopAllRoutines();
+  for (const auto& kind : _pooledObstacles) {
+    for (const auto& o : kind) {
+      if (!o) continue;
+      o->Restore();
+      o->sceneObject().SetActive(false);
+    }
+  }
+  _curObstacles.clear();
+  _curPath.clear();
+}
+
+void ObstacleSpawner::EnableSpawning() {
+  if (_spawnCor) StopRoutine(_spawnCor);
+  _spawnCor = StartRoutine(StartSpawningObstacles(TimeBetweenObstacleSpawns));
+}
+
+void ObstacleSpawner::DisableSpawning() {
+  if (_spawnCor) StopRoutine(_spawnCor);
+}
+
+engine::Routine ObstacleSpawner::StartSpawningObstacles(engine::Vector2 delay) {
+  for (;;) {
+    SpawnObstacle(AheadOfPlayer);
+    const float u = engine::Random::Range(0.0f, 1.0f);
+    const float wait = engine::Mathf::Lerp(delay.x, delay.y, ProbabilityCurve.Evaluate(u));
+    float t = 0.0f;
+    while (t < wait) {
+      t += engine::Time::DeltaTime();
+      co_await engine::NextFrame{};
+    }
+    PathFollower* player = PlayerPathFollower.Get();
+    PathFollower* finish = _finishPathFollower.Get();
+    WinZone* zone = _winZone.Get();
+    if (!player || !finish || !zone) continue;
+    const float e = player->DistanceTravelled + _stopSpawningDistance;
+    if (e > finish->DistanceTravelled) {
+      AddRow(zone->GetPaths(e));
+      StopAllRoutines();
+      co_return;
+    }
+  }
+}
+
+float ObstacleSpawner::DistanceAhead(float aheadDist) const {
+  const PathFollower* player = PlayerPathFollower.Get();
+  return (player ? player->DistanceTravelled : 0.0f) + aheadDist;
+}
+
+engine::Vector3 ObstacleSpawner::GetSpawnPosition(float distanceAhead) const {
+  const engine::RoadPath* path = _path.Get();
+  return path ? path->PointAtDistance(DistanceAhead(distanceAhead), engine::EndOfPath::Loop) : engine::Vector3::Zero();
+}
+
+engine::Quaternion ObstacleSpawner::GetSpawnRotation(float distanceAhead) const {
+  const engine::RoadPath* path = _path.Get();
+  const engine::Quaternion along =
+      path ? path->RotationAtDistance(DistanceAhead(distanceAhead), engine::EndOfPath::Loop) : engine::Quaternion::Identity();
+  return along * engine::Quaternion::Euler(0.0f, 0.0f, 90.0f);
+}
+
+void ObstacleSpawner::SpawnObstacle(float aheadDist) {
+  // With a single kind the instance about to be handed out may still stand on the road as the
+  // oldest row: that row leaves first, so an instance is never laid twice at once.
+  if (_pooledObstacles.size() == 1 && static_cast<int32_t>(_curObstacles.size()) >= NumOfPooledObjects) RemoveOldest();
+  Obstacle* o = GetRandomObstacle();
+  if (!o) return;
+  o->Appear();
+  _curObstacles.emplace_back(o);
+  const float d = DistanceAhead(aheadDist);
+  o->transform().SetPosition(GetSpawnPosition(aheadDist));
+  o->transform().SetLocalRotation(GetSpawnRotation(aheadDist));
+  AddRow(o->GetPaths(d));
+  if (static_cast<int32_t>(_curObstacles.size()) >= NumOfPooledObjects + 1) RemoveOldest();
+}
+
+void ObstacleSpawner::RemoveOldest() {
+  if (_curObstacles.empty()) return;
+  Obstacle* oldest = _curObstacles.front().Get();
+  _curObstacles.erase(_curObstacles.begin());
+  if (!oldest) return;
+  if (PickUp* pickUp = oldest->PickUp.Get()) {
+    pickUp->sceneObject().SetActive(false);
+    oldest->PickUp = nullptr;
+  }
+  oldest->sceneObject().SetActive(false);
+}
+
+Obstacle* ObstacleSpawner::GetRandomObstacle() {
+  const int32_t kinds = static_cast<int32_t>(_pooledObstacles.size());
+  if (kinds == 0 || NumOfPooledObjects <= 0) return nullptr;  // the pool is not made yet, or empty
+  int32_t r = engine::Random::Range(0, kinds);
+  while (kinds > 1 && r == _lastRand) r = engine::Random::Range(0, kinds);
+  _lastRand = r;
+  int32_t& offset = _obstacleOffsets[static_cast<size_t>(r)];
+  if (offset >= NumOfPooledObjects) offset = 0;
+  const int32_t j = offset++;
+  return _pooledObstacles[static_cast<size_t>(r)][static_cast<size_t>(j)].Get();
+}
+
+void ObstacleSpawner::DisableAllObstacles(bool withAnimation) {
+  for (const auto& ref : _curObstacles) {
+    Obstacle* o = ref.Get();
+    if (!o || !o->sceneObject().ActiveSelf()) continue;
+    if (withAnimation) {
+      o->ResetWithAnimation();
+    } else {
+      o->ResetInstantly();
+    }
+  }
+  _curObstacles.clear();
 }
 
 engine::Vector2 ObstacleSpawner::GetNextPathX(float curDistance) const {

@@ -73,14 +73,12 @@ TEST_F(CarTest, HitsAreNotClampedAndEveryFatalHitDiesAgain) {
   EXPECT_TRUE(car.Follower->IsEnabled()) << "the hidden car keeps driving";
 }
 
-TEST_F(CarTest, PreStartPlacesTheCarAnywhereOnTheRoad) {
+TEST_F(CarTest, PreStartPlacesTheCarWhereItsRunBegins) {
   testing_support::ConvoyScene convoy(world, 0);
-  for (int i = 0; i < 20; ++i) {
-    GameEvents::GameStateChange(GameStateAction::GamePreStart);
-    const float d = convoy.car->Follower->DistanceTravelled;
-    EXPECT_GE(d, 0.0f);
-    EXPECT_LE(d, convoy.road->Length());
-  }
+  world.Step();
+  GameEvents::GameStateChange(GameStateAction::GamePreStart);
+  EXPECT_FLOAT_EQ(convoy.car->Follower->DistanceTravelled, game::PathFollower::PlayerDistance + convoy.car->SpawnDistance);
+  EXPECT_FALSE(convoy.car->Follower->IsEnabled()) << "it waits there until its start";
 }
 
 }  // namespace

@@ -1,0 +1,374 @@
+#include "content/TrackContent.h"
+
+#include <memory>
+#include <string>
+
+#include "content/Assets.h"
+#include "content/Effects.h"
+#include "content/Parts.h"
+#include "content/ShootablePickUp.h"
+#include "core/LocalAudio.h"
+#include "enemies/EnemiesController.h"
+#include "gunship/Copter.h"
+#include "gunship/GunshipController.h"
+#include "movement/DamageableAdapter.h"
+#include "movement/PathFollower.h"
+#include "movement/WinZone.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "track/Chest.h"
+#include "track/CoinPickUp.h"
+#include "track/Obstacle.h"
+#include "track/ObstacleBox.h"
+#include "track/ObstacleSpawner.h"
+#include "track/PickUpsSpawner.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+// Tuning, in one place.
+struct Tuning {
+  // Rows: laid this far ahead of the gunship, every 2.5 to 4.5 s.
+  static constexpr float RowsAhead = 100.0f;
+  static constexpr engine::Vector2 RowInterval{2.5f, 4.5f};
+  static constexpr int RowsPooledPerKind = 4;
+  static constexpr float RowExplosionRadius = 5.0f;
+  // Pickups: a little nearer than the rows, so they rarely share a place with one.
+  static constexpr float PickUpsAhead = 85.0f;
+  static constexpr engine::Vector2 PickUpInterval{3.0f, 6.0f};
+  static constexpr float PickUpLifetime = 10.0f;
+  static constexpr int32_t CoinValue = 5;
+  static constexpr int32_t ChestValue = 50;
+  static constexpr float CoinLanes = 5.0f;
+  // The bunker: 30 s of the car's travel from its start.
+  static constexpr float LevelTime = 30.0f;
+};
+
+// The track's own look, made once and shared, so identical parts draw as one batch.
+struct TrackLook {
+  std::shared_ptr<engine::Material> Concrete = Make("Concrete", Color(0.78f, 0.78f, 0.74f, 1.0f));
+  std::shared_ptr<engine::Material> Warning = Make("WarningRed", Color(0.86f, 0.16f, 0.12f, 1.0f));
+  std::shared_ptr<engine::Material> Crate = Make("Crate", Color(0.66f, 0.46f, 0.24f, 1.0f));
+  std::shared_ptr<engine::Material> CrateBand = Make("CrateBand", Color(0.40f, 0.26f, 0.13f, 1.0f));
+  std::shared_ptr<engine::Material> Cone = Make("Cone", Color(1.0f, 0.48f, 0.08f, 1.0f));
+  std::shared_ptr<engine::Material> ConeBand = Make("ConeBand", Color(0.95f, 0.95f, 0.92f, 1.0f));
+  std::shared_ptr<engine::Material> Gold = Make("Gold", Color(1.0f, 0.80f, 0.18f, 1.0f));
+  std::shared_ptr<engine::Material> ChestWood = Make("ChestWood", Color(0.52f, 0.30f, 0.14f, 1.0f));
+  std::shared_ptr<engine::Material> Bunker = Make("Bunker", Color(0.46f, 0.47f, 0.42f, 1.0f));
+  std::shared_ptr<engine::Material> BunkerDark = Make("BunkerDark", Color(0.10f, 0.10f, 0.11f, 1.0f));
+  std::shared_ptr<engine::Material> Hazard = Make("Hazard", Color(0.98f, 0.80f, 0.10f, 1.0f));
+  std::shared_ptr<engine::Material> Door = Make("BunkerDoor", Color(0.30f, 0.33f, 0.30f, 1.0f));
+
+  static const TrackLook& Get() {
+    static const TrackLook look;
+    return look;
+  }
+
+ private:
+  static std::shared_ptr<engine::Material> Make(const std::string& name, Color color) {
+    return std::make_shared<engine::Material>(color, nullptr, name);
+  }
+};
+
+const Color kFire(1.0f, 0.55f, 0.12f, 1.0f);
+const Color kSmoke(0.35f, 0.33f, 0.32f, 0.9f);
+
+// A solid part of a row: a box collider the gun's ray finds, passing hits on to the obstacle.
+struct BoxSpec {
+  float x;
+  Vector3 size;
+};
+
+// One box of a row, its look drawn by `look` under the box's visible part.
+template <class Look>
+game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::string& name, const BoxSpec& spec,
+                          const Look& look) {
+  engine::Scene& scene = model.scene();
+  SceneObject& box = scene.CreateObject(name, &model.transform());
+  box.transform().SetLocalPosition({spec.x, 0.0f, 0.0f});
+  SceneObject& visual = scene.CreateObject("Visual", &box.transform());
+  look(visual, spec.size);
+  SceneObject& solid = scene.CreateObject("Collider", &box.transform());
+  solid.Tag = "Obstacle";
+  auto& collider = solid.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
+    c.Size = spec.size;
+    c.Center = {0.0f, spec.size.y * 0.5f, 0.0f};
+  });
+  solid.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
+  auto& burst = AddEffect(box, "Burst", kSmoke, 10, 3.0f, 0.8f, 0.9f);
+  burst.transform().SetLocalPosition({0.0f, spec.size.y * 0.5f, 0.0f});
+  return box.AddComponent<game::ObstacleBox>([&](game::ObstacleBox& b) {
+    b.ExplosionPs = burst;
+    b.BoxParent = visual;
+    b.BoxCollider = collider;
+  });
+}
+
+// A row across the road: boxes leaving gaps at `lanes`, one lane marker per gap, a big burst
+// of fire and smoke for its explosion, and the explosion sound.
+template <class Look>
+engine::Template RowTemplate(const std::string& name, std::vector<BoxSpec> boxes, std::vector<float> lanes, Look look,
+                             bool coinInMiddleGap = false) {
+  return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            SceneObject& model = scene.CreateObject("Model", &root.transform());
+            for (size_t i = 0; i < boxes.size(); ++i) AddBox(model, root, "Box" + std::to_string(i), boxes[i], look);
+            std::vector<engine::Ref<SceneObject>> markers;
+            for (size_t i = 0; i < lanes.size(); ++i) {
+              SceneObject& marker = scene.CreateObject("Lane" + std::to_string(i), &root.transform());
+              marker.transform().SetLocalPosition({lanes[i], 0.0f, 0.0f});
+              markers.emplace_back(marker);
+            }
+            SceneObject& blast = scene.CreateObject("Explosion", &root.transform());
+            blast.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+            auto& fire = AddEffect(blast, "Fire", kFire, 70, 10.0f, 1.3f, 0.9f);
+            AddEffect(fire.sceneObject(), "Smoke", kSmoke, 30, 4.0f, 2.2f, 1.6f);
+            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+              l.SourcesNum = 1;
+              l.PitchRange = {0.85f, 1.0f};
+              l.Clips = {{"explosion", {a.Explosion}}};
+            });
+            (void)audio;
+            game::PickUp* carried = nullptr;
+            if (coinInMiddleGap) {
+              SceneObject& coin = scene.Instantiate(CoinTemplate(), &root.transform());
+              coin.transform().SetLocalPosition(Vector3::Zero());
+              coin.transform().SetLocalRotation(Quaternion::Identity());
+              if (auto* shootable = coin.GetComponent<ShootablePickUp>()) shootable->MaxLocalX = 0.0f;
+              carried = coin.GetComponent<game::CoinPickUp>();
+            }
+            root.AddComponent<game::Obstacle>([&](game::Obstacle& o) {
+              o.PickUp = carried;
+              o.TargetPathsEnters = markers;
+              o._explosionRadius = Tuning::RowExplosionRadius;
+              o._model = model;
+              o._explosionPosition = fire;
+              o._restoreObjects = {model};
+            });
+          }};
+}
+
+}  // namespace
+
+std::vector<float> BarrierRowLanes() { return {-3.5f, 3.5f}; }
+std::vector<float> CrateRowLanes() { return {-4.4f, 0.0f, 4.4f}; }
+std::vector<float> ConeRowLanes() { return {-2.5f, 4.0f}; }
+
+engine::Template BarrierRowTemplate() {
+  const std::vector<BoxSpec> boxes{{-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
+  return RowTemplate("BarrierRow", boxes, BarrierRowLanes(), [](SceneObject& visual, Vector3 size) {
+    const TrackLook& look = TrackLook::Get();
+    const Assets& a = Assets::Get();
+    AddPart(visual, "Base", a.Cube, look.Concrete, {0, size.y * 0.35f, 0}, {size.x, size.y * 0.7f, size.z});
+    AddPart(visual, "Stripe", a.Cube, look.Warning, {0, size.y * 0.85f, 0}, {size.x, size.y * 0.3f, size.z * 0.8f});
+  });
+}
+
+engine::Template CrateRowTemplate() {
+  std::vector<BoxSpec> boxes;
+  for (float x : {-6.6f, -2.2f, 2.2f, 6.6f}) boxes.push_back({x, {1.4f, 1.4f, 1.4f}});
+  return RowTemplate(
+      "CrateRow", boxes, CrateRowLanes(),
+      [](SceneObject& visual, Vector3 size) {
+        const TrackLook& look = TrackLook::Get();
+        const Assets& a = Assets::Get();
+        AddPart(visual, "Crate", a.Cube, look.Crate, {0, size.y * 0.5f, 0}, size);
+        AddPart(visual, "Band", a.Cube, look.CrateBand, {0, size.y * 0.5f, 0}, {size.x * 1.04f, size.y * 0.18f, size.z * 1.04f});
+      },
+      true);
+}
+
+engine::Template ConeRowTemplate() {
+  std::vector<BoxSpec> boxes;
+  for (float x : {-6.8f, -5.9f, -5.0f, 0.0f, 0.9f, 1.8f, 6.2f}) boxes.push_back({x, {0.7f, 1.1f, 0.7f}});
+  return RowTemplate("ConeRow", boxes, ConeRowLanes(), [](SceneObject& visual, Vector3) {
+    const TrackLook& look = TrackLook::Get();
+    const Assets& a = Assets::Get();
+    AddPart(visual, "Foot", a.Cube, look.Cone, {0, 0.05f, 0}, {0.75f, 0.1f, 0.75f});
+    AddPart(visual, "Body", a.Wheel, look.Cone, {0, 0.45f, 0}, {0.28f, 0.75f, 0.28f});
+    AddPart(visual, "Band", a.Wheel, look.ConeBand, {0, 0.55f, 0}, {0.25f, 0.14f, 0.25f});
+    AddPart(visual, "Tip", a.Wheel, look.Cone, {0, 0.92f, 0}, {0.14f, 0.2f, 0.14f});
+  });
+}
+
+engine::Template CoinTemplate() {
+  return {"Coin", [](SceneObject& root) {
+            const TrackLook& look = TrackLook::Get();
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            SceneObject& main = scene.CreateObject("Coins", &root.transform());
+            main.transform().SetLocalPosition({0.0f, 0.75f, 0.0f});
+            SceneObject& model = scene.CreateObject("Model", &main.transform());
+            for (int i = 0; i < 3; ++i) {
+              AddPart(model, "Coin" + std::to_string(i), a.Wheel, look.Gold, {0.0f, 0.12f + 0.22f * i, 0.0f},
+                      {0.7f - 0.08f * i, 0.18f, 0.7f - 0.08f * i});
+            }
+            SceneObject& hit = scene.CreateObject("Collider", &main.transform());
+            hit.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) {
+              s.Radius = 1.2f;
+              s.Center = {0.0f, 0.4f, 0.0f};
+              s.IsTrigger = true;
+            });
+            hit.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
+            auto& glow = AddGlow(main, "Glow", Color(1.0f, 0.9f, 0.35f, 0.8f), 14.0f, 0.35f);
+            glow.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+            auto& collect = AddEffect(main, "Collect", Color(1.0f, 0.9f, 0.3f, 1.0f), 30, 6.0f, 0.4f, 0.6f);
+            auto& coin = root.AddComponent<game::CoinPickUp>([&](game::CoinPickUp& c) {
+              c.Model = model;
+              c.GlowPs = glow;
+              c.CollectPs = collect;
+              c.MainTrans = main;
+            });
+            root.AddComponent<ShootablePickUp>([&](ShootablePickUp& s) {
+              s.PickUp = coin;
+              s.Coins = Tuning::CoinValue;
+              s.MaxLocalX = Tuning::CoinLanes;
+            });
+          }};
+}
+
+engine::Template ChestTemplate() {
+  return {"Chest", [](SceneObject& root) {
+            const TrackLook& look = TrackLook::Get();
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            SceneObject& model = scene.CreateObject("Model", &root.transform());
+            model.transform().SetLocalPosition({5.2f, 0.0f, 0.0f});
+            AddPart(model, "Base", a.Cube, look.ChestWood, {0, 0.45f, 0}, {1.6f, 0.9f, 1.1f});
+            AddPart(model, "Trim", a.Cube, look.Gold, {0, 0.45f, 0}, {1.66f, 0.14f, 1.16f});
+            SceneObject& lid = scene.CreateObject("Lid", &model.transform());
+            lid.transform().SetLocalPosition({0.0f, 0.9f, 0.55f});
+            AddPart(lid, "Top", a.Cube, look.ChestWood, {0, 0.2f, -0.55f}, {1.6f, 0.4f, 1.1f});
+            AddPart(lid, "Lock", a.Cube, look.Gold, {0, 0.1f, -1.12f}, {0.3f, 0.3f, 0.08f});
+            SceneObject& hit = scene.CreateObject("Collider", &model.transform());
+            hit.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+              b.Size = {2.0f, 1.8f, 1.6f};
+              b.Center = {0.0f, 0.7f, 0.0f};
+              b.IsTrigger = true;
+            });
+            hit.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
+            auto& glow = AddGlow(model, "Glow", Color(1.0f, 0.85f, 0.3f, 0.7f), 10.0f, 0.5f);
+            glow.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+            auto& collect = AddEffect(model, "Collect", Color(1.0f, 0.85f, 0.25f, 1.0f), 50, 7.0f, 0.5f, 0.8f);
+            collect.transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+            engine::AnimationClip open("ChestOpen", 0.5f);
+            open.SetCurve("Model/Lid", engine::AnimationClip::Property::RotationX, engine::Curve::EaseInOut(0.0f, 0.0f, 0.5f, -110.0f));
+            root.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& p) {
+              p.PlayOnEnable = false;
+              p.DefaultClip = "ChestOpen";
+              p.AddClip(open);
+            });
+            auto& pickUp = root.AddComponent<game::PickUp>([&](game::PickUp& p) {
+              p.Model = model;
+              p.GlowPs = glow;
+              p.CollectPs = collect;
+            });
+            auto& chest = root.AddComponent<game::Chest>([](game::Chest& c) { c._coinsCount = Tuning::ChestValue; });
+            root.AddComponent<ShootablePickUp>([&](ShootablePickUp& s) {
+              s.PickUp = pickUp;
+              s.Chest = chest;
+              s.Lid = lid;
+            });
+          }};
+}
+
+namespace {
+
+// The bunker spans the road: walls and a roof, two entrances with doors that slide up when it
+// opens and down behind the car, and the trigger zone just inside.
+game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::EnemiesController& enemies,
+                          game::GunshipController& gun, game::Copter* copter) {
+  const TrackLook& look = TrackLook::Get();
+  const Assets& a = Assets::Get();
+  SceneObject& root = scene.CreateObject("Bunker");
+  root.Layer = engine::Layers::IgnoreRaycast;
+  // Out of everyone's way until a run places it: the waiting car stands at the origin.
+  root.transform().SetPosition({0.0f, -500.0f, 0.0f});
+  auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+    f.Path = road;
+    f.MovementSpeed = 0.0f;
+  });
+  follower.SetEnabled(false);
+  SceneObject& model = scene.CreateObject("Model", &root.transform());
+  const float depth = 14.0f;
+  const float height = 5.5f;
+  AddPart(model, "WallL", a.Cube, look.Bunker, {-7.6f, height * 0.5f, depth * 0.5f - 5.0f}, {3.6f, height, depth});
+  AddPart(model, "Pillar", a.Cube, look.Bunker, {0.0f, height * 0.5f, depth * 0.5f - 5.0f}, {3.0f, height, depth});
+  AddPart(model, "WallR", a.Cube, look.Bunker, {7.6f, height * 0.5f, depth * 0.5f - 5.0f}, {3.6f, height, depth});
+  AddPart(model, "Roof", a.Cube, look.Bunker, {0.0f, height + 0.6f, depth * 0.5f - 5.0f}, {19.0f, 1.2f, depth + 1.0f});
+  AddPart(model, "Back", a.Cube, look.BunkerDark, {0.0f, height * 0.5f, depth - 5.2f}, {12.0f, height, 0.4f});
+  for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+    AddPart(model, "Hazard", a.Cube, look.Hazard, {x, height + 0.6f, -5.6f}, {1.6f, 1.25f, 0.1f});
+  }
+  std::vector<engine::Ref<SceneObject>> entrances;
+  engine::AnimationClip open("BunkerOpen", 1.0f);
+  engine::AnimationClip close("BunkerClose", 1.2f);
+  for (float x : BarrierRowLanes()) {
+    const std::string side = x < 0.0f ? "L" : "R";
+    AddPart(model, "Inside" + side, a.Cube, look.BunkerDark, {x, 0.02f, depth * 0.5f - 5.0f}, {4.2f, 0.04f, depth});
+    SceneObject& door = AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, -5.1f}, {4.0f, height, 0.3f});
+    (void)door;
+    const std::string path = "Model/Door" + side;
+    open.SetCurve(path, engine::AnimationClip::Property::PositionY, engine::Curve::EaseInOut(0.0f, height * 0.5f, 1.0f, height * 1.45f));
+    close.SetCurve(path, engine::AnimationClip::Property::PositionY,
+                   engine::Curve::EaseInOut(0.2f, height * 1.45f, 1.2f, height * 0.5f));
+    SceneObject& entrance = scene.CreateObject("Entrance" + side, &root.transform());
+    entrance.transform().SetLocalPosition({x, 0.0f, 0.0f});
+    entrances.emplace_back(entrance);
+  }
+  auto& player = root.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& p) {
+    p.PlayOnEnable = false;
+    p.AddClip(open);
+    p.AddClip(close);
+  });
+  root.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) {
+    b.IsTrigger = true;
+    b.Size = {15.0f, 4.0f, 3.0f};
+    b.Center = {0.0f, 2.0f, -3.0f};
+  });
+  return root.AddComponent<game::WinZone>([&](game::WinZone& z) {
+    z.PathFollower = follower;
+    z._bunkerAnimation = player;
+    z._enemiesController = enemies;
+    z._gunshipController = gun;
+    z._copter = copter;
+    z._levelTime = Tuning::LevelTime;
+    z._targetPathsEnters = entrances;
+  });
+}
+
+}  // namespace
+
+Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
+                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter) {
+  Track track;
+  track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
+  track.Obstacles = &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
+    s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+    s.PlayerPathFollower = player;
+    s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
+    s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+    s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    s.AheadOfPlayer = Tuning::RowsAhead;
+    s._winZone = track.Bunker;
+  });
+  track.PickUps = &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
+    s._playerPathFollower = player;
+    s._pickUpsTemplates = {CoinTemplate(), ChestTemplate()};
+    s._spawnDelay = Tuning::PickUpInterval;
+    s._lifeTime = Tuning::PickUpLifetime;
+    s._offset = Tuning::PickUpsAhead;
+  });
+  return track;
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#include "movement/WinZone.h"
+
+#include "core/GameEvents.h"
+#include "enemies/EnemiesController.h"
+#include "enemies/Enemy.h"
+#include "gunship/Copter.h"
+#include "gunship/GunshipController.h"
+#include "movement/Car.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Time.h"
+
+namespace game {
+
+void WinZone::OnCreate() {
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&WinZone::OnGameStateChange>(this));
+}
+
+void WinZone::OnDestroy() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&WinZone::OnGameStateChange>(this));
+}
+
+void WinZone::OnFirstFrame() {
+  Car* car = Car::Instance();
+  _playerFollower = car ? car->Follower : engine::Ref<game::PathFollower>();
+  if (game::PathFollower* f = _playerFollower.Get()) _playerSpeed = f->MovementSpeed;
+}
+
+std::vector<engine::Vector2> WinZone::GetPaths(float curDistance) const {
+  std::vector<engine::Vector2> paths;
+  paths.reserve(_targetPathsEnters.size());
+  for (const auto& entrance : _targetPathsEnters) {
+    if (entrance) paths.emplace_back(entrance->transform().LocalPosition().x, curDistance);
+  }
+  return paths;
+}
+
+void WinZone::OnGameStateChange(GameStateAction action) {
+  if (action != GameStateAction::GameStart) return;
+  _finishing = false;
+  game::PathFollower* zone = PathFollower.Get();
+  game::PathFollower* car = _playerFollower.Get();
+  if (zone && car) {
+    zone->MoveTo(car->DistanceTravelled + _levelTime * _playerSpeed);
+    zone->Move();
+  }
+  if (engine::AnimationPlayer* bunker = _bunkerAnimation.Get()) bunker->Play("BunkerOpen");
+}
+
+void WinZone::OnTriggerEnter(engine::Collider& other) {
+  engine::Transform* parent = other.transform().Parent();
+  Car* car = parent ? parent->sceneObject().GetComponent<Car>() : nullptr;
+  if (!car || _finishing) return;
+  game::PathFollower* follower = car->Follower.Get();
+  if (!follower) return;
+  Finish(*follower);
+}
+
+void WinZone::Finish(game::PathFollower& carFollower) {
+  _finishing = true;
+  StartRoutine(GetCarStoping(carFollower));
+  StartRoutine(GetCheckWin());
+  EnemiesController* enemies = _enemiesController.Get();
+  if (enemies) {
+    for (const auto& ref : enemies->Enemies) {
+      Enemy* enemy = ref.Get();
+      if (!enemy || !enemy->sceneObject().ActiveSelf()) continue;
+      game::Steering* steering = enemy->Steering.Get();
+      game::PathFollower* follower = enemy->PathFol.Get();
+      if (steering && follower) steering->ChangeSpeed(follower->MovementSpeed, 15.0f, 2.0f);
+    }
+    enemies->StopSpawning(_finishEnemiesSpawningTime);
+    enemies->StartSpeed = _enemiesFinishSpeed;
+  }
+  if (GunshipController* gun = _gunshipController.Get()) {
+    gun->HideCrosshair();
+    gun->SetEnabled(false);
+  }
+  if (Copter* copter = _copter.Get()) copter->SetFinalStage();
+  if (engine::AnimationPlayer* bunker = _bunkerAnimation.Get()) bunker->Play("BunkerClose");
+}
+
+engine::Routine WinZone::GetCarStoping(engine::Ref<game::PathFollower> pathFollower) {
+  float t = 0.0f;
+  while (t < 1.0f) {
+    const float dt = engine::Time::DeltaTime();
+    t += dt;
+    if (game::PathFollower* f = pathFollower.Get()) f->MovementSpeed = engine::Mathf::Lerp(f->MovementSpeed, 0.0f, dt);
+    co_await engine::NextFrame{};
+  }
+  if (game::PathFollower* f = pathFollower.Get()) f->MovementSpeed = 0.0f;
+}
+
+engine::Routine WinZone::GetCheckWin() {
+  for (;;) {
+    co_await engine::WaitSeconds{1.0f};
+    int active = 0;
+    if (EnemiesController* enemies = _enemiesController.Get()) {
+      for (const auto& ref : enemies->Enemies) {
+        if (Enemy* e = ref.Get(); e && e->sceneObject().ActiveSelf()) ++active;
+      }
+    }
+    if (active <= 0) {
+      GameEvents::GameStateChange(GameStateAction::Win);
+      co_return;
+    }
+  }
+}
+
+}  // namespace game
