@@ -1,19 +1,71 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "content/ShootablePickUp.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
+#include "movement/Car.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
+#include "track/Obstacle.h"
+#include "track/ObstacleSpawner.h"
+#include "track/PickUp.h"
+#include "track/PickUpsSpawner.h"
 
 namespace app {
 
 using engine::Vector3;
+
+namespace {
+
+constexpr Vector3 kBodyHeight{0.0f, 1.0f, 0.0f};
+
+bool Riding(const game::Enemy& e) {
+  return e.sceneObject().ActiveInHierarchy() && e.BikeModelParent && e.BikeModelParent->ActiveSelf() && e.PathFol;
+}
+
+Vector3 BodyOf(const game::Enemy& e) {
+  return (e.LocalTrans ? e.LocalTrans->transform().Position() : e.transform().Position()) + kBodyHeight;
+}
+
+bool Standing(const game::Obstacle& o) { return o.sceneObject().ActiveInHierarchy() && o._model && o._model->ActiveSelf(); }
+
+bool Collectable(const content::ShootablePickUp& s) {
+  const game::PickUp* p = s.PickUp.Get();
+  return s.sceneObject().ActiveInHierarchy() && !s.Collected() && p && p->Model && p->Model->ActiveSelf();
+}
+
+bool OnScreen(const engine::Camera& camera, Vector3 world) {
+  const Vector3 s = camera.WorldToScreenPoint(world);
+  return s.z > 1.0f && s.x >= 0.0f && s.y >= 0.0f && s.x <= static_cast<float>(engine::Screen::Width()) &&
+         s.y <= static_cast<float>(engine::Screen::Height());
+}
+
+// The box of a row nearest to `near`, where a shot surely strikes the row.
+Vector3 AimAtRow(const game::Obstacle& o, Vector3 near) {
+  Vector3 best = o._model->transform().Position();
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const auto& box : o.Boxes()) {
+    if (!box) continue;
+    const Vector3 at = box->transform().Position() + Vector3(0.0f, 0.5f, 0.0f);
+    const float d = Vector3::Distance(at, near);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = at;
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 void AutoPlayer::Tick() {
   if (!_started) {
@@ -27,24 +79,122 @@ void AutoPlayer::Tick() {
   if (!Fire) return;
   engine::Camera* camera = engine::Camera::Main();
   game::GunshipController* gun = Gun.Get();
-  game::EnemiesController* enemies = Enemies.Get();
-  if (!camera || !gun || !enemies || !gun->_crosshair) return;
-  const Vector3 crosshair = camera->WorldToScreenPoint(gun->_crosshair->transform().Position());
-  // The nearest enemy that still rides and is in front of the camera.
-  float best = std::numeric_limits<float>::infinity();
-  Vector3 aim;
-  for (const auto& ref : enemies->Enemies) {
-    game::Enemy* e = ref.Get();
-    if (!e || !e->sceneObject().ActiveInHierarchy() || !e->BikeModelParent || !e->BikeModelParent->ActiveSelf()) continue;
-    const Vector3 at = (e->LocalTrans ? e->LocalTrans->transform().Position() : e->transform().Position()) + Vector3(0, 1, 0);
-    const Vector3 screen = camera->WorldToScreenPoint(at);
-    if (screen.z <= 1.0f || screen.z >= best) continue;
-    best = screen.z;
-    aim = screen;
+  if (!camera || !gun || !gun->_crosshair) return;
+
+  Vector3 point;
+  const Target best = ChooseTarget(*camera);
+  // A target is kept while it lasts unless something more urgent turns up, so the crosshair
+  // does not wander between two bikers of the same worth.
+  if (_target.kind == Kind::None || !StillValid(_target, *camera, point) ||
+      (best.kind != Kind::None && best.rank < _target.rank)) {
+    _target = best;
+    _held = 0.0f;
+    point = best.point;
   }
-  if (best == std::numeric_limits<float>::infinity()) return;
+  _held += engine::Time::DeltaTime();
+  if (_target.kind == Kind::None) return;
+
+  const Vector3 crosshair = camera->WorldToScreenPoint(gun->_crosshair->transform().Position());
+  const Vector3 aim = camera->WorldToScreenPoint(point);
   _finger += engine::Vector2(aim.x - crosshair.x, aim.y - crosshair.y) * Gain;
+  _finger.x = std::clamp(_finger.x, 0.0f, static_cast<float>(engine::Screen::Width()));
+  _finger.y = std::clamp(_finger.y, 0.0f, static_cast<float>(engine::Screen::Height()));
   engine::Input::MoveFinger(kFinger, _finger);
+}
+
+AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const {
+  game::EnemiesController* enemies = Enemies.Get();
+  game::Car* car = game::Car::Instance();
+  const float carDistance = car && car->Follower ? car->Follower->DistanceTravelled : game::PathFollower::PlayerDistance;
+
+  // The biker nearest to the car, on the road.
+  Target nearest;
+  float nearestGap = std::numeric_limits<float>::infinity();
+  if (enemies) {
+    for (const auto& ref : enemies->Enemies) {
+      const game::Enemy* e = ref.Get();
+      if (!e || !Riding(*e) || !OnScreen(camera, BodyOf(*e))) continue;
+      const float gap = std::fabs(e->PathFol->DistanceTravelled - carDistance);
+      if (gap < nearestGap) {
+        nearestGap = gap;
+        nearest = {Kind::Enemy, e->Id(), BodyOf(*e)};
+      }
+    }
+  }
+
+  // The standing row with the most bikers beside it.
+  Target row;
+  int rowBikers = 0;
+  if (const game::ObstacleSpawner* spawner = Obstacles.Get(); spawner && enemies) {
+    for (const auto& ref : spawner->CurrentObstacles()) {
+      const game::Obstacle* o = ref.Get();
+      if (!o || !Standing(*o)) continue;
+      const Vector3 centre = o->_model->transform().Position();
+      int beside = 0;
+      Vector3 first;
+      for (const auto& eref : enemies->Enemies) {
+        const game::Enemy* e = eref.Get();
+        if (!e || !Riding(*e) || Vector3::Distance(BodyOf(*e), centre) > o->_explosionRadius) continue;
+        if (beside++ == 0) first = BodyOf(*e);
+      }
+      if (beside <= rowBikers) continue;
+      const Vector3 aim = AimAtRow(*o, first);
+      if (!OnScreen(camera, aim)) continue;
+      rowBikers = beside;
+      row = {Kind::Obstacle, o->Id(), aim};
+    }
+  }
+
+  // Two bikers in one blast beat one shot at a time; then the threat to the car comes first.
+  if (rowBikers >= 2) return row.rank = 0, row;
+  if (nearest.kind != Kind::None && nearestGap <= ThreatRange) return nearest.rank = 1, nearest;
+  if (rowBikers == 1) return row.rank = 2, row;
+
+  // Nothing threatens the car: the nearest coin or chest in sight.
+  if (const game::PickUpsSpawner* pickUps = PickUps.Get()) {
+    Target pickUp;
+    float nearestDepth = std::numeric_limits<float>::infinity();
+    for (const auto& ref : pickUps->Pool()) {
+      const engine::SceneObject* object = ref.Get();
+      const content::ShootablePickUp* s = object ? object->GetComponent<content::ShootablePickUp>() : nullptr;
+      if (!s || !Collectable(*s)) continue;
+      const Vector3 at = s->PickUp->Model->transform().Position() + Vector3(0.0f, 0.4f, 0.0f);
+      const float depth = camera.WorldToScreenPoint(at).z;
+      if (!OnScreen(camera, at) || depth >= nearestDepth) continue;
+      nearestDepth = depth;
+      pickUp = {Kind::PickUp, s->Id(), at};
+    }
+    if (pickUp.kind != Kind::None) return pickUp.rank = 3, pickUp;
+  }
+  nearest.rank = 4;
+  return nearest;
+}
+
+bool AutoPlayer::StillValid(const Target& target, const engine::Camera& camera, Vector3& point) const {
+  engine::Object* object = engine::ObjectRegistry::Resolve(target.id);
+  switch (target.kind) {
+    case Kind::Enemy: {
+      const auto* e = dynamic_cast<const game::Enemy*>(object);
+      if (!e || !Riding(*e)) return false;
+      point = BodyOf(*e);
+      break;
+    }
+    case Kind::Obstacle: {
+      const auto* o = dynamic_cast<const game::Obstacle*>(object);
+      if (!o || !Standing(*o)) return false;
+      point = target.point;
+      break;
+    }
+    case Kind::PickUp: {
+      const auto* s = dynamic_cast<const content::ShootablePickUp*>(object);
+      if (!s || !Collectable(*s)) return false;
+      point = s->PickUp->Model->transform().Position() + Vector3(0.0f, 0.4f, 0.0f);
+      break;
+    }
+    case Kind::None:
+      return false;
+  }
+  return OnScreen(camera, point);
 }
 
 }  // namespace app

@@ -1,15 +1,21 @@
 #pragma once
-// The built-in player of headless runs: it presses start, keeps a finger on the screen so the gun
-// fires, and drags it to bring the crosshair onto the nearest enemy biker.
+// The built-in player of headless runs, playing through the same touches a person makes: it
+// presses start, keeps a finger on the screen so the gun fires, and drags it to bring the
+// crosshair onto what matters most: an obstacle with bikers beside it, the biker nearest to the
+// car, and when nothing threatens the car, the coins and chests on the road.
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/runtime/Component.h"
 
 namespace engine {
 class Button;
-}
+class Camera;
+}  // namespace engine
 namespace game {
 class GunshipController;
 class EnemiesController;
+class ObstacleSpawner;
+class PickUpsSpawner;
 }  // namespace game
 
 namespace app {
@@ -19,18 +25,34 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<engine::Button> Start;
   engine::Ref<game::GunshipController> Gun;
   engine::Ref<game::EnemiesController> Enemies;
-  float StartDelay = 0.5f;  // seconds before pressing start
-  float Gain = 0.3f;        // finger pixels per pixel of aiming error, each frame
-  bool Fire = true;         // false: it only presses start
+  engine::Ref<game::ObstacleSpawner> Obstacles;  // may be absent
+  engine::Ref<game::PickUpsSpawner> PickUps;     // may be absent
+  float StartDelay = 0.5f;    // seconds before pressing start
+  float Gain = 0.35f;         // finger pixels per pixel of aiming error, each frame
+  float ThreatRange = 30.0f;  // road distance from the car within which a biker is a threat
+  bool Fire = true;           // false: it only presses start
 
   void Tick() override;
   bool Started() const { return _started; }
 
  private:
+  enum class Kind { None, Enemy, Obstacle, PickUp };
+  struct Target {
+    Kind kind = Kind::None;
+    engine::ObjectId id;
+    engine::Vector3 point;  // where to aim, in the world
+    int rank = 99;          // lower is more urgent
+  };
+
+  Target ChooseTarget(const engine::Camera& camera) const;
+  bool StillValid(const Target& target, const engine::Camera& camera, engine::Vector3& point) const;
+
   static constexpr int kFinger = 7;
   float _waited = 0.0f;
   bool _started = false;
   engine::Vector2 _finger{270.0f, 300.0f};
+  Target _target;
+  float _held = 0.0f;  // seconds on the current target
 };
 
 }  // namespace app

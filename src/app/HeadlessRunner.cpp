@@ -9,6 +9,7 @@
 #include "app/StageSession.h"
 #include "content/StageScene.h"
 #include "core/GameEvents.h"
+#include "core/Wallet.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
@@ -42,6 +43,7 @@ RunResult PlayOnce(int run, uint32_t seed, float seconds) {
 
   RunResult result;
   result.run = run;
+  const int32_t coinsBefore = game::Wallet::GetValue();
   {
     StageSession session(true);
     engine::World& world = session.world;
@@ -57,6 +59,7 @@ RunResult PlayOnce(int run, uint32_t seed, float seconds) {
     result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) / 60.0f;
     result.carHealth = stage.Car ? stage.Car->CurHp() : 0;
   }
+  result.coins = game::Wallet::GetValue() - coinsBefore;
   game::Enemy::OnDie.Remove(kill);
   game::GameEvents::Instance().OnGameStateChange.Remove(state);
   result.over = listener.over;
@@ -82,18 +85,21 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
     out << line << '\n';
     results.push_back(r);
   }
-  int won = 0, lost = 0, kills = 0;
+  int won = 0, lost = 0, kills = 0, coins = 0;
   float seconds = 0.0f;
   for (const RunResult& r : results) {
     won += r.won;
     lost += r.over && !r.won;
     kills += r.kills;
+    coins += r.coins;
     seconds += r.seconds;
   }
-  char summary[200];
-  std::snprintf(summary, sizeof summary, "summary: %d runs, %d won, %d lost, %d survived the time limit, %.1f kills and %.1f s a run",
+  char summary[240];
+  std::snprintf(summary, sizeof summary,
+                "summary: %d runs, %d won, %d lost, %d survived the time limit, %.1f kills, %.1f coins and %.1f s a run",
                 options.runs, won, lost, options.runs - won - lost,
                 options.runs ? static_cast<float>(kills) / static_cast<float>(options.runs) : 0.0f,
+                options.runs ? static_cast<float>(coins) / static_cast<float>(options.runs) : 0.0f,
                 options.runs ? seconds / static_cast<float>(options.runs) : 0.0f);
   out << summary << '\n';
   return results;

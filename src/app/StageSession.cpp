@@ -1,5 +1,8 @@
 #include "app/StageSession.h"
 
+#include "track/ObstacleSpawner.h"
+#include "track/PickUpsSpawner.h"
+
 #include "enemies/EnemiesController.h"
 #include "gunship/GunshipController.h"
 #include "platform/ui/Button.h"
@@ -15,6 +18,8 @@ StageSession::StageSession(bool withAutoPlayer, bool fire) {
         p.Start = stage.StartButton;
         p.Gun = stage.Gun;
         p.Enemies = stage.Enemies;
+        p.Obstacles = stage.Track.Obstacles;
+        p.PickUps = stage.Track.PickUps;
         p.Fire = fire;
       });
     });

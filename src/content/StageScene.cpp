@@ -113,7 +113,7 @@ Stage BuildStage(engine::Scene& scene) {
       ec._path = road;
       ec._count = 5;
       ec.StartSpeed = 17.0f;
-      ec._startSpawnDistance = {-4.0f, 16.0f};
+      ec._startSpawnDistance = {-12.0f, 4.0f};  // behind the car, which starts 22 ahead
       ec.RearSpeedSlowDelta = {0.5f, 2.0f};
     });
     game::PathFollower* player = stage.Gun->_pathFollower.Get();

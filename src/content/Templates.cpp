@@ -8,6 +8,7 @@
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
+#include "movement/DamageableAdapter.h"
 #include "movement/Ragdoll.h"
 #include "movement/Steering.h"
 #include "movement/Tilter.h"
@@ -86,8 +87,11 @@ engine::Template EnemyTemplate() {
             engine::Scene& scene = root.scene();
             root.Tag = "Enemy";
             auto& follower = root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
-            auto& rb = root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
+            // The body and its hitbox ride on the lane child, so shots and blasts find the biker
+            // where it is drawn; the lane is a direct child of the enemy, where queries look.
             SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+            lane.Layer = engine::Layers::Enemy;
+            auto& rb = lane.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
             SceneObject& model = scene.CreateObject("Model", &lane.transform());
             AddPart(model, "Frame", a.Cube, a.EnemyBike, {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
             AddPart(model, "Tank", a.Cube, a.EnemyBike, {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
@@ -102,10 +106,11 @@ engine::Template EnemyTemplate() {
               t.Trail = trail;
               t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
             });
-            SceneObject& hitbox = scene.CreateObject("Collider", &root.transform());
-            hitbox.Layer = engine::Layers::Enemy;
-            hitbox.transform().SetLocalPosition({0, 1.0f, 0});
-            auto& collider = hitbox.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {1.6f, 2.0f, 2.2f}; });
+            auto& collider = lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+              b.Size = {1.6f, 2.0f, 2.2f};
+              b.Center = {0, 1.0f, 0};
+            });
+            lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
             auto& explosion = AddEffect(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 40, 9.0f, 0.9f, 0.9f);
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
@@ -151,10 +156,12 @@ engine::Template CarTemplate(engine::RoadPath& road) {
               for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
             }
             model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
-            // The car's colliders are direct children of the car, where rams look for them.
-            SceneObject& body = scene.CreateObject("Body", &root.transform());
-            body.transform().SetLocalPosition({0, 1.0f, 0});
-            body.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {2.4f, 2.0f, 4.8f}; });
+            // The car's collider sits on its lane child, a direct child of the car where rams and
+            // the bunker look for it, so it weaves with the model.
+            lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+              b.Size = {2.4f, 2.0f, 4.8f};
+              b.Center = {0, 1.0f, 0};
+            });
             auto& deathPs = AddEffect(root, "Sparks", Color(1.0f, 0.8f, 0.3f, 1.0f), 25, 6.0f, 0.4f, 0.6f);
             deathPs.transform().SetLocalPosition({0, 1.5f, 0});
             root.AddComponent<game::Steering>([&](game::Steering& s) {

@@ -50,6 +50,9 @@ struct Tuning {
   static constexpr float CoinLanes = 5.0f;
   // The bunker: 30 s of the car's travel from its start.
   static constexpr float LevelTime = 30.0f;
+  // Once the car is in, no more bikers join: the stage ends with the ones already riding.
+  static constexpr float FinishSpawningTime = 0.0f;
+  static constexpr float FinishEnemySpeed = 15.0f;
 };
 
 // The track's own look, made once and shared, so identical parts draw as one batch.
@@ -342,6 +345,8 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     z._gunshipController = gun;
     z._copter = copter;
     z._levelTime = Tuning::LevelTime;
+    z._finishEnemiesSpawningTime = Tuning::FinishSpawningTime;
+    z._enemiesFinishSpeed = Tuning::FinishEnemySpeed;
     z._targetPathsEnters = entrances;
   });
 }
