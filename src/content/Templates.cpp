@@ -99,7 +99,18 @@ engine::Template EnemyTemplate() {
             AddPart(model, "Helmet", a.Ball, a.Rider, {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
             AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.18f, nullptr);
             AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.18f, nullptr);
-            auto& trail = lane.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) { t.Emitting = false; });
+            // A short, thin dust streak behind the rear wheel while the biker leans into a turn.
+            SceneObject& rear = scene.CreateObject("Streak", &lane.transform());
+            rear.transform().SetLocalPosition({0, 0.15f, -0.7f});
+            auto& trail = rear.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) {
+              t.Emitting = false;
+              t.Time = 0.3f;
+              t.MinVertexDistance = 0.3f;
+              t.StartWidth = 0.22f;
+              t.EndWidth = 0.02f;
+              t.StartColor = Color(0.85f, 0.82f, 0.75f, 0.55f);
+              t.EndColor = Color(0.85f, 0.82f, 0.75f, 0.0f);
+            });
             lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
               t.BikerTransform = model;
               t.UseTrail = true;

@@ -3,7 +3,8 @@
 // position once it has moved MinVertexDistance from the last recorded point; every point
 // drops out Time seconds (scaled) after it was recorded. The renderer reads the points,
 // oldest first, and draws them with the width and colour running from start (the newest
-// point, at the object) to end (the oldest).
+// point, at the object) to end (the oldest). A trail that leaves the scene forgets its points, so
+// a pooled object sent back in does not draw a ribbon from where it last was.
 #include <span>
 #include <vector>
 
@@ -35,6 +36,7 @@ class TrailRenderer : public Behaviour {
   float WidthAt(float age) const;
   Color ColorAt(float age) const;
 
+  void OnDisable() override { Clear(); }
   void Tick() override;
 
  private:

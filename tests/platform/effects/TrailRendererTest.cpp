@@ -51,6 +51,18 @@ TEST_F(TrailRendererTest, PointsAreRecordedOnlyWhileEmittingAndOncePerMinimumDis
   EXPECT_EQ(trail->PointCount(), 5) << "standing still adds nothing";
 }
 
+TEST_F(TrailRendererTest, AnObjectSentBackInStartsAFreshTrail) {
+  trail->Emitting = true;
+  Fly(10);
+  ASSERT_GT(trail->PointCount(), 0);
+  trail->sceneObject().SetActive(false);
+  trail->transform().SetPosition({500.0f, 0.0f, 0.0f});  // reused far away, as a pool does
+  trail->sceneObject().SetActive(true);
+  Fly(1);
+  ASSERT_EQ(trail->PointCount(), 1);
+  EXPECT_GT(trail->Points().front().position.x, 499.0f) << "no ribbon back to where it was";
+}
+
 TEST_F(TrailRendererTest, PointsAgeOutOldestFirstOnGameTime) {
   trail->Time = 0.51f;  // keeps ages off the frame grid
   trail->Emitting = true;
