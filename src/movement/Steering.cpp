@@ -30,11 +30,20 @@ engine::Routine Steering::DoManeuver() {
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;
+  const float startDistance = follower->DistanceTravelled;
+  const float rowAhead = nextPath.y - startDistance;
   const engine::Ref<engine::SceneObject> laneRef(lane);
-  while (t < duration) {
+  const engine::Ref<PathFollower> followerRef(follower);
+  // The move is timed by the speed it starts at; a vehicle that speeds up on the way (a biker's
+  // rush) is kept as far through its move as it is through the road to the row, so it is in
+  // the gap when it gets there instead of halfway across a box.
+  float progress = 0.0f;
+  while (progress < 1.0f) {
     t += engine::Time::DeltaTime();
-    if (!laneRef) co_return;
-    const float x = Lerp(startX, nextPath.x, EaseCurve.Evaluate(t / duration));
+    if (!laneRef || !followerRef) co_return;
+    progress = t / duration;
+    if (rowAhead > 0.0f) progress = std::max(progress, (followerRef->DistanceTravelled - startDistance) / rowAhead);
+    const float x = Lerp(startX, nextPath.x, EaseCurve.Evaluate(progress));
     laneRef->transform().SetLocalPosition({x, laneRef->transform().LocalPosition().y, 0.0f});
     co_await engine::NextFrame{};
   }

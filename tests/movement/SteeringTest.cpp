@@ -50,6 +50,15 @@ TEST_F(SteeringTest, ARowAtTheVehiclesDistanceGivesAFifthOfASecondManeuver) {
   EXPECT_EQ(lane->transform().LocalPosition().z, 0.0f) << "a maneuver forces local z to 0";
 }
 
+TEST_F(SteeringTest, AVehicleThatSpeedsUpOnTheWayIsStillInTheGapWhenItReachesTheRow) {
+  spawner->AddRow({{-2.0f, 40.0f}});  // planned for two seconds at 10
+  steering->StartDodging();
+  world.Step(32);
+  follower->MovementSpeed = 40.0f;  // a rush: the row is now about a third of a second away
+  while (follower->DistanceTravelled < 40.0f) world.Step();
+  EXPECT_NEAR(lane->transform().LocalPosition().x, -2.0f, 0.02f);
+}
+
 TEST_F(SteeringTest, ARowAheadIsReachedAsTheVehicleReachesIt) {
   spawner->AddRow({{2.0f, 40.0f}});  // 20 units ahead at 10 units a second: two seconds
   steering->StartDodging();
