@@ -103,3 +103,22 @@ TEST(TrackScenarioTest, VehiclesThreadTheGapsAndTheCarReachesTheBunkerAndWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the seed, the bikers sent in at the start ride in behind the waiting car: nobody rams
+// it before the player has had time to aim.
+TEST(TrackScenarioTest, NoStageIsLostBeforeThePlayerCouldAct) {
+  for (uint32_t seed = 1; seed <= 25; ++seed) {
+    testing_support::TestWorld world;
+    engine::Random::InitState(seed);
+    content::Stage stage;
+    world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    world.Step(2);
+    ASSERT_TRUE(stage.StartButton->Click());
+    world.Step(3 * 60);  // nothing heals the car: any ram shows
+    EXPECT_EQ(stage.Car->CurHp(), stage.Car->MaxHp) << "seed " << seed << ": rammed within 3 s";
+  }
+}
+
+}  // namespace
