@@ -250,6 +250,9 @@ class FileDescriptorsUsedUp {
 
 TEST_F(FileSettingsStoreTest, AReadThatFailsKeepsTheFileAndSavesNothingOverItUntilALoadSucceeds) {
   WriteBytes(File(), "Coins=250\nLevel=3\n");
+  // UndefinedBehaviorSanitizer checks a type the first time it sees it through a pipe, which
+  // fails with every descriptor taken: let it see the store once beforehand.
+  { FileSettingsStore warmUp(folder_.Path() / "elsewhere"); }
   LogCapture capture;
   std::optional<FileSettingsStore> store;
   {
