@@ -14,8 +14,9 @@ fifo="$data/lines"
 mkfifo "$fifo"
 trap 'rm -rf "$data"' EXIT
 
-# stdbuf makes convoy's standard output line-buffered, so each run's line arrives as it ends.
-stdbuf -oL "$convoy" --headless --runs "$runs" --seed 1 --data-dir "$data/convoy" >"$fifo" &
+# stdbuf makes convoy's standard output line-buffered, so each run's line arrives as it ends. One
+# run more than asked keeps the process alive while the last figure is read.
+stdbuf -oL "$convoy" --headless --runs "$((runs + 1))" --seed 1 --data-dir "$data/convoy" >"$fifo" &
 pid=$!
 first="" last=""
 while IFS= read -r line; do
@@ -23,6 +24,7 @@ while IFS= read -r line; do
     "run "*:*)
       n=${line#run }
       n=${n%%:*}
+      [ "$n" -gt "$runs" ] && continue
       case "$n" in
         10|100|500|1000)
           rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
@@ -32,7 +34,7 @@ while IFS= read -r line; do
           ;;
       esac
       ;;
-    summary:*) echo "$line" ;;
+    summary:*) echo "$line (the last run is the extra one)" ;;
   esac
 done <"$fifo"
 wait "$pid"
