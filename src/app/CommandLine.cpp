@@ -2,18 +2,33 @@
 
 #include <charconv>
 #include <limits>
+#include <set>
 
 namespace app {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out, long long min, long long max) {
+bool ParseNumber(const std::string& text, long long& out, long long min, long long max) {
   long long value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return false;
-  out = static_cast<T>(value);
+  out = value;
   return true;
+}
+
+std::string Check(const Options& o, const std::set<std::string>& given) {
+  if (o.help) return {};
+  const bool screenshot = given.count("--screenshot") > 0;
+  if (o.headless && screenshot) return "--screenshot draws the stage in a window and cannot be used with --headless";
+  for (const char* headlessOnly : {"--runs", "--report"}) {
+    if (given.count(headlessOnly) == 0) continue;
+    if (screenshot) return std::string(headlessOnly) + " cannot be used with --screenshot";
+    if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
+  }
+  if (given.count("--frames") && !o.headless && !screenshot) {
+    return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
+  }
+  return {};
 }
 
 }  // namespace
@@ -25,66 +40,87 @@ std::string Usage() {
          "  --autoplay           the same as --headless\n"
          "  --runs N             headless: play N runs one after another (default 1)\n"
          "  --report FILE        headless: also write the runs to FILE as JSON\n"
-         "  --screenshot FILE    render the stage and save the last frame as a PNG\n"
+         "  --screenshot FILE    render the stage in a window and save the last frame as a PNG\n"
          "  --frames N           frames before the screenshot (default 300), or a headless\n"
-         "                       run's frame limit at 60 a second (default 5400)\n"
+         "                       run's frame limit at 60 a second (default 5400), at most 5184000\n"
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
-         "  --help               show this help\n";
+         "  --help               show this help\n"
+         "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
+         "give a value that starts with \"--\".\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string text;
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        result.error = arg + " needs a value";
-        return false;
+  std::set<std::string> given;
+  for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> joined;
+    if (name.starts_with("--")) {
+      if (const size_t eq = name.find('='); eq != std::string::npos) {
+        joined = name.substr(eq + 1);
+        name.resize(eq);
       }
-      out = args[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--headless" || arg == "--autoplay") {
-      o.headless = true;
-    } else if (arg == "--runs") {
-      if (!value(text)) break;
-      if (!ParseNumber(text, o.runs, 1, 100000)) {
-        result.error = "--runs needs a whole number from 1 to 100000, not \"" + text + "\"";
-        break;
-      }
-    } else if (arg == "--frames") {
-      if (!value(text)) break;
-      int frames = 0;
-      if (!ParseNumber(text, frames, 1, std::numeric_limits<int>::max())) {
-        result.error = "--frames needs a whole number of at least 1, not \"" + text + "\"";
-        break;
-      }
-      o.frames = frames;
-    } else if (arg == "--seed") {
-      if (!value(text)) break;
-      uint32_t seed = 0;
-      if (!ParseNumber(text, seed, 0, std::numeric_limits<uint32_t>::max())) {
-        result.error = "--seed needs a whole number from 0 to 4294967295, not \"" + text + "\"";
-        break;
-      }
-      o.seed = seed;
-    } else if (arg == "--data-dir") {
-      if (!value(o.dataDir)) break;
-    } else if (arg == "--report") {
-      if (!value(o.reportPath)) break;
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshotPath)) break;
-    } else {
-      result.error = "unknown option \"" + arg + "\"";
+    }
+    if (name != "-h" && !given.insert(name).second && name != "--headless" && name != "--autoplay") {
+      result.error = name + " is given more than once";
       break;
     }
+    std::string text;
+    auto value = [&](std::string& out) {
+      if (joined) {
+        out = *joined;
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        out = args[++i];
+      } else {
+        result.error = name + " needs a value";
+        if (i + 1 < args.size()) result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
+        return false;
+      }
+      if (out.empty()) {
+        result.error = name + " needs a value that is not empty";
+        return false;
+      }
+      return true;
+    };
+    auto number = [&](long long min, long long max, const char* wanted, long long& out) {
+      if (!value(text)) return false;
+      if (!ParseNumber(text, out, min, max)) {
+        result.error = name + " needs " + wanted + ", not \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    auto takesNoValue = [&] {
+      if (joined) result.error = name + " takes no value";
+      return !joined;
+    };
+    long long n = 0;
+    if (name == "--help" || name == "-h") {
+      if (takesNoValue()) o.help = true;
+    } else if (name == "--headless" || name == "--autoplay") {
+      if (takesNoValue()) o.headless = true;
+    } else if (name == "--runs") {
+      if (number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
+    } else if (name == "--frames") {
+      if (number(1, kMaxFrames, "a whole number from 1 to 5184000", n)) o.frames = static_cast<int>(n);
+    } else if (name == "--seed") {
+      if (number(0, std::numeric_limits<uint32_t>::max(), "a whole number from 0 to 4294967295", n)) {
+        o.seed = static_cast<uint32_t>(n);
+      }
+    } else if (name == "--data-dir") {
+      value(o.dataDir);
+    } else if (name == "--report") {
+      value(o.reportPath);
+    } else if (name == "--screenshot") {
+      value(o.screenshotPath);
+    } else {
+      result.error = "unknown option \"" + args[i] + "\"";
+    }
   }
+  if (result.error.empty()) result.error = Check(o, given);
   return result;
 }
 

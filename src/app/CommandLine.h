@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The largest --frames: a day of play at 60 frames a second, far beyond any run, and small
+// enough that frames and seconds convert between int and float exactly.
+constexpr int kMaxFrames = 60 * 60 * 60 * 24;
+
 struct Options {
   bool help = false;
   bool headless = false;  // --headless or --autoplay: no window, the built-in player
@@ -23,6 +27,9 @@ struct ParseResult {
   std::string error;  // empty when the command line was understood
 };
 
+// Values follow their option ("--runs 5") or are joined to it ("--runs=5"); a separate value may
+// not start with "--", so a forgotten value is not taken from the next option. Options that
+// cannot work together are refused here, before anything is played.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
 

@@ -1,9 +1,9 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 
 #include "app/AutoPlayer.h"
 #include "app/StageSession.h"
@@ -34,7 +34,7 @@ struct RunListener {
 };
 
 RunResult PlayOnce(int run, uint32_t seed, float seconds) {
-  engine::Random::InitState(seed + static_cast<uint32_t>(run) - 1);
+  engine::Random::InitState(engine::Random::SeedForRun(seed, run));
   RunListener listener;
   auto kill = engine::Handler::Of<&RunListener::OnKill>(&listener);
   auto state = engine::Handler::Of<&RunListener::OnGameStateChange>(&listener);
@@ -106,18 +106,19 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
 }
 
 std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
-  std::ostringstream json;
-  json << "{\"seed\": " << seed << ", \"runs\": [";
-  for (size_t i = 0; i < results.size(); ++i) {
-    const RunResult& r = results[i];
-    char item[220];
-    std::snprintf(item, sizeof item,
-                  "%s{\"run\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"kills\": %d, \"coins\": %d, \"carHealth\": %d}",
-                  i ? ", " : "", r.run, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);
-    json << item;
+  // Seconds to the hundredth, so the report reads 3.3 rather than the float's 3.299999952316284.
+  auto hundredths = [](float seconds) { return std::round(static_cast<double>(seconds) * 100.0) / 100.0; };
+  nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+  for (const RunResult& r : results) {
+    runs.push_back({{"run", r.run},
+                    {"result", Verdict(r)},
+                    {"seconds", hundredths(r.seconds)},
+                    {"kills", r.kills},
+                    {"coins", r.coins},
+                    {"carHealth", r.carHealth}});
   }
-  json << "]}\n";
-  return json.str();
+  const nlohmann::ordered_json report = {{"seed", seed}, {"runs", std::move(runs)}};
+  return report.dump(2) + "\n";
 }
 
 }  // namespace app

@@ -88,7 +88,9 @@ void Enemy::Init(float startSpeed, float speedSlowDelta, int32_t maxHp, float sp
   }
   if (game::Steering* steering = Steering.Get()) {
     steering->StartDodging();
-    const float slowTime = std::fabs((spawnDistance - 3.0f) / speedSlowDelta) * AccelerationTimeMult;
+    // No slow-down at all takes no time (and is no division by zero).
+    const float slowTime =
+        speedSlowDelta != 0.0f ? std::fabs((spawnDistance - 3.0f) / speedSlowDelta) * AccelerationTimeMult : 0.0f;
     steering->ChangeSpeed(startSpeed, startSpeed - speedSlowDelta, slowTime);
   }
 }

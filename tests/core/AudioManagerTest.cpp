@@ -55,7 +55,7 @@ class AudioManagerTest : public ::testing::Test {
 
   std::vector<std::string> PlayedClips() const {
     std::vector<std::string> out;
-    for (const auto& play : world.audio->Plays()) out.push_back(play.clip);
+    for (const auto& play : world.audio->Plays()) out.emplace_back(play.clip);
     return out;
   }
 

@@ -142,7 +142,7 @@ TEST_F(LocalAudioTest, VariantsArePickedAtRandomAndTheFirstEntryOfANameWins) {
   LocalAudio& audio = Spawn(2, {Entry("boom", {"boom1", "boom2", "boom3"}), Entry("boom", {"other"})});
   std::set<std::string> heard;
   for (int i = 0; i < 60; ++i) audio.PlayClip("boom");
-  for (const auto& play : world.audio->Plays()) heard.insert(play.clip);
+  for (const auto& play : world.audio->Plays()) heard.emplace(play.clip);
   EXPECT_EQ(heard, (std::set<std::string>{"boom1", "boom2", "boom3"}));
 }
 

@@ -73,7 +73,7 @@ class GunTest : public ::testing::Test {
 
   std::vector<std::string> Sounds() const {
     std::vector<std::string> out;
-    for (const auto& p : world.audio->Plays()) out.push_back(p.clip);
+    for (const auto& p : world.audio->Plays()) out.emplace_back(p.clip);
     return out;
   }
   int Shots() const {

@@ -7,7 +7,7 @@ namespace engine {
 
 VoiceId AudioRecorder::CreateVoice(std::string_view name) {
   const VoiceId id = nextVoice_++;
-  voices_[id].name = std::string(name);
+  voices_[id].name = Intern(name);
   return id;
 }
 
@@ -23,13 +23,19 @@ AudioRecorder::Voice* AudioRecorder::Live(VoiceId voice, const char* call) {
   return nullptr;
 }
 
+std::string_view AudioRecorder::Intern(std::string_view name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.emplace(name).first;
+  return *it;
+}
+
 void AudioRecorder::Record(VoiceId voice, const AudioClip* clip, bool oneShot, float volumeScale) {
   Voice* v = Live(voice, oneShot ? "PlayOneShot" : "Play");
-  if (!v) return;
+  if (!v || keep_ == Keep::Nothing) return;
   AudioPlay play;
   play.voice = voice;
   play.source = v->name;
-  play.clip = clip ? clip->Name() : std::string();
+  play.clip = clip ? Intern(clip->Name()) : std::string_view();
   play.pitch = v->pitch;
   play.volume = v->volume;
   play.volumeScale = volumeScale;
@@ -38,7 +44,7 @@ void AudioRecorder::Record(VoiceId voice, const AudioClip* clip, bool oneShot, f
   play.spatialBlend = v->spatialBlend;
   play.listenerVolume = listenerVolume_;
   play.frame = Time::FrameCount();
-  plays_.push_back(std::move(play));
+  plays_.push_back(play);
 }
 
 void AudioRecorder::Play(VoiceId voice, const std::shared_ptr<const AudioClip>& clip) {

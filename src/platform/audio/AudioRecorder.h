@@ -1,7 +1,9 @@
 #pragma once
 // The headless audio back end: plays nothing and writes down every play and every voice's
-// settings, so tests (and the headless demo) can read what would have been heard.
+// settings, so tests can read what would have been heard. An app run, which never reads them,
+// makes one that keeps no plays, so its memory stays flat however long it plays.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,8 +15,12 @@ namespace engine {
 
 class AudioRecorder final : public AudioBackend {
  public:
+  enum class Keep { Plays, Nothing };
+
+  explicit AudioRecorder(Keep keep = Keep::Plays) : keep_(keep) {}
+
   struct Voice {
-    std::string name;
+    std::string_view name;
     float pitch = 1.0f;
     float volume = 1.0f;
     bool loop = false;
@@ -36,6 +42,7 @@ class AudioRecorder final : public AudioBackend {
   void SetListenerVolume(float volume) override { listenerVolume_ = volume; }
   void SetListenerPosition(Vector3 position) override { listenerPosition_ = position; }
 
+  // Empty when made with Keep::Nothing.
   const std::vector<AudioPlay>& Plays() const { return plays_; }
   // Forgets the plays; voices and listener stay as they are.
   void Clear() { plays_.clear(); }
@@ -49,7 +56,11 @@ class AudioRecorder final : public AudioBackend {
  private:
   Voice* Live(VoiceId voice, const char* call);
   void Record(VoiceId voice, const AudioClip* clip, bool oneShot, float volumeScale);
+  // The one stored copy of a voice or clip name; allocates only the first time a name is seen.
+  std::string_view Intern(std::string_view name);
 
+  Keep keep_;
+  std::set<std::string, std::less<>> names_;  // nodes never move, so views into them stay valid
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<AudioPlay> plays_;
   VoiceId nextVoice_ = 1;

@@ -2,8 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -44,10 +50,36 @@ bool Screenshot::SavePng(const std::string& path, std::string* error) const {
     if (error) *error = "Screenshot: nothing to write to " + path + " (the picture is empty)";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
-    if (error) *error = "Screenshot: could not write " + path + " (is the folder there and writable?)";
+  // Encoded in memory and written here, so that a failed write or close (a full disk) is caught:
+  // stb's own file writer does not check them.
+  int size = 0;
+  const std::unique_ptr<unsigned char, decltype(&std::free)> png(
+      stbi_write_png_to_mem(pixels_.data(), width_ * 4, width_, height_, 4, &size), &std::free);
+  if (!png || size <= 0) {
+    if (error) *error = "Screenshot: could not encode " + path + " as PNG";
     return false;
   }
+  auto fail = [&](const char* step) {
+    if (error) *error = std::string("Screenshot: ") + step + " " + path + " failed: " + std::strerror(errno);
+    return false;
+  };
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("opening");
+  const unsigned char* data = png.get();
+  size_t left = static_cast<size_t>(size);
+  while (left > 0) {
+    const ssize_t put = ::write(fd, data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return fail("writing");
+    }
+    data += put;
+    left -= static_cast<size_t>(put);
+  }
+  if (::close(fd) != 0) return fail("closing");
   return true;
 }
 

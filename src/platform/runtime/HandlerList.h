@@ -99,6 +99,14 @@ class HandlerList {
   }
 
   size_t Count() const { return list_.load(std::memory_order_acquire)->size(); }
+  // Handlers whose target engine object is gone: a listener that did not remove itself.
+  size_t CountDead() const {
+    size_t dead = 0;
+    for (const Entry& e : *list_.load(std::memory_order_acquire)) {
+      dead += !e.callable && e.bound.liveness && !ObjectRegistry::IsAlive(e.bound.liveness);
+    }
+    return dead;
+  }
   bool Contains(const Bound& handler) const {
     auto snapshot = list_.load(std::memory_order_acquire);
     for (const Entry& e : *snapshot) {

@@ -2,11 +2,28 @@
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
+#include "platform/services/Log.h"
 
 namespace engine {
 namespace {
 World* current = nullptr;
-}
+
+// Loads that keep asking for another load from inside their own builder stop here.
+constexpr int kMaxChainedLoads = 16;
+
+// Marks the world busy for a scope and restores what it was, so nested scopes stay busy.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy), was_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+  bool was_;
+};
+}  // namespace
 
 World::World() : previous_(current) {
   current = this;
@@ -16,6 +33,7 @@ World::World() : previous_(current) {
 }
 
 World::~World() {
+  busy_ = true;  // a load asked for by a destruction call now has no frame to wait for
   scene_->Unload();
   scene_.reset();
   routines_.StopEverything();
@@ -26,21 +44,46 @@ World& World::Current() { return *current; }
 World* World::TryCurrent() { return current; }
 
 Scene& World::LoadScene(std::string name, Scene::Builder builder) {
-  scene_->Unload();
-  scene_ = std::make_unique<Scene>(*this, std::move(name), std::move(builder));
-  scene_->Load();
+  if (busy_) {
+    pending_ = std::make_unique<PendingLoad>(PendingLoad{std::move(name), std::move(builder)});
+    return *scene_;
+  }
+  ReplaceScene(std::move(name), std::move(builder));
+  RunPendingLoads();
   return *scene_;
 }
 
+void World::ReplaceScene(std::string name, Scene::Builder builder) {
+  BusyScope busy(busy_);
+  scene_->Unload();
+  scene_ = std::make_unique<Scene>(*this, std::move(name), std::move(builder));
+  scene_->Load();
+}
+
+void World::RunPendingLoads() {
+  for (int chained = 0; pending_; ++chained) {
+    std::unique_ptr<PendingLoad> load = std::move(pending_);
+    if (chained == kMaxChainedLoads) {
+      Log::Error("World: scene \"" + load->name + "\" not loaded: each load kept asking for another");
+      return;
+    }
+    ReplaceScene(std::move(load->name), std::move(load->builder));
+  }
+}
+
 void World::RunFrame(float realDeltaTime) {
-  Time::BeginFrame(realDeltaTime);
-  if (inputPump_) inputPump_();
-  Input::BeginFrame();
-  scene_->RunFirstFrameCalls();
-  RunPhysics();
-  scene_->RunTicks();
-  routines_.ResumeDue();
-  scene_->EndOfFrame();
+  {
+    BusyScope busy(busy_);
+    Time::BeginFrame(realDeltaTime);
+    if (inputPump_) inputPump_();
+    Input::BeginFrame();
+    scene_->RunFirstFrameCalls();
+    RunPhysics();
+    scene_->RunTicks();
+    routines_.ResumeDue();
+    scene_->EndOfFrame();
+  }
+  if (!busy_) RunPendingLoads();
 }
 
 void World::RunPhysics() {

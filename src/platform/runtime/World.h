@@ -38,8 +38,14 @@ class World {
   static World& Current();
   static World* TryCurrent();
 
-  // Replaces the active scene with a new one built by `builder`.
+  // Replaces the active scene with a new one built by `builder`. Called inside a frame (from a
+  // tick, a routine, a physics, contact or destruction call) or while a scene loads, it must not
+  // free the scene under its caller: it waits, like Scene::RequestReload, for the end of the
+  // frame (or of that load), and returns the scene still running. A later call in the same frame
+  // replaces an earlier one.
   Scene& LoadScene(std::string name, Scene::Builder builder);
+  // True while a load asked for inside a frame waits for the end of it.
+  bool LoadPending() const { return pending_ != nullptr; }
   Scene& ActiveScene() const { return *scene_; }
   RoutineScheduler& Routines() { return routines_; }
 
@@ -51,6 +57,13 @@ class World {
 
  private:
   void RunPhysics();
+  void ReplaceScene(std::string name, Scene::Builder builder);
+  void RunPendingLoads();
+
+  struct PendingLoad {
+    std::string name;
+    Scene::Builder builder;
+  };
 
   RoutineScheduler routines_;
   std::unique_ptr<Scene> scene_;
@@ -58,6 +71,8 @@ class World {
   double physicsAccumulator_ = 0.0;
   int physicsStepsLastFrame_ = 0;
   World* previous_ = nullptr;
+  bool busy_ = false;  // inside RunFrame or a scene load: the scene may be on the call stack
+  std::unique_ptr<PendingLoad> pending_;
 };
 
 }  // namespace engine

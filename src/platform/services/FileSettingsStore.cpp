@@ -1,6 +1,8 @@
 #include "platform/services/FileSettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +92,9 @@ std::string DescribeLines(const std::vector<int>& lines) {
   return out;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+// Damaged: something is there that is not a settings file (moved aside); IoError: the file could
+// not be read this time (kept as it is).
+enum class ReadResult { Ok, Missing, Damaged, IoError };
 
 // Reads the whole file, refusing anything that is not a regular file of sane size. On failure
 // `reason` says why, for the warning.
@@ -101,21 +105,24 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& re
     // report that the folder cannot be made.
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
     reason = "could not be inspected (" + ErrnoText(errno) + ")";
-    return ReadResult::Failed;
+    return ReadResult::IoError;
   }
   // O_NONBLOCK so a stray FIFO in its place cannot hang the game; it has no effect on files.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     reason = "could not be opened (" + ErrnoText(errno) + ")";
-    return ReadResult::Failed;
+    return ReadResult::IoError;
   }
   ReadResult result = ReadResult::Ok;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    reason = "could not be inspected (" + ErrnoText(errno) + ")";
+    result = ReadResult::IoError;
+  } else if (!S_ISREG(st.st_mode)) {
     reason = "is not a regular file";
-    result = ReadResult::Failed;
+    result = ReadResult::Damaged;
   } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
     reason = "is too large to be a settings file (" + std::to_string(st.st_size) + " bytes)";
-    result = ReadResult::Failed;
+    result = ReadResult::Damaged;
   } else {
     out.clear();
     char buffer[4096];
@@ -125,13 +132,13 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& re
       if (got < 0) {
         if (errno == EINTR) continue;
         reason = "could not be read (" + ErrnoText(errno) + ")";
-        result = ReadResult::Failed;
+        result = ReadResult::IoError;
         break;
       }
       out.append(buffer, static_cast<size_t>(got));
       if (out.size() > kMaxFileBytes) {
         reason = "is too large to be a settings file";
-        result = ReadResult::Failed;
+        result = ReadResult::Damaged;
         break;
       }
     }
@@ -161,11 +168,55 @@ void SyncFolder(const fs::path& dir) {
   ::close(fd);
 }
 
+// settings.txt.corrupt, else settings.txt.corrupt.2, .3 and on: every damaged file is kept.
+// Empty when all of them are taken.
+fs::path FreeCorruptPath(const fs::path& file) {
+  constexpr int kMaxKept = 1000;
+  for (int n = 1; n <= kMaxKept; ++n) {
+    fs::path candidate = WithSuffix(file, ".corrupt");
+    if (n > 1) candidate += "." + std::to_string(n);
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0 && errno == ENOENT) return candidate;
+  }
+  return {};
+}
+
+// Moves `from` to `to` only if nothing is there yet (a plain rename would replace it).
+bool MoveAsideWithoutReplacing(const fs::path& from, const fs::path& to, std::string& reason) {
+  if (to.empty()) {
+    reason = "every name for a kept copy is taken";
+    return false;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  reason = ErrnoText(errno);
+  return false;
+}
+
+// A temp file is only ever a write that did not reach its rename; settings.txt is still whole.
+// Its name carries the writer's process id: one whose writer still runs may be in flight and is
+// left alone.
+void RemoveLeftoverTemps(const fs::path& dir, const std::string& prefix) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    long pid = 0;
+    const char* first = name.data() + prefix.size() + 1;
+    const char* last = name.data() + name.size();
+    const bool named = name.size() > prefix.size() + 1 && name[prefix.size()] == '.' &&
+                       std::from_chars(first, last, pid).ec == std::errc{};
+    if (named && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(fs::path dataDir)
-    : dir_(dataDir.empty() ? fs::path(".") : std::move(dataDir)), file_(dir_ / "settings.txt") {
-  Load();
+FileSettingsStore::FileSettingsStore(fs::path dataDir, Mode mode)
+    : dir_(dataDir.empty() ? fs::path(".") : std::move(dataDir)), file_(dir_ / "settings.txt"), mode_(mode) {
+  loaded_ = Load() == LoadResult::Loaded;
+  if (!loaded_) fileInSync_ = false;
 }
 
 const fs::path& FileSettingsStore::FilePath() const { return file_; }
@@ -181,8 +232,12 @@ void FileSettingsStore::SetInt(std::string_view key, int32_t value) {
   if (!AcceptKey(key, "SetInt")) return;
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value && fileInSync_) return;
+  if (it == values_.end() && values_.size() >= kMaxKeys) {
+    Log::Error("Settings: SetInt refused a new key: the store already holds " + std::to_string(kMaxKeys) + " keys");
+    return;
+  }
   values_.insert_or_assign(std::string(key), value);
-  Save();
+  Changed(key);
 }
 
 void FileSettingsStore::DeleteKey(std::string_view key) {
@@ -190,41 +245,87 @@ void FileSettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end() && fileInSync_) return;
   if (it != values_.end()) values_.erase(it);
-  Save();
+  Changed(key);
 }
 
 void FileSettingsStore::DeleteAll() {
   if (values_.empty() && fileInSync_) return;
   values_.clear();
+  Changed(std::nullopt);
+}
+
+void FileSettingsStore::Changed(std::optional<std::string_view> key) {
+  if (!loaded_) {
+    if (!key) {
+      unsaved_.clear();
+      unsavedDeleteAll_ = true;
+    } else if (auto it = values_.find(*key); it != values_.end()) {
+      unsaved_.insert_or_assign(std::string(*key), it->second);
+    } else {
+      unsaved_.insert_or_assign(std::string(*key), std::nullopt);
+    }
+    if (!RetryLoad()) return;
+  }
   Save();
 }
 
-void FileSettingsStore::Load() {
-  // A .tmp is only ever a write that did not reach its rename; settings.txt is still whole.
-  std::error_code ec;
-  fs::remove(WithSuffix(file_, ".tmp"), ec);
+bool FileSettingsStore::RetryLoad() {
+  std::map<std::string, int32_t, std::less<>> inMemory = std::move(values_);
+  values_.clear();
+  if (Load() == LoadResult::IoError) {
+    values_ = std::move(inMemory);
+    return false;
+  }
+  loaded_ = true;
+  Log::Info("Settings file " + Quoted(file_) + " can be read again; the changes made meanwhile are saved over it");
+  if (unsavedDeleteAll_) values_.clear();
+  for (const auto& [key, value] : unsaved_) {
+    if (value) values_.insert_or_assign(key, *value);
+    else values_.erase(key);
+  }
+  unsaved_.clear();
+  unsavedDeleteAll_ = false;
+  fileInSync_ = false;
+  return true;
+}
+
+FileSettingsStore::LoadResult FileSettingsStore::Load() {
+  if (mode_ == Mode::ReadWrite) RemoveLeftoverTemps(dir_, file_.filename().string() + ".tmp");
 
   std::string bytes;
   std::string reason;
   switch (ReadWholeFile(file_, bytes, reason)) {
-    case ReadResult::Missing: return;
-    case ReadResult::Failed: SetAside(reason); return;
+    case ReadResult::Missing: return LoadResult::Loaded;
+    case ReadResult::IoError:
+      // Nothing is wrong with the file itself (out of file descriptors, a flaky disk): keep it,
+      // and write nothing over it until it has been read.
+      if (loaded_) {
+        Log::Warning("Settings file " + Quoted(file_) + " " + reason +
+                     "; playing on with default settings. The file is kept as it is and nothing is saved over "
+                     "it until it can be read.");
+      }
+      return LoadResult::IoError;
+    case ReadResult::Damaged: SetAside(reason); return LoadResult::Loaded;
     case ReadResult::Ok: break;
   }
   if (!LooksLikeText(bytes)) {
     SetAside("is not a text file");
-    return;
+    return LoadResult::Loaded;
   }
   Parse(bytes);
+  return LoadResult::Loaded;
 }
 
 void FileSettingsStore::SetAside(const std::string& reason) {
-  const fs::path corrupt = WithSuffix(file_, ".corrupt");
-  std::error_code ec;
-  fs::rename(file_, corrupt, ec);
   std::string message = "Settings file " + Quoted(file_) + " " + reason + "; starting from default settings. ";
-  message += ec ? "It could not be moved aside (" + ec.message() + ")."
-                : "The file was moved aside to " + Quoted(corrupt) + ".";
+  if (mode_ == Mode::ReadOnly) {
+    message += "It is left in place for the copy of the game that owns the data folder.";
+  } else {
+    const fs::path corrupt = FreeCorruptPath(file_);
+    std::string why;
+    message += MoveAsideWithoutReplacing(file_, corrupt, why) ? "The file was moved aside to " + Quoted(corrupt) + "."
+                                                              : "It could not be moved aside (" + why + ").";
+  }
   Log::Warning(message);
   values_.clear();
   fileInSync_ = false;
@@ -262,20 +363,24 @@ void FileSettingsStore::Parse(std::string_view text) {
   }
   if (damaged.empty()) return;
 
-  // Copied now, while the original is still on disk: the next write replaces it.
-  const fs::path corrupt = WithSuffix(file_, ".corrupt");
-  std::error_code ec;
-  fs::copy_file(file_, corrupt, fs::copy_options::overwrite_existing, ec);
   std::string message = "Settings file " + Quoted(file_) + ": skipped damaged " + DescribeLines(damaged) +
                         " (not a key=value line with a whole 32-bit number) and kept the other " +
                         std::to_string(values_.size()) + " setting(s). ";
-  message += ec ? "A copy of the original could not be saved (" + ec.message() + ")."
-                : "The original is kept as " + Quoted(corrupt) + ".";
+  if (mode_ == Mode::ReadWrite) {
+    // Copied now, while the original is still on disk: the next write replaces it.
+    const fs::path corrupt = FreeCorruptPath(file_);
+    std::error_code ec;
+    if (corrupt.empty()) ec = std::make_error_code(std::errc::file_exists);
+    else fs::copy_file(file_, corrupt, fs::copy_options::none, ec);
+    message += ec ? "A copy of the original could not be saved (" + ec.message() + ")."
+                  : "The original is kept as " + Quoted(corrupt) + ".";
+  }
   Log::Warning(message);
   fileInSync_ = false;
 }
 
 void FileSettingsStore::Save() {
+  if (mode_ == Mode::ReadOnly) return;
   std::string content;
   for (const auto& [key, value] : values_) {
     content += key;
@@ -284,7 +389,8 @@ void FileSettingsStore::Save() {
     content += '\n';
   }
 
-  const fs::path tmp = WithSuffix(file_, ".tmp");
+  // A name of its own per process and write, so no other writer can interleave with this one.
+  const fs::path tmp = WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
   std::string reason;
   bool tmpCreated = false;
   auto fail = [&](std::string why) {
@@ -298,7 +404,7 @@ void FileSettingsStore::Save() {
   fs::create_directories(dir_, ec);
   if (ec) return fail("cannot create the folder " + Quoted(dir_) + ": " + ec.message());
 
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int err = errno;
     return fail("cannot create " + Quoted(tmp) + ": " + ErrnoText(err));

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-void HapticsRecorder::Impact(HapticStrength strength) { impacts_.push_back({strength, Time::FrameCount()}); }
+void HapticsRecorder::Impact(HapticStrength strength) {
+  if (keep_ == Keep::Nothing) return;
+  impacts_.push_back({strength, Time::FrameCount()});
+}
 
 std::vector<HapticStrength> HapticsRecorder::Strengths() const {
   std::vector<HapticStrength> out;

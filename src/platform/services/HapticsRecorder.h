@@ -1,5 +1,6 @@
 #pragma once
-// The headless haptics back end: feels nothing and writes down every impact in order.
+// The headless haptics back end: feels nothing and writes down every impact in order, for tests.
+// An app run, which never reads them, makes one that keeps nothing.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,10 @@ namespace engine {
 
 class HapticsRecorder final : public HapticsBackend {
  public:
+  enum class Keep { Impacts, Nothing };
+
+  explicit HapticsRecorder(Keep keep = Keep::Impacts) : keep_(keep) {}
+
   struct Entry {
     HapticStrength strength;
     uint64_t frame;  // Time::FrameCount() when it was asked for
@@ -17,12 +22,14 @@ class HapticsRecorder final : public HapticsBackend {
 
   void Impact(HapticStrength strength) override;
 
+  // Empty when made with Keep::Nothing.
   const std::vector<Entry>& Impacts() const { return impacts_; }
   // Just the strengths, in order, for tests that do not care about frames.
   std::vector<HapticStrength> Strengths() const;
   void Clear() { impacts_.clear(); }
 
  private:
+  Keep keep_;
   std::vector<Entry> impacts_;
 };
 

@@ -34,6 +34,12 @@ constexpr uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); 
 
 void Random::InitState(uint32_t seed) { Current() = Seeded(seed); }
 
+uint32_t Random::SeedForRun(uint32_t sessionSeed, int run) {
+  uint64_t x = (static_cast<uint64_t>(sessionSeed) << 32) | static_cast<uint32_t>(run);
+  const uint64_t mixed = SplitMix64(x);
+  return static_cast<uint32_t>(mixed ^ (mixed >> 32));
+}
+
 uint32_t Random::NextBits() {
   auto& s = Current().words;
   const uint32_t result = Rotl(s[1] * 5u, 7) * 9u;

@@ -16,6 +16,10 @@ class Random {
 
   static void InitState(uint32_t seed);
 
+  // The seed of run `run` (counted from 1) of a session started with `sessionSeed`: the pair is
+  // mixed, so nearby session seeds give unrelated runs instead of the same runs shifted by one.
+  static uint32_t SeedForRun(uint32_t sessionSeed, int run);
+
   // [0, 1], both ends included.
   static float Value();
   // [min, max], both ends included; min > max is allowed and samples [max, min].

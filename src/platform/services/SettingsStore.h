@@ -17,8 +17,12 @@ class SettingsStore {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 
-  // A key must survive a round trip through a "key=value" line: not empty, no '=', no line
-  // breaks, no leading '#' (a comment) and no leading or trailing whitespace.
+  // The longest key, in bytes.
+  static constexpr size_t kMaxKeyBytes = 256;
+
+  // A key must read back exactly from a "key=value" line of a text file: 1 to kMaxKeyBytes of
+  // well-formed UTF-8 with no control characters (so no line breaks), no '=', no leading '#' (a
+  // comment) or byte-order mark (an editor's), and no leading or trailing whitespace.
   static bool IsValidKey(std::string_view key);
 
  protected:

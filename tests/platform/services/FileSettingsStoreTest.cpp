@@ -1,7 +1,12 @@
 #include "platform/services/FileSettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <map>
@@ -26,6 +31,14 @@ class FileSettingsStoreTest : public testing::Test {
   fs::path File() const { return Dir() / "settings.txt"; }
   fs::path Corrupt() const { return Dir() / "settings.txt.corrupt"; }
   fs::path Tmp() const { return Dir() / "settings.txt.tmp"; }
+  // No temp file of any write is left in the folder.
+  bool NoTempLeft() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(Dir(), ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename().string().starts_with("settings.txt.tmp")) return false;
+    }
+    return true;
+  }
 
   TempFolder folder_;
 };
@@ -41,7 +54,7 @@ TEST_F(FileSettingsStoreTest, WritesSortedLinesWithATrailingNewline) {
   store.SetInt("Coins", -250);
 
   EXPECT_EQ(ReadBytes(File()), "Audio=1\nCoins=-250\nGameStage=2\nLevel=7\nLocationIndex=3\n");
-  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_TRUE(NoTempLeft());
   EXPECT_TRUE(capture.Entries().empty());
 }
 
@@ -200,7 +213,7 @@ TEST_F(FileSettingsStoreTest, UnreadableFileFallsBackToDefaultsAndIsMovedAside) 
   }
 }
 
-TEST_F(FileSettingsStoreTest, FileWithoutReadPermissionFallsBackToDefaults) {
+TEST_F(FileSettingsStoreTest, FileWithoutReadPermissionIsKeptAndNotWrittenOver) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
   WriteBytes(File(), "Coins=5\n");
   fs::permissions(File(), fs::perms::none);
@@ -208,7 +221,103 @@ TEST_F(FileSettingsStoreTest, FileWithoutReadPermissionFallsBackToDefaults) {
   FileSettingsStore store(Dir());
   EXPECT_FALSE(store.HasKey("Coins"));
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
-  EXPECT_TRUE(fs::exists(Corrupt()));
+  EXPECT_FALSE(fs::exists(Corrupt()));
+  store.SetInt("Level", 2);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(File()), "Coins=5\n");
+}
+
+// Uses up every file descriptor the process may open, as a long session with a leak would, and
+// gives them back when it goes.
+class FileDescriptorsUsedUp {
+ public:
+  FileDescriptorsUsedUp() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fds_.push_back(fd);
+  }
+  ~FileDescriptorsUsedUp() {
+    for (int fd : fds_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> fds_;
+};
+
+TEST_F(FileSettingsStoreTest, AReadThatFailsKeepsTheFileAndSavesNothingOverItUntilALoadSucceeds) {
+  WriteBytes(File(), "Coins=250\nLevel=3\n");
+  // UndefinedBehaviorSanitizer checks a type the first time it sees it through a pipe, which
+  // fails with every descriptor taken: let it see the store once beforehand.
+  { FileSettingsStore warmUp(folder_.Path() / "elsewhere"); }
+  LogCapture capture;
+  std::optional<FileSettingsStore> store;
+  {
+    FileDescriptorsUsedUp exhausted;  // "Too many open files"
+    store.emplace(Dir());
+    EXPECT_FALSE(store->Loaded());
+    EXPECT_FALSE(store->HasKey("Coins")) << "plays on with the defaults";
+    store->SetInt("Level", 4);
+    store->DeleteKey("Coins");
+    store->SetInt("Audio", 0);
+    EXPECT_EQ(store->GetInt("Level", 0), 4);
+  }
+  ASSERT_EQ(capture.Count(LogLevel::Warning), 1u) << "said once, not on every change";
+  EXPECT_NE(capture.Messages(LogLevel::Warning)[0].find("Too many open files"), std::string::npos);
+  EXPECT_EQ(ReadBytes(File()), "Coins=250\nLevel=3\n") << "a healthy file is neither moved aside nor written over";
+  EXPECT_FALSE(fs::exists(Corrupt()));
+
+  // The next change finds the file readable: its keys come back under the changes made meanwhile.
+  store->SetInt("Best", 9);
+  EXPECT_TRUE(store->Loaded());
+  EXPECT_EQ(ReadBytes(File()), "Audio=0\nBest=9\nLevel=4\n");
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(FileSettingsStoreTest, EveryDamagedFileIsKeptUnderANumberedName) {
+  const std::vector<std::string> damaged = {std::string("\x89PNG\0\0", 6), "Coins=abc\nLevel=1\n",
+                                            std::string("\0\0\0", 3)};
+  for (const std::string& content : damaged) {
+    WriteBytes(File(), content);
+    LogCapture capture;
+    FileSettingsStore store(Dir());
+    store.SetInt("Level", 2);
+  }
+  EXPECT_EQ(ReadBytes(Corrupt()), damaged[0]);
+  EXPECT_EQ(ReadBytes(Dir() / "settings.txt.corrupt.2"), damaged[1]);
+  EXPECT_EQ(ReadBytes(Dir() / "settings.txt.corrupt.3"), damaged[2]);
+}
+
+TEST_F(FileSettingsStoreTest, WritersInTwoProcessesNeverShareATempFile) {
+  // Two copies without the folder lock (the lock is the app's): each write must still either
+  // land whole or fail alone, never rename the other's half-written temp file.
+  constexpr int kWrites = 150;
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      LogCapture capture;
+      FileSettingsStore store(Dir());
+      for (int i = 1; i <= kWrites; ++i) store.SetInt("Writer" + std::to_string(child), i);
+      ::_exit(capture.Count(LogLevel::Error) == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed in one of the writers";
+  }
+  LogCapture capture;
+  FileSettingsStore reloaded(Dir());
+  EXPECT_TRUE(capture.Entries().empty());
+  for (const auto& entry : fs::directory_iterator(Dir())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(FileSettingsStoreTest, LeftoverTmpFromAnInterruptedWriteIsIgnoredAndRemoved) {
@@ -220,7 +329,7 @@ TEST_F(FileSettingsStoreTest, LeftoverTmpFromAnInterruptedWriteIsIgnoredAndRemov
   EXPECT_EQ(store.GetInt("Audio", -1), 1);
   EXPECT_EQ(store.GetInt("Coins", -1), 250);
   EXPECT_TRUE(capture.Entries().empty());
-  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_TRUE(NoTempLeft());
   EXPECT_EQ(ReadBytes(File()), good);
 }
 
@@ -253,7 +362,7 @@ TEST_F(FileSettingsStoreTest, FailedRenameLogsAnErrorAndLeavesNoTmpBehind) {
   fs::create_directories(File() / "inner");
   store.SetInt("Coins", 250);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
-  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_TRUE(NoTempLeft());
   EXPECT_EQ(store.GetInt("Coins", 0), 250);
   EXPECT_EQ(store.GetInt("Audio", 0), 1);
 }

@@ -260,5 +260,25 @@ TEST_F(RandomTest, ShapeSamplesAreUniform) {
   }
 }
 
+TEST_F(RandomTest, RunSeedsOfNearbySessionSeedsAreUnrelated) {
+  // Run k of session S must not be run k+1 of session S-1 (or any other shifted pairing), and
+  // seeds one apart should differ in about half of their bits.
+  std::set<uint32_t> seen;
+  int bitsDiffering = 0, pairs = 0;
+  for (uint32_t session = 0; session < 64; ++session) {
+    for (int run = 1; run <= 64; ++run) {
+      const uint32_t seed = Random::SeedForRun(session, run);
+      EXPECT_TRUE(seen.insert(seed).second) << "session " << session << " run " << run;
+      EXPECT_EQ(seed, Random::SeedForRun(session, run)) << "the same pair always gives the same seed";
+      bitsDiffering += __builtin_popcount(seed ^ Random::SeedForRun(session + 1, run));
+      bitsDiffering += __builtin_popcount(seed ^ Random::SeedForRun(session, run + 1));
+      pairs += 2;
+    }
+  }
+  const double mean = static_cast<double>(bitsDiffering) / pairs;
+  EXPECT_NEAR(mean, 16.0, 1.0);
+  EXPECT_NE(Random::SeedForRun(UINT32_MAX, 1), Random::SeedForRun(0, 1)) << "no wrap-around at the top";
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/services/FileSettingsStore.h"
@@ -74,7 +75,14 @@ TEST_P(SettingsStoreTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllClears) {
 TEST_P(SettingsStoreTest, KeysThatWouldBreakTheFileAreRefusedWithAnError) {
   SettingsStore& s = *store_;
   s.SetInt("Coins", 5);
-  for (std::string key : {"", "Co=ins", "Co\nins", "Co\rins", "#Coins", " Coins", "Coins ", "\tCoins"}) {
+  const std::vector<std::string> keys = {
+      "", "Co=ins", "Co\nins", "Co\rins", "#Coins", " Coins", "Coins ", "\tCoins",
+      std::string(20, '\xFF'),          // not UTF-8: the loader would take the file for binary
+      "\xEF\xBB\xBF" "Coins",           // read back as "Coins" once the BOM is stripped
+      std::string("Co\0ins", 6), "Co\x01ins", "Co\x7Fins", "Co\vins",
+      "\xC3", "\xED\xA0\x80", "\xC0\xAF",  // cut short, a surrogate, an overlong '/'
+      std::string(SettingsStore::kMaxKeyBytes + 1, 'k')};
+  for (const std::string& key : keys) {
     SCOPED_TRACE(testing::Message() << "key \"" << key << "\"");
     EXPECT_FALSE(SettingsStore::IsValidKey(key));
     LogCapture capture;
@@ -90,10 +98,18 @@ TEST_P(SettingsStoreTest, KeysThatWouldBreakTheFileAreRefusedWithAnError) {
 TEST_P(SettingsStoreTest, UnusualButSafeKeysAreAccepted) {
   SettingsStore& s = *store_;
   LogCapture capture;
-  for (std::string key : {"Best Time", "a#b", "x", "\xC3\x9Cnlock"}) {
+  const std::vector<std::string> keys = {"Best Time", "a#b", "x", "\xC3\x9Cnlock", "\xF0\x9F\x9A\x97 car",
+                                         "nbsp\xC2\xA0", "mid\xEF\xBB\xBF" "bom",
+                                         std::string(SettingsStore::kMaxKeyBytes, 'k')};
+  for (const std::string& key : keys) {
     EXPECT_TRUE(SettingsStore::IsValidKey(key)) << key;
     s.SetInt(key, 11);
     EXPECT_EQ(s.GetInt(key, 0), 11) << key;
+  }
+  // Whatever the file store accepts, it reads back exactly.
+  if (auto* file = dynamic_cast<FileSettingsStore*>(store_.get())) {
+    FileSettingsStore again(folder_.Path());
+    EXPECT_EQ(again.Values(), file->Values());
   }
   EXPECT_TRUE(capture.Entries().empty());
 }

@@ -1,0 +1,114 @@
+#include "app/ConvoyApp.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/OutputFile.h"
+#include "app/WindowRunner.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/services/DataFolderLock.h"
+#include "platform/services/FileSettingsStore.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/HapticsRecorder.h"
+#include "platform/services/StoredSettings.h"
+
+namespace app {
+namespace {
+
+// An app run never reads what the headless recorders hear or feel, so they keep none of it.
+void UseQuietRecorders() {
+  engine::Audio::Use(std::make_shared<engine::AudioRecorder>(engine::AudioRecorder::Keep::Nothing));
+  engine::Haptics::Use(std::make_shared<engine::HapticsRecorder>(engine::HapticsRecorder::Keep::Nothing));
+}
+
+int Failed(std::ostream& err, const std::string& message) {
+  err << "convoy: " << message << "\n";
+  return 1;
+}
+
+int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err) {
+  OutputFile report;
+  std::string error;
+  if (!options.reportPath.empty() && !report.Open(options.reportPath, &error)) {
+    return Failed(err, "no runs played: the report " + error);
+  }
+  HeadlessOptions headless;
+  headless.runs = options.runs;
+  headless.seed = options.seed.value_or(1);
+  if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
+  const auto results = RunHeadless(headless, out);
+  if (report.IsOpen() && !report.Write(ReportJson(results, headless.seed), &error)) {
+    return Failed(err, "could not write the report: " + error);
+  }
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    err << "convoy: " << parsed.error << "\n\n" << Usage();
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    out << Usage();
+    return 0;
+  }
+
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  // Held to the end of the run. A second copy on the same folder plays on without saving, so
+  // neither copy's saves are lost to the other's.
+  engine::DataFolderLock lock(dataDir);
+  auto mode = engine::FileSettingsStore::Mode::ReadWrite;
+  if (lock.GetState() == engine::DataFolderLock::State::HeldByAnother) {
+    err << "convoy: another copy of the game is using the data folder " << dataDir.string()
+        << "; playing without saving settings\n";
+    mode = engine::FileSettingsStore::Mode::ReadOnly;
+  }
+  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(dataDir, mode));
+  UseQuietRecorders();
+
+  if (options.headless) return RunHeadlessMode(options, out, err);
+
+  std::string error;
+  if (!options.screenshotPath.empty()) {
+    OutputFile probe;  // only a check: removed again if it made the file
+    if (!probe.Open(options.screenshotPath, &error)) return Failed(err, "no screenshot taken: " + error);
+  }
+  WindowRun run;
+  run.seed = options.seed.value_or(1);
+  run.screenshotPath = options.screenshotPath;
+  if (options.frames) run.screenshotFrames = *options.frames;
+  std::string message;
+  switch (RunWindow(run, &message)) {
+    case WindowOutcome::Done:
+      if (!message.empty()) out << "convoy: " << message << "\n";
+      return 0;
+    case WindowOutcome::Failed:
+      return Failed(err, message);
+    case WindowOutcome::NoDisplay:
+      if (!options.screenshotPath.empty()) return Failed(err, "no window for the screenshot: " + message);
+      out << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";
+      return RunHeadlessMode(options, out, err);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int RunConvoy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  int status = Run(args, out, err);
+  // What was printed is part of the result: output that could not be written is a failure.
+  out.flush();
+  if (!out) {
+    err << "convoy: could not write the output\n";
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace app

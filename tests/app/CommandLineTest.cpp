@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
+  for (const Args& args : {Args{"--headless", "--runs", "3", "--frames", "600", "--seed", "42", "--report", "r.json",
+                                "--data-dir", "d"},
+                           Args{"--autoplay", "--runs=3", "--frames=600", "--seed=42", "--report=r.json", "--data-dir=d"}}) {
+    const ParseResult r = ParseCommandLine(args);
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.runs, 3);
+    EXPECT_EQ(r.options.frames, 600);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.reportPath, "r.json");
+    EXPECT_EQ(r.options.dataDir, "d");
+  }
+  EXPECT_EQ(ParseCommandLine({"--headless", "--report=--runs"}).options.reportPath, "--runs")
+      << "a value starting with -- is allowed when it is joined";
+  EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "5184000"}).options.frames, kMaxFrames);
+}
+
+TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
+  struct Case {
+    Args args;
+    std::string inError;
+  };
+  const std::vector<Case> cases = {
+      // A frame count whose seconds overflowed the run's frame limit used to play nothing.
+      {{"--headless", "--frames", "2147483584"}, "--frames"},
+      {{"--headless", "--frames", "5184001"}, "--frames"},
+      {{"--headless", "--frames", "0"}, "--frames"},
+      {{"--headless", "--runs", "0"}, "--runs"},
+      {{"--headless", "--runs", "1x"}, "--runs"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      // A forgotten value is not taken from the next option.
+      {{"--headless", "--report", "--runs", "2"}, "--report needs a value"},
+      {{"--headless", "--report"}, "--report needs a value"},
+      {{"--headless", "--report="}, "--report"},
+      {{"--headless=yes"}, "takes no value"},
+      // Flags that cannot work together.
+      {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+      {{"--runs", "2"}, "--headless"},
+      {{"--report", "r.json"}, "--headless"},
+      {{"--screenshot", "x.png", "--runs", "2"}, "--screenshot"},
+      {{"--frames", "10"}, "--frames"},
+      {{"--headless", "--runs", "2", "--runs", "3"}, "more than once"},
+      {{"--wat"}, "unknown option \"--wat\""},
+      {{"--wat=1"}, "unknown option \"--wat=1\""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const ParseResult r = ParseCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.inError), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace app

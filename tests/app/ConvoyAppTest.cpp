@@ -1,0 +1,115 @@
+// The whole convoy command, run in-process: exit status, messages and the files it writes.
+#include "app/ConvoyApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/services/DataFolderLock.h"
+#include "platform/services/StoredSettings.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+};
+
+class ConvoyAppTest : public testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> args) {
+    args.push_back("--data-dir=" + (folder_.Path() / "data").string());
+    std::ostringstream out, err;
+    Outcome o;
+    o.status = RunConvoy(args, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+  }
+
+  testing_support::TestWorld world_;  // recorders that keep what they hear, like a test's
+  convoy_test::TempFolder folder_;
+};
+
+TEST_F(ConvoyAppTest, HeadlessRunsWriteTheirReportAsJsonAndKeepNoSoundsOrTaps) {
+  const fs::path report = folder_.Path() / "report.json";
+  const Outcome o = Run({"--headless", "--runs", "2", "--frames", "120", "--seed", "9", "--report", report.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.out.find("run 2:"), std::string::npos) << o.out;
+  const auto json = nlohmann::json::parse(convoy_test::ReadBytes(report));
+  EXPECT_EQ(json["seed"], 9);
+  ASSERT_EQ(json["runs"].size(), 2u);
+  EXPECT_EQ(json["runs"][1]["run"], 2);
+  EXPECT_NEAR(json["runs"][0]["seconds"].get<double>(), 1.5, 0.05) << "two seconds less the start delay";
+
+  // An app run never reads the headless recorders, so the ones it installs keep nothing.
+  EXPECT_TRUE(world_.audio->Plays().empty()) << "the test's recorder was replaced before the runs";
+  ASSERT_NE(engine::Audio::Recorder(), nullptr);
+  EXPECT_TRUE(engine::Audio::Recorder()->Plays().empty());
+  ASSERT_NE(engine::Haptics::Recorder(), nullptr);
+  EXPECT_TRUE(engine::Haptics::Recorder()->Impacts().empty());
+}
+
+TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
+  // A report path that cannot be opened is refused before a single run is played.
+  const Outcome missing = Run({"--headless", "--runs", "50", "--report", (folder_.Path() / "no/such/r.json").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no runs played"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out.find("run 1:"), std::string::npos) << missing.out;
+
+  // A full device fails only on the write itself: still a message and a failure status.
+  const Outcome full = Run({"--headless", "--frames", "30", "--report", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("could not write the report"), std::string::npos) << full.err;
+
+  const Outcome shot = Run({"--screenshot", (folder_.Path() / "no/such/x.png").string()});
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_NE(shot.err.find("no screenshot taken"), std::string::npos) << shot.err;
+
+  // Standard output that takes nothing.
+  std::ostream closed(nullptr);
+  std::ostringstream err;
+  EXPECT_EQ(RunConvoy({"--help"}, closed, err), 1);
+  EXPECT_NE(err.str().find("could not write the output"), std::string::npos);
+}
+
+TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--frames", "2147483584"},
+                                               std::vector<std::string>{"--headless", "--screenshot", "x.png"},
+                                               std::vector<std::string>{"--headless", "--report", "--runs", "2"}}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 2) << args[1];
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("usage:"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists("--runs")) << "an option is never taken for a file name";
+}
+
+TEST_F(ConvoyAppTest, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
+  const fs::path data = folder_.Path() / "data";
+  convoy_test::WriteBytes(data / "settings.txt", "Coins=7\n");
+  engine::DataFolderLock firstCopy(data);
+  ASSERT_EQ(firstCopy.GetState(), engine::DataFolderLock::State::Owned);
+  const Outcome o = Run({"--headless", "--frames", "30"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.err.find("another copy of the game is using the data folder"), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line";
+  EXPECT_EQ(engine::StoredSettings::GetInt("Coins", 0), 7) << "it still reads the settings";
+  engine::StoredSettings::SetInt("Coins", 8);
+  EXPECT_EQ(convoy_test::ReadBytes(data / "settings.txt"), "Coins=7\n");
+}
+
+}  // namespace
+}  // namespace app
