@@ -49,6 +49,20 @@ void Deliver(Collider& self, const auto& call) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+  // Bullet's dispatcher, told which pairs are worth a narrow phase: those whose layers meet, and
+  // of those only the ones that move a dynamic body or that someone hears. A pair of static and
+  // kinematic colliders that no component listens to can change nothing, so it is never tested
+  // (stock Bullet filters static and kinematic pairs out altogether; here they stay while heard,
+  // for the triggers and contacts the game listens to).
+  struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
+        : btCollisionDispatcher(configuration), impl(&impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+      return btCollisionDispatcher::needsCollision(a, b) && impl->Worthwhile(a, b);
+    }
+    const Impl* impl;
+  };
+
   explicit Impl(Scene& s) : scene(&s) {
     world.setGravity(btVector3(0, -9.81f, 0));
     queryObject.setCollisionShape(&querySphere);
@@ -61,7 +75,7 @@ struct PhysicsWorld::Impl {
 
   Scene* scene;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -93,6 +107,53 @@ struct PhysicsWorld::Impl {
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
   mutable btAlignedObjectArray<const btDbvtNode*> stack;
+
+  // For each layer, the layers whose colliders never meet it.
+  uint32_t ignoredLayers[32] = {};
+
+  bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) const {
+    const auto groupA = static_cast<uint32_t>(a->getBroadphaseHandle()->m_collisionFilterGroup);
+    const auto groupB = static_cast<uint32_t>(b->getBroadphaseHandle()->m_collisionFilterGroup);
+    for (int layer = 0; layer < 32; ++layer) {
+      if ((groupA & (1u << layer)) && (groupB & ~ignoredLayers[layer])) return true;
+    }
+    return false;
+  }
+
+  static bool ObjectHears(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+      if (c->HearsContacts()) return true;
+    }
+    return false;
+  }
+
+  // Whether any component that a contact of this collision object is delivered to listens.
+  static bool Heard(const btCollisionObject* object) {
+    switch (object->getUserIndex()) {
+      case bullet::kStandalone: {
+        const auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        if (ObjectHears(collider->sceneObject())) return true;
+        const Rigidbody* body = collider->sceneObject().GetComponentInParent<Rigidbody>();
+        return body && ObjectHears(body->sceneObject());
+      }
+      case bullet::kBody: {
+        const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+        if (ObjectHears(body->sceneObject())) return true;
+        for (const Collider* c : body->colliders_) {
+          if (ObjectHears(c->sceneObject())) return true;
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  }
+
+  bool Worthwhile(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!a->getBroadphaseHandle() || !b->getBroadphaseHandle() || !LayersMeet(a, b)) return false;
+    if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+    return Heard(a) || Heard(b);
+  }
 };
 
 namespace {
@@ -138,6 +199,19 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
   PhysicsWorld& ref = *made;
   scene.SetSimulation(std::move(made));
   return ref;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+  uint32_t& a = impl_->ignoredLayers[layerA];
+  uint32_t& b = impl_->ignoredLayers[layerB];
+  if (ignore) {
+    a |= 1u << layerB;
+    b |= 1u << layerA;
+  } else {
+    a &= ~(1u << layerB);
+    b &= ~(1u << layerA);
+  }
 }
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
@@ -287,6 +361,8 @@ void PhysicsWorld::CollectPairs() {
   const int manifolds = m.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    // A pair that stopped being worth testing keeps its last points; they say nothing now.
+    if (!m.Worthwhile(manifold->getBody0(), manifold->getBody1())) continue;
     const int count = manifold->getNumContacts();
     int first = -1;
     for (int p = 0; p < count; ++p) {

@@ -51,6 +51,9 @@ class Component : public Object {
   virtual void OnDestroy() {}      // once, before its memory is freed (only if it was created)
 
   bool HasStarted() const { return started_; }
+  // Whether its class hears contacts or triggers (overrides one of their calls): physics skips
+  // the narrow phase of pairs that nobody hears and that move nothing.
+  bool HearsContacts() const { return wantsContacts_; }
 
  private:
   friend class SceneObject;
@@ -67,6 +70,7 @@ class Component : public Object {
   bool wantsTick_ = false;
   bool wantsPhysicsStep_ = false;
   bool wantsDrawImmediate_ = false;
+  bool wantsContacts_ = false;
 };
 
 // A component that can be enabled and disabled. Disabling stops its ticks and calls OnDisable;
