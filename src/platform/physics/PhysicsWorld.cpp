@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +20,9 @@ using bullet::FromBt;
 using bullet::ToBt;
 
 namespace {
+
+// Before any Bullet object exists: every block Bullet allocates comes from the pool.
+const bool bulletPoolInstalled = BulletMemoryPool::Install();
 
 // A contact point closer than this counts as touching.
 constexpr btScalar kTouching = 1e-4f;
