@@ -153,10 +153,23 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Whether each collision object is heard, kept in its second user index and worked out again
+  // whenever hearing may have changed (see Component::HearingVersion) or objects come and go.
+  uint64_t hearingVersion = ~0ull;
+  static void NoteHeard(btCollisionObject* object) { object->setUserIndex2(Heard(object) ? 1 : 0); }
+  void RefreshHearing() {
+    if (hearingVersion == Component::HearingVersion()) return;
+    hearingVersion = Component::HearingVersion();
+    for (Collider* c : standalone) NoteHeard(c->object_.get());
+    for (Rigidbody* b : bodies) {
+      if (b->inWorld_) NoteHeard(b->body_.get());
+    }
+  }
+
   bool Worthwhile(const btCollisionObject* a, const btCollisionObject* b) const {
     if (!a->getBroadphaseHandle() || !b->getBroadphaseHandle() || !LayersMeet(a, b)) return false;
     if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
-    return Heard(a) || Heard(b);
+    return a->getUserIndex2() != 0 || b->getUserIndex2() != 0;
   }
 };
 
@@ -241,6 +254,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
   impl_->world.addCollisionObject(&o, static_cast<int>(Layers::Bit(c.LayerOf())), -1);
   impl_->standalone.push_back(&c);
+  Impl::NoteHeard(&o);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
@@ -262,6 +276,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     mask = -1;
   }
   impl_->world.addRigidBody(b.body_.get(), group, mask);
+  Impl::NoteHeard(b.body_.get());
   if (!b.UseGravity) b.body_->setGravity(btVector3(0, 0, 0));
   b.inWorld_ = true;
   if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end()) impl_->bodies.push_back(&b);
@@ -353,6 +368,7 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->syncedChangeCount = ~0ull;  // kinematic bodies follow their transforms every step
   SyncBeforeStep();
   ConnectJoints();
+  impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
   impl_->world.stepSimulation(fixedDeltaTime, 0);
   WriteBackAfterStep();

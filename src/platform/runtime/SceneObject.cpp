@@ -42,6 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, Wants wants) {
   c.wantsPhysicsStep_ = wants.physicsStep;
   c.wantsDrawImmediate_ = wants.drawImmediate;
   c.wantsContacts_ = wants.contacts;
+  if (wants.contacts) Component::NoteHearingChange();
   components_.push_back(std::move(component));
   scene_->Register(c);
   if (born_ && activeInHierarchy_ && !destroyed_) {
