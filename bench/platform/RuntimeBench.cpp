@@ -23,6 +23,8 @@ class Ticker : public engine::Behaviour {
 class Waiter : public engine::Behaviour {
  public:
   uint64_t steps = 0;
+  // What the baseline calls instead of resuming: the same work behind one virtual call.
+  virtual void Poke() { benchmark::DoNotOptimize(++steps); }
   Routine EveryFrame() {
     for (;;) {
       benchmark::DoNotOptimize(++steps);
@@ -76,6 +78,22 @@ void BM_RoutineResume(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000);
+
+// The baseline for both: one virtual call on each of the same components, the ones the routines
+// above run on, in the same world, with nothing of the frame around it.
+void BM_VirtualCallLoop(benchmark::State& state) {
+  engine::World world;
+  const int count = static_cast<int>(state.range(0));
+  Populate(world, 0, count, 0);
+  std::vector<Waiter*> all;
+  world.ActiveScene().FindAll(all);
+  for (auto _ : state) {
+    for (Waiter* w : all) w->Poke();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_VirtualCallLoop)->Arg(10000);
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   engine::World world;

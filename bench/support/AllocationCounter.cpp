@@ -1,7 +1,5 @@
 #include "support/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,16 +21,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 
-// Bullet allocates through its own hooks; count those too.
-void* BulletAllocate(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-const bool bulletHooked = [] {
-  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-  return true;
-}();
+// Bullet allocates through the engine's pool (platform/physics/BulletMemoryPool), which takes its
+// blocks from the global operator new counted here; where the pool steps aside (under
+// AddressSanitizer) Bullet's own malloc is not counted.
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -88,6 +89,9 @@ engine::Button& MakeStartPanel(engine::Scene& scene, SceneObject& canvas) {
 
 Stage BuildStage(engine::Scene& scene) {
   engine::Layers::Define(kGroundLayer, "Ground");
+  // Bikers ride on the road without touching it: their hit boxes only meet the car, the gun's
+  // rays and the blasts, never the ground under them.
+  engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, engine::Layers::Enemy);
   Stage stage;
   scene.Build([&] {
     engine::RenderSettings::FogEnabled = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <typeinfo>
 
 #include "platform/effects/LineRenderer.h"
@@ -387,6 +388,25 @@ void Renderer::GatherGroups() {
   }
 }
 
+void Renderer::SortNearestFirst(Vector3 cameraPosition) {
+  // The frame is bound by shading pixels: solid groups go nearest first, so what stands in front
+  // fills the depth buffer early and the pixels it hides are never shaded. A group is as near as
+  // its nearest member's origin, which sends the ground and the road, placed at the world's
+  // origin and reaching far, after what stands on them. Solid groups cover each other by depth
+  // alone, so the order changes no pixel.
+  for (size_t i : drawOrder_) {
+    Group& g = groups_[i];
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Instance& instance : g.instances) {
+      const Vector3 origin{instance.model[12], instance.model[13], instance.model[14]};
+      nearest = std::min(nearest, (origin - cameraPosition).SqrMagnitude());
+    }
+    g.nearest = nearest;
+  }
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [this](size_t a, size_t b) { return groups_[a].nearest < groups_[b].nearest; });
+}
+
 void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
   GatherGroups();
 
@@ -402,6 +422,7 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
       g.blended = g.key.translucent || textureTranslucent;
       if (g.blended == (pass == 1)) drawOrder_.push_back(i);
     }
+    if (pass == 0) SortNearestFirst(cameraPosition);
   }
   upload_.clear();
   for (size_t i : drawOrder_) {

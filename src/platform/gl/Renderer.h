@@ -109,6 +109,7 @@ class Renderer {
     const MeshRenderer* first = nullptr;  // this frame's first member: its mesh and material
     std::vector<Instance> instances;
     size_t uploadOffset = 0;  // bytes into the instance buffer
+    float nearest = 0.0f;     // squared distance of its nearest member from the camera
     bool blended = false;
   };
   struct RibbonPoint {
@@ -126,6 +127,7 @@ class Renderer {
   const Camera* FindCamera() const;
   void DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void GatherGroups();
+  void SortNearestFirst(Vector3 cameraPosition);
   void DrawGroup(const Group& group);
   void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);
   void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +20,9 @@ using bullet::FromBt;
 using bullet::ToBt;
 
 namespace {
+
+// Before any Bullet object exists: every block Bullet allocates comes from the pool.
+const bool bulletPoolInstalled = BulletMemoryPool::Install();
 
 // A contact point closer than this counts as touching.
 constexpr btScalar kTouching = 1e-4f;
@@ -49,6 +53,20 @@ void Deliver(Collider& self, const auto& call) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+  // Bullet's dispatcher, told which pairs are worth a narrow phase: those whose layers meet, and
+  // of those only the ones that move a dynamic body or that someone hears. A pair of static and
+  // kinematic colliders that no component listens to can change nothing, so it is never tested
+  // (stock Bullet filters static and kinematic pairs out altogether; here they stay while heard,
+  // for the triggers and contacts the game listens to).
+  struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
+        : btCollisionDispatcher(configuration), impl(&impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+      return btCollisionDispatcher::needsCollision(a, b) && impl->Worthwhile(a, b);
+    }
+    const Impl* impl;
+  };
+
   explicit Impl(Scene& s) : scene(&s) {
     world.setGravity(btVector3(0, -9.81f, 0));
     queryObject.setCollisionShape(&querySphere);
@@ -61,7 +79,7 @@ struct PhysicsWorld::Impl {
 
   Scene* scene;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -93,6 +111,66 @@ struct PhysicsWorld::Impl {
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
   mutable btAlignedObjectArray<const btDbvtNode*> stack;
+
+  // For each layer, the layers whose colliders never meet it.
+  uint32_t ignoredLayers[32] = {};
+
+  bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) const {
+    const auto groupA = static_cast<uint32_t>(a->getBroadphaseHandle()->m_collisionFilterGroup);
+    const auto groupB = static_cast<uint32_t>(b->getBroadphaseHandle()->m_collisionFilterGroup);
+    for (int layer = 0; layer < 32; ++layer) {
+      if ((groupA & (1u << layer)) && (groupB & ~ignoredLayers[layer])) return true;
+    }
+    return false;
+  }
+
+  static bool ObjectHears(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+      if (c->HearsContacts()) return true;
+    }
+    return false;
+  }
+
+  // Whether any component that a contact of this collision object is delivered to listens.
+  static bool Heard(const btCollisionObject* object) {
+    switch (object->getUserIndex()) {
+      case bullet::kStandalone: {
+        const auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        if (ObjectHears(collider->sceneObject())) return true;
+        const Rigidbody* body = collider->sceneObject().GetComponentInParent<Rigidbody>();
+        return body && ObjectHears(body->sceneObject());
+      }
+      case bullet::kBody: {
+        const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+        if (ObjectHears(body->sceneObject())) return true;
+        for (const Collider* c : body->colliders_) {
+          if (ObjectHears(c->sceneObject())) return true;
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  }
+
+  // Whether each collision object is heard, kept in its second user index and worked out again
+  // whenever hearing may have changed (see Component::HearingVersion) or objects come and go.
+  uint64_t hearingVersion = ~0ull;
+  static void NoteHeard(btCollisionObject* object) { object->setUserIndex2(Heard(object) ? 1 : 0); }
+  void RefreshHearing() {
+    if (hearingVersion == Component::HearingVersion()) return;
+    hearingVersion = Component::HearingVersion();
+    for (Collider* c : standalone) NoteHeard(c->object_.get());
+    for (Rigidbody* b : bodies) {
+      if (b->inWorld_) NoteHeard(b->body_.get());
+    }
+  }
+
+  bool Worthwhile(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!a->getBroadphaseHandle() || !b->getBroadphaseHandle() || !LayersMeet(a, b)) return false;
+    if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+    return a->getUserIndex2() != 0 || b->getUserIndex2() != 0;
+  }
 };
 
 namespace {
@@ -140,6 +218,19 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
   return ref;
 }
 
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+  uint32_t& a = impl_->ignoredLayers[layerA];
+  uint32_t& b = impl_->ignoredLayers[layerB];
+  if (ignore) {
+    a |= 1u << layerB;
+    b |= 1u << layerA;
+  } else {
+    a &= ~(1u << layerB);
+    b &= ~(1u << layerA);
+  }
+}
+
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(Vector3 gravity) { impl_->world.setGravity(ToBt(gravity)); }
 
@@ -163,6 +254,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
   impl_->world.addCollisionObject(&o, static_cast<int>(Layers::Bit(c.LayerOf())), -1);
   impl_->standalone.push_back(&c);
+  Impl::NoteHeard(&o);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
@@ -184,6 +276,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     mask = -1;
   }
   impl_->world.addRigidBody(b.body_.get(), group, mask);
+  Impl::NoteHeard(b.body_.get());
   if (!b.UseGravity) b.body_->setGravity(btVector3(0, 0, 0));
   b.inWorld_ = true;
   if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end()) impl_->bodies.push_back(&b);
@@ -275,6 +368,7 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->syncedChangeCount = ~0ull;  // kinematic bodies follow their transforms every step
   SyncBeforeStep();
   ConnectJoints();
+  impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
   impl_->world.stepSimulation(fixedDeltaTime, 0);
   WriteBackAfterStep();
@@ -287,6 +381,8 @@ void PhysicsWorld::CollectPairs() {
   const int manifolds = m.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    // A pair that stopped being worth testing keeps its last points; they say nothing now.
+    if (!m.Worthwhile(manifold->getBody0(), manifold->getBody1())) continue;
     const int count = manifold->getNumContacts();
     int first = -1;
     for (int p = 0; p < count; ++p) {

@@ -39,6 +39,10 @@ class PhysicsWorld : public PhysicsSimulation {
   // The scene's physics world, made on first use.
   static PhysicsWorld& Of(Scene& scene);
 
+  // Colliders on these two layers never meet: no contacts, no triggers, no response. Queries
+  // still see both. Layers outside 0..31 are ignored.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+
   Vector3 Gravity() const;
   void SetGravity(Vector3 gravity);
 

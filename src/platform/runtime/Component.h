@@ -51,22 +51,33 @@ class Component : public Object {
   virtual void OnDestroy() {}      // once, before its memory is freed (only if it was created)
 
   bool HasStarted() const { return started_; }
+  // Whether its class hears contacts or triggers (overrides one of their calls): physics skips
+  // the narrow phase of pairs that nobody hears and that move nothing.
+  bool HearsContacts() const { return wantsContacts_; }
+  // Changes whenever who hears whose contacts may have changed: a component that hears them was
+  // added, or an object moved to another parent (contacts also go to the body's object above).
+  static uint64_t HearingVersion() { return hearingVersion_; }
+  static void NoteHearingChange() { ++hearingVersion_; }
 
  private:
   friend class SceneObject;
   friend class Scene;
   friend class RoutineScheduler;
 
+  static inline uint64_t hearingVersion_ = 0;
+
   SceneObject* owner_ = nullptr;
   uint32_t routineHead_ = 0;  // intrusive list of this component's routines in the scheduler
   bool created_ = false;      // OnCreate ran
   bool live_ = false;         // OnEnable ran without a matching OnDisable
   bool started_ = false;      // OnFirstFrame ran
+  bool firstFrameQueued_ = false;  // waits in the scene's first-frame list
   bool destroyed_ = false;    // marked; freed at the end of the frame
   bool freeable_ = false;     // its destruction calls ran
   bool wantsTick_ = false;
   bool wantsPhysicsStep_ = false;
   bool wantsDrawImmediate_ = false;
+  bool wantsContacts_ = false;
 };
 
 // A component that can be enabled and disabled. Disabling stops its ticks and calls OnDisable;

@@ -122,13 +122,14 @@ void Scene::Register(Component& component) {
 void Scene::CreateComponent(Component& component) {
   if (component.created_) return;
   component.created_ = true;
-  firstFramePending_.push_back(&component);
+  QueueFirstFrame(component);
   component.OnCreate();
 }
 
 void Scene::EnableComponent(Component& component) {
   if (component.live_ || !component.created_ || component.destroyed_) return;
   component.live_ = true;
+  if (!component.started_) QueueFirstFrame(component);
   component.OnEnable();
 }
 
@@ -299,17 +300,25 @@ void Scene::Unload() {
   unloading_ = false;
 }
 
+void Scene::QueueFirstFrame(Component& component) {
+  if (component.firstFrameQueued_) return;
+  component.firstFrameQueued_ = true;
+  firstFramePending_.push_back(&component);
+}
+
 void Scene::RunFirstFrameCalls() {
   // Components made by these calls wait for the next frame: only the first `count` are visited.
+  // One that is not enabled leaves the list; enabling it queues it again, so a pool of inactive
+  // objects costs nothing here frame after frame.
   const size_t count = firstFramePending_.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
     Component* c = firstFramePending_[i];
-    if (c->destroyed_ || c->started_) continue;
-    if (!c->IsActiveAndEnabled()) {
-      firstFramePending_[kept++] = c;
+    if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) {
+      c->firstFrameQueued_ = false;
       continue;
     }
+    c->firstFrameQueued_ = false;
     c->started_ = true;
     c->OnFirstFrame();
   }

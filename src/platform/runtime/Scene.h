@@ -94,6 +94,7 @@ class Scene {
   void Activate(SceneObject& object);
   void Deactivate(SceneObject& object);
   void CreateComponent(Component& component);
+  void QueueFirstFrame(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void MarkDestroyed(SceneObject& object);

@@ -41,6 +41,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, Wants wants) {
   c.wantsTick_ = wants.tick;
   c.wantsPhysicsStep_ = wants.physicsStep;
   c.wantsDrawImmediate_ = wants.drawImmediate;
+  c.wantsContacts_ = wants.contacts;
+  if (wants.contacts) Component::NoteHearingChange();
   components_.push_back(std::move(component));
   scene_->Register(c);
   if (born_ && activeInHierarchy_ && !destroyed_) {

@@ -63,7 +63,7 @@ class SceneObject final : public Object {
   friend class Transform;
 
   struct Wants {
-    bool tick, physicsStep, drawImmediate;
+    bool tick, physicsStep, drawImmediate, contacts;
   };
   void Attach(std::unique_ptr<Component> component, Wants wants);
   void RefreshActiveInHierarchy();
@@ -90,6 +90,9 @@ T& SceneObject::AddComponent(Init&& init) {
       std::is_base_of_v<Behaviour, T> && !std::is_same_v<decltype(&T::Tick), Base>,
       !std::is_same_v<decltype(&T::PhysicsStep), Base>,
       !std::is_same_v<decltype(&T::OnDrawImmediate), Base>,
+      !std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(const Contact&)> ||
+          !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+          !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>,
   };
   Attach(std::move(component), wants);
   return ref;

@@ -3,38 +3,13 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
 
-struct Clock {
-  float delta = 0.0f;
-  float unscaledDelta = 0.0f;
-  float smoothDelta = 0.0f;
-  float scale = 1.0f;
-  uint64_t frame = 0;
-  double scaledTime = 0.0;
-  double unscaledTime = 0.0;
-};
+void Time::SetTimeScale(float scale) { clock_.scale = std::max(0.0f, scale); }
 
-Clock& clock() {
-  static Clock c;
-  return c;
-}
-
-}  // namespace
-
-float Time::DeltaTime() { return clock().delta; }
-float Time::UnscaledDeltaTime() { return clock().unscaledDelta; }
-float Time::SmoothDeltaTime() { return clock().smoothDelta; }
-float Time::TimeScale() { return clock().scale; }
-void Time::SetTimeScale(float scale) { clock().scale = std::max(0.0f, scale); }
-uint64_t Time::FrameCount() { return clock().frame; }
-double Time::ScaledTime() { return clock().scaledTime; }
-double Time::UnscaledTime() { return clock().unscaledTime; }
-
-void Time::Reset() { clock() = Clock{}; }
+void Time::Reset() { clock_ = FrameClock{}; }
 
 void Time::BeginFrame(float realDeltaTime) {
-  Clock& c = clock();
+  FrameClock& c = clock_;
   realDeltaTime = std::max(0.0f, realDeltaTime);
   ++c.frame;
   c.unscaledDelta = realDeltaTime;

@@ -63,6 +63,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   ++changeCount_;
+  Component::NoteHearingChange();
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);

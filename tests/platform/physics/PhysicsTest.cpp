@@ -96,6 +96,50 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformThroughTriggersOnAChildCo
             (std::vector<std::string>{"enter:hull", "exit:hull"}));
 }
 
+// Pairs of static and kinematic colliders move nothing, so they are only tested while some
+// component hears them; whoever hears one gets its contact, whichever side it sits on.
+TEST_F(PhysicsTest, StaticAndKinematicPairsReachWhoeverHearsThem) {
+  for (const bool onWall : {true, false}) {
+    TestWorld w(0.02f);
+    SceneObject& wall = w.Spawn("wall", [](SceneObject& o) {
+      o.transform().SetPosition({0, 0, 10});
+      o.AddComponent<BoxCollider>([](BoxCollider& b) { b.Size = {4, 4, 1}; });
+    });
+    SceneObject& mover = w.Spawn("mover", [](SceneObject& o) {
+      o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
+      o.AddComponent<BoxCollider>();
+    });
+    Listener& ears = (onWall ? wall : mover).AddComponent<Listener>();
+    for (int i = 0; i <= 20; ++i) {
+      mover.transform().SetPosition({0, 0, static_cast<float>(i) * 0.5f});
+      w.Step();
+    }
+    EXPECT_EQ(ears.calls, (std::vector<std::string>{onWall ? "contact:mover" : "contact:wall"})) << onWall;
+  }
+}
+
+TEST_F(PhysicsTest, LayersKeptApartNeverMeetButQueriesSeeBoth) {
+  engine::PhysicsWorld::Of(world.scene()).IgnoreLayerCollision(9, engine::Layers::Enemy);
+  SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 9);
+  ground.AddComponent<Listener>();
+  SceneObject& resting = Ball("resting", {5, 3, 0}, false);
+  SceneObject& faller = world.Spawn("faller", [](SceneObject& o) {
+    o.Layer = engine::Layers::Enemy;
+    o.transform().SetPosition({0, 3, 0});
+    o.AddComponent<SphereCollider>();
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<Listener>();
+  });
+  world.Step(100);
+  EXPECT_LT(faller.transform().Position().y, -5.0f) << "fell through the ground";
+  EXPECT_TRUE(faller.GetComponent<Listener>()->calls.empty());
+  EXPECT_NEAR(resting.transform().Position().y, 0.5f, 0.05f) << "other layers still rest on it";
+  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:resting"}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, engine::Layers::Bit(9)));
+  EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheClosestHitOnTheMaskedLayers) {
   Box("near", {0, 0, 5}, {1, 1, 1}, 8);
   Box("far", {0, 0, 10}, {1, 1, 1}, 0);

@@ -1,0 +1,88 @@
+// Whole stages played headless by the built-in player on the real content, the way
+// `convoy --headless` plays them: the mean and 99th percentile of a frame's time, and the heap
+// allocations of a steady frame (Bullet's allocator included). The sound back end keeps nothing,
+// so a long run measures the game rather than a recording growing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/StageSession.h"
+#include "core/GameEvents.h"
+#include "platform/audio/Audio.h"
+#include "platform/services/Random.h"
+#include "support/AllocationCounter.h"
+#include "support/NullAudioBackend.h"
+
+namespace {
+
+// Frames of a run before it counts as steady: loading, first-frame calls, the start panel.
+constexpr int kSettleFrames = 60;
+constexpr int kFramesPerRun = 90 * 60;
+
+struct RunEnd {
+  bool over = false;
+  void OnGameStateChange(game::GameStateAction state) {
+    over = over || state == game::GameStateAction::GameOver || state == game::GameStateAction::Win;
+  }
+};
+
+struct Totals {
+  std::vector<double> frameSeconds;
+  uint64_t allocations = 0;
+  uint64_t allocatingFrames = 0;
+};
+
+void PlayRun(uint32_t seed, Totals& totals) {
+  engine::Random::InitState(seed);
+  RunEnd end;
+  auto handler = engine::Handler::Of<&RunEnd::OnGameStateChange>(&end);
+  game::GameEvents::Instance().OnGameStateChange.Add(handler);
+  {
+    app::StageSession session(true);
+    for (int frame = 0; frame < kFramesPerRun && !end.over; ++frame) {
+      const uint64_t allocationsBefore = bench_support::AllocationCount();
+      const auto start = std::chrono::steady_clock::now();
+      session.world.RunFrame(1.0f / 60.0f);
+      const auto stop = std::chrono::steady_clock::now();
+      if (frame < kSettleFrames) continue;
+      const uint64_t made = bench_support::AllocationCount() - allocationsBefore;
+      totals.allocations += made;
+      totals.allocatingFrames += made > 0;
+      totals.frameSeconds.push_back(std::chrono::duration<double>(stop - start).count());
+    }
+  }
+  game::GameEvents::Instance().OnGameStateChange.Remove(handler);
+}
+
+// Seeds 1 to `runs`, as `convoy --headless --seed 1 --runs N` plays them.
+void BM_StageHeadless(benchmark::State& state) {
+  const int runs = static_cast<int>(state.range(0));
+  auto audio = std::make_shared<bench_support::NullAudioBackend>();
+  engine::Audio::Use(audio);
+  Totals totals;
+  totals.frameSeconds.reserve(static_cast<size_t>(runs) * kFramesPerRun);
+  for (auto _ : state) {
+    totals.frameSeconds.clear();
+    totals.allocations = totals.allocatingFrames = 0;
+    for (int run = 1; run <= runs; ++run) PlayRun(static_cast<uint32_t>(run), totals);
+  }
+  engine::Audio::Use(nullptr);
+
+  std::vector<double>& times = totals.frameSeconds;
+  const double frames = static_cast<double>(std::max<size_t>(times.size(), 1));
+  double sum = 0.0;
+  for (double t : times) sum += t;
+  std::sort(times.begin(), times.end());
+  const double p99 = times.empty() ? 0.0 : times[std::min(times.size() - 1, static_cast<size_t>(0.99 * frames))];
+  state.counters["mean_us"] = sum / frames * 1e6;
+  state.counters["p99_us"] = p99 * 1e6;
+  state.counters["allocs/frame"] = static_cast<double>(totals.allocations) / frames;
+  state.counters["allocating_frames"] = static_cast<double>(totals.allocatingFrames) / frames;
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StageHeadless)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
