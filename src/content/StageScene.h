@@ -1,12 +1,15 @@
 #pragma once
 // The stage scene: the road and its scenery, the gunship with the main camera and the gun, the
-// convoy car, the lane record, the enemy pool, the light and fog, and the start panel.
+// convoy car, the lane record, the enemy pool, the light and fog, the locations, and the game's
+// flow with its panels.
+#include "content/Panels.h"
 #include "platform/runtime/Scene.h"
 
 namespace game {
 class Car;
 class EnemiesController;
 class GunshipController;
+class Location;
 }  // namespace game
 
 namespace engine {
@@ -21,7 +24,9 @@ struct Stage {
   game::Car* Car = nullptr;
   game::EnemiesController* Enemies = nullptr;
   game::GunshipController* Gun = nullptr;
-  engine::Button* StartButton = nullptr;
+  game::Location* Location = nullptr;
+  FlowPanels Flow;
+  engine::Button* StartButton = nullptr;  // the start panel's
 };
 
 // Builds the stage into `scene` (as its builder) and returns what was made.
