@@ -51,6 +51,9 @@ class GameManager : public engine::Behaviour {
   void OnGameStateChange(GameStateAction state);
 
   bool IsNextLocation() const { return _isNextLocation; }
+  // What closing the game does to a due location switch: it is forgotten, so the same location
+  // is played again from stage 1.
+  static void ForgetDueLocationSwitch() { _isNextLocation = false; }
   int32_t CoinsStartValue() const { return _coinsStartValue; }
 
  private:
@@ -65,7 +68,9 @@ class GameManager : public engine::Behaviour {
   engine::Routine DoChangeLabel(engine::Ref<engine::TextLabel> label, int32_t startValue, int32_t value);
 
   engine::Ref<AudioManager> _audio;
-  bool _isNextLocation = false;
+  // Held in memory only, but process-wide: the win panel's button reloads the level, and the
+  // switch it made due must still happen at the next start press of the fresh scene.
+  static inline bool _isNextLocation = false;
   int32_t _coinsStartValue = 0;
 
   static engine::Ref<GameManager> _instance;
