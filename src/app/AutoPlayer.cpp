@@ -10,21 +10,73 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiHitTest.h"
 
 namespace app {
 
 using engine::Vector3;
 
+engine::Button* AutoPlayer::ShownButton() const {
+  auto candidates = PanelButtons;
+  candidates.push_back(Start);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    engine::Button* b = candidates[i].Get();
+    if (!b || !b->sceneObject().ActiveInHierarchy() || !b->IsEnabled()) continue;
+    if (!PressPanelButtons && i + 1 < candidates.size()) continue;
+    const auto* rect = b->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    if (engine::UiHitTest::TopmostButton(rect->ScreenRect().Center()) == b) return b;
+  }
+  return nullptr;
+}
+
+void AutoPlayer::Press(engine::Button& button) {
+  if (_fingerDown) {
+    engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+  }
+  if (&button == Start.Get()) _started = true;
+  ++_presses;
+  button.Click();
+}
+
+void AutoPlayer::OnDisable() {
+  if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
+  _fingerDown = false;
+}
+
 void AutoPlayer::Tick() {
-  if (!_started) {
-    _waited += engine::Time::DeltaTime();
-    if (_waited < StartDelay) return;
-    if (engine::Button* start = Start.Get()) start->Click();
-    _started = true;
-    if (Fire) engine::Input::PressFinger(kFinger, _finger);
+  if (engine::Button* shown = ShownButton()) {
+    if (_seen.Get() != shown) {
+      _seen = shown;
+      _waited = 0.0f;
+    }
+    // Real time: a panel shown while the game is frozen still gets its press.
+    _waited += engine::Time::UnscaledDeltaTime();
+    if (_waited >= StartDelay) {
+      _seen.Reset();
+      Press(*shown);
+    }
     return;
   }
-  if (!Fire) return;
+  _seen.Reset();
+  game::GunshipController* gun = Gun.Get();
+  const bool running = gun && gun->IsActiveAndEnabled();
+  if (!Fire || !running) {
+    if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+    return;
+  }
+  if (!_fingerDown) {
+    engine::Input::PressFinger(kFinger, _finger);
+    _fingerDown = true;
+    return;
+  }
+  Aim();
+}
+
+void AutoPlayer::Aim() {
   engine::Camera* camera = engine::Camera::Main();
   game::GunshipController* gun = Gun.Get();
   game::EnemiesController* enemies = Enemies.Get();

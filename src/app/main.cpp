@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Log.h"
-#include "platform/services/StoredSettings.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
-  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(dataDir));
+  app::UseDataFolder(app::PrepareDataFolder(dataDir), std::cerr);
 
   if (options.headless) return RunHeadlessMode(options);
 
