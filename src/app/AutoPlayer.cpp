@@ -18,17 +18,17 @@ namespace app {
 using engine::Vector3;
 
 engine::Button* AutoPlayer::ShownButton() const {
-  auto candidates = PanelButtons;
-  candidates.push_back(Start);
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    engine::Button* b = candidates[i].Get();
-    if (!b || !b->sceneObject().ActiveInHierarchy() || !b->IsEnabled()) continue;
-    if (!PressPanelButtons && i + 1 < candidates.size()) continue;
+  auto pressable = [](engine::Button* b) {
+    if (!b || !b->sceneObject().ActiveInHierarchy() || !b->IsEnabled()) return false;
     const auto* rect = b->GetComponent<engine::RectTransform>();
-    if (!rect) continue;
-    if (engine::UiHitTest::TopmostButton(rect->ScreenRect().Center()) == b) return b;
+    return rect && engine::UiHitTest::TopmostButton(rect->ScreenRect().Center()) == b;
+  };
+  if (PressPanelButtons) {
+    for (const auto& ref : PanelButtons) {
+      if (pressable(ref.Get())) return ref.Get();
+    }
   }
-  return nullptr;
+  return pressable(Start.Get()) ? Start.Get() : nullptr;
 }
 
 void AutoPlayer::Press(engine::Button& button) {

@@ -45,3 +45,42 @@ TEST(StageSceneTest, TheStartButtonBeginsARunThatPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's flow in the real stage: the gun is off until the start and after a loss, and the
+// panels come and go with the run.
+TEST(StageSceneTest, TheGunFiresOnlyDuringARunAndThePanelsFollowIt) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  world.Step(3);
+  engine::SceneObject& startPanel = stage.StartButton->sceneObject().transform().Parent()->sceneObject();
+  EXPECT_TRUE(startPanel.ActiveSelf());
+  EXPECT_FALSE(stage.Gun->IsEnabled());
+  engine::Input::PressFinger(0, {270, 400});
+  world.Step(30);
+  int shots = 0;
+  for (const auto& p : world.audio->Plays()) shots += p.clip == "shot";
+  EXPECT_EQ(shots, 0) << "no shot before the start";
+  engine::Input::ReleaseFinger(0);
+  world.Step();
+
+  ASSERT_TRUE(stage.StartButton->Click());
+  EXPECT_FALSE(startPanel.ActiveSelf());
+  EXPECT_TRUE(stage.Gun->IsEnabled());
+  world.Step(3);
+  stage.Car->TakeDamage(stage.Car->CurHp());
+  EXPECT_FALSE(stage.Gun->IsEnabled());
+  world.audio->Clear();
+  engine::Input::PressFinger(0, {270, 400});
+  world.Step(61);
+  shots = 0;
+  for (const auto& p : world.audio->Plays()) shots += p.clip == "shot";
+  EXPECT_EQ(shots, 0) << "no shot after the loss";
+  engine::Input::ReleaseFinger(0);
+  EXPECT_TRUE(stage.Flow.RetryButton->sceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy()) << "a final loss offers no continue";
+}
+
+}  // namespace
