@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AutoPlayer.h"
+#include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
@@ -81,6 +84,43 @@ TEST(StageSceneTest, TheGunFiresOnlyDuringARunAndThePanelsFollowIt) {
   engine::Input::ReleaseFinger(0);
   EXPECT_TRUE(stage.Flow.RetryButton->sceneObject().ActiveInHierarchy());
   EXPECT_FALSE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy()) << "a final loss offers no continue";
+}
+
+}  // namespace
+
+namespace {
+
+// A loss that may be continued freezes the stage behind the end panel with its continue button;
+// the built-in player presses it on real time and the run goes on.
+TEST(StageSceneTest, AContinuableLossIsContinuedAndTheRunGoesOn) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  app::AutoPlayer* player = nullptr;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) {
+    stage = content::BuildStage(s);
+    s.Build([&] {
+      player = &s.CreateObject("AutoPlayer").AddComponent<app::AutoPlayer>([&](app::AutoPlayer& p) {
+        p.Start = stage.StartButton;
+        p.PanelButtons = {stage.Flow.ContinueButton, stage.Flow.NextButton, stage.Flow.RetryButton};
+        p.Gun = stage.Gun;
+        p.Enemies = stage.Enemies;
+      });
+    });
+  });
+  ASSERT_TRUE(world.StepUntil([&] { return player->Started(); }, 120));
+  world.Step(30);
+  game::GameEvents::GameStateChange(game::GameStateAction::FirstGameOver);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_TRUE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy());
+  const float distance = stage.Car->Follower->DistanceTravelled;
+  world.Step(20);
+  EXPECT_FLOAT_EQ(stage.Car->Follower->DistanceTravelled, distance) << "frozen behind the panel";
+
+  ASSERT_TRUE(world.StepUntil([&] { return engine::Time::TimeScale() == 1.0f; }, 60)) << "continue pressed";
+  EXPECT_FALSE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy());
+  EXPECT_TRUE(stage.Gun->IsEnabled());
+  world.Step(30);
+  EXPECT_GT(stage.Car->Follower->DistanceTravelled, distance);
 }
 
 }  // namespace

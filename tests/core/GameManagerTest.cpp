@@ -13,6 +13,7 @@
 #include "gunship/GunshipController.h"
 #include "hud/StagePanelAnimator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/StoredSettings.h"
 #include "support/TestWorld.h"
@@ -62,7 +63,12 @@ class GameManagerTest : public ::testing::Test {
     });
   }
 
+  // Builds a fresh set into the scene; the pointers then name the new one.
   void Build() {
+    mutes.clear();
+    for (auto* images : {&startCurrent, &startComplete, &endCurrent, &endComplete, &winCurrent, &winComplete}) {
+      images->clear();
+    }
     world.Spawn("flow", [&](SceneObject& root) {
       engine::Scene& scene = root.scene();
       start = &scene.CreateObject("StartPanel", &root.transform());
@@ -124,7 +130,9 @@ class GameManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameManagerTest, NothingStoredShowsStageOneWithTheSoundOnAndTheFirstPressMutes) {
+  const uint64_t releases = engine::Resources::UnloadRequests();
   Build();
+  EXPECT_EQ(engine::Resources::UnloadRequests(), releases + 1) << "unused assets released on the first frame";
   EXPECT_TRUE(start->ActiveSelf());
   EXPECT_FALSE(end->ActiveSelf());
   EXPECT_FALSE(win->ActiveSelf());
@@ -151,10 +159,6 @@ TEST_F(GameManagerTest, AStoredSoundValueOtherThanZeroOrOneShowsTheMuteImages) {
   for (const Case& c : {Case{2, 1.0f}, Case{-1, 0.0f}, Case{7, 1.0f}}) {
     SCOPED_TRACE(c.stored);
     engine::StoredSettings::SetInt("Audio", c.stored);
-    manager = nullptr;
-    mutes.clear();
-    startCurrent.clear(), startComplete.clear(), endCurrent.clear(), endComplete.clear(), winCurrent.clear(),
-        winComplete.clear();
     Build();
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), c.volume);
     EXPECT_TRUE(MutesShown());
@@ -198,9 +202,6 @@ TEST_F(GameManagerTest, TheDueSwitchSurvivesTheWinPanelsReloadButNotAClosedGame)
   ASSERT_EQ(world.scene().ObjectCount(), 0u);
 
   // A fresh scene still owes the switch.
-  mutes.clear();
-  startCurrent.clear(), startComplete.clear(), endCurrent.clear(), endComplete.clear(), winCurrent.clear(),
-      winComplete.clear();
   Build();
   EXPECT_EQ(Markers(startCurrent, startComplete), "cnnn");
   manager->StartButton();
@@ -210,9 +211,6 @@ TEST_F(GameManagerTest, TheDueSwitchSurvivesTheWinPanelsReloadButNotAClosedGame)
   engine::StoredSettings::SetInt("GameStage", 3);
   GameEvents::GameStateChange(GameStateAction::Win);
   GameManager::ForgetDueLocationSwitch();
-  mutes.clear();
-  startCurrent.clear(), startComplete.clear(), endCurrent.clear(), endComplete.clear(), winCurrent.clear(),
-      winComplete.clear();
   Build();
   EXPECT_EQ(Markers(startCurrent, startComplete), "cnnn");
   manager->StartButton();
@@ -279,9 +277,6 @@ TEST_F(GameManagerTest, TheCoinCountEndsOnTheExactTotalWhateverTheCurveAndWhileP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::StoredSettings::SetInt("Coins", 10);
-    mutes.clear();
-    startCurrent.clear(), startComplete.clear(), endCurrent.clear(), endComplete.clear(), winCurrent.clear(),
-        winComplete.clear();
     Build();
     manager->EaseCurve = c.curve;
     manager->StartButton();
