@@ -9,6 +9,7 @@
 #include "app/RunWatcher.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
+#include "core/Wallet.h"
 #include "movement/Car.h"
 #include "platform/runtime/World.h"
 #include "platform/services/SocialSdk.h"
@@ -42,7 +43,7 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
   result.over = watcher.over;
   result.won = watcher.won;
   result.kills = watcher.kills;
-  result.coins = watcher.over ? watcher.coinsEarned : 0;
+  result.coins = watcher.over ? watcher.coinsEarned : watcher.started ? game::Wallet::GetValue() - watcher.coinsAtStart : 0;
   result.stage = watcher.stage;
   result.location = watcher.location;
   result.level = watcher.level;

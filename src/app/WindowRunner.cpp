@@ -119,8 +119,10 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
       window.SwapBuffers();
-      // The target frame rate caps the loop; vsync alone may run it faster on a fast display.
-      const double minSeconds = engine::FramePacing::MinFrameSeconds();
+      // Vsync keeps to a target at or above the display's rate; a lower target needs a cap.
+      const int target = engine::FramePacing::TargetFrameRate();
+      const bool vsyncEnough = SDL_GL_GetSwapInterval() != 0 && target >= engine::FramePacing::RefreshRate();
+      const double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
       if (minSeconds > 0.0) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < minSeconds) SDL_Delay(static_cast<uint32_t>((minSeconds - spent) * 1000.0));

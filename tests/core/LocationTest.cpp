@@ -119,10 +119,14 @@ TEST_F(LocationTest, NextFromTheLastWrapsToTheFirstAndPrevFromTheFirstGoesToTheL
 TEST_F(LocationTest, OneLocationStillRebuildsTheRoadAndThePool) {
   Build(1);
   world.Step();
-  for (auto step : {&Location::Next, &Location::Prev}) {
+  for (const bool forward : {true, false}) {
     const int rebuilds = builder->RebuildCount();
     const engine::Ref<Enemy> before = convoy->controller->Enemies.front();
-    (location->*step)();
+    if (forward) {
+      location->Next();
+    } else {
+      location->Prev();
+    }
     ExpectApplied(0);
     EXPECT_EQ(builder->RebuildCount(), rebuilds + 1);
     EXPECT_FALSE(before.Get()) << "the old pool is destroyed";
