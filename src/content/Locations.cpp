@@ -12,7 +12,6 @@
 #include "core/Location.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
-#include "movement/WheelSpinner.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Random.h"
@@ -86,28 +85,6 @@ std::shared_ptr<const engine::Texture> TintedAsphalt(const engine::Texture& base
     }
   }
   return std::make_shared<const engine::Texture>(std::move(t));
-}
-
-// The car's body for a theme, on the car's lane beside the template's own model.
-SceneObject& MakeCarModel(SceneObject& lane, const Theme& theme, int index) {
-  const Assets& a = Assets::Get();
-  const MaterialPtr body = Material(theme.name + "CarBody", theme.carBody);
-  const MaterialPtr cabin = Material(theme.name + "CarCabin", theme.carCabin);
-  SceneObject& model = lane.scene().CreateObject("Model" + std::to_string(index), &lane.transform());
-  AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
-  AddPart(model, "Cabin", a.Cube, cabin, {0, 1.75f, -0.4f}, {1.8f, 0.7f, 2.2f});
-  AddPart(model, "Turret", a.Cube, cabin, {0, 2.25f, -0.4f}, {0.8f, 0.3f, 0.8f});
-  std::vector<engine::Ref<SceneObject>> wheels;
-  for (float x : {-1.15f, 1.15f}) {
-    for (float z : {-1.5f, 1.5f}) {
-      SceneObject& hub = lane.scene().CreateObject("Wheel", &model.transform());
-      hub.transform().SetLocalPosition({x, 0.45f, z});
-      AddPart(hub, "Tyre", a.Wheel, a.Tyre, Vector3::Zero(), {0.45f, 0.3f, 0.45f}, Quaternion::Euler(0, 0, 90));
-      wheels.push_back(hub);
-    }
-  }
-  model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
-  return model;
 }
 
 // The stage's enemy biker with the theme's bike colour.
@@ -189,7 +166,10 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadPath& road, engi
     game::LocationPreset preset;
     preset.EnemyTemplate = ThemedEnemy(theme);
     preset.RoadMaterial = std::make_shared<engine::Material>(Color::White, asphalt, theme.name + "Road");
-    preset.PlayerModel = index == 0 && templateModel ? *templateModel : MakeCarModel(lane, theme, index);
+    preset.PlayerModel = index == 0 && templateModel
+                             ? *templateModel
+                             : MakeCarModel(lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
+                                            Material(theme.name + "CarCabin", theme.carCabin));
     SceneObject& scenery = scene.CreateObject(theme.name, &root.transform());
     MakeScenery(scenery, road, theme);
     const MaterialPtr roadMaterial = preset.RoadMaterial;
