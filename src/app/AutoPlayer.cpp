@@ -15,6 +15,8 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiHitTest.h"
 #include "track/Obstacle.h"
 #include "track/ObstacleSpawner.h"
 #include "track/PickUp.h"
@@ -67,16 +69,66 @@ Vector3 AimAtRow(const game::Obstacle& o, Vector3 near) {
 
 }  // namespace
 
+engine::Button* AutoPlayer::ShownButton() const {
+  auto pressable = [](engine::Button* b) {
+    if (!b || !b->sceneObject().ActiveInHierarchy() || !b->IsEnabled()) return false;
+    const auto* rect = b->GetComponent<engine::RectTransform>();
+    return rect && engine::UiHitTest::TopmostButton(rect->ScreenRect().Center()) == b;
+  };
+  if (PressPanelButtons) {
+    for (const auto& ref : PanelButtons) {
+      if (pressable(ref.Get())) return ref.Get();
+    }
+  }
+  return pressable(Start.Get()) ? Start.Get() : nullptr;
+}
+
+void AutoPlayer::Press(engine::Button& button) {
+  if (_fingerDown) {
+    engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+  }
+  if (&button == Start.Get()) _started = true;
+  ++_presses;
+  button.Click();
+}
+
+void AutoPlayer::OnDisable() {
+  if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
+  _fingerDown = false;
+}
+
 void AutoPlayer::Tick() {
-  if (!_started) {
-    _waited += engine::Time::DeltaTime();
-    if (_waited < StartDelay) return;
-    if (engine::Button* start = Start.Get()) start->Click();
-    _started = true;
-    if (Fire) engine::Input::PressFinger(kFinger, _finger);
+  if (engine::Button* shown = ShownButton()) {
+    if (_seen.Get() != shown) {
+      _seen = shown;
+      _waited = 0.0f;
+    }
+    // Real time: a panel shown while the game is frozen still gets its press.
+    _waited += engine::Time::UnscaledDeltaTime();
+    if (_waited >= StartDelay) {
+      _seen.Reset();
+      Press(*shown);
+    }
     return;
   }
-  if (!Fire) return;
+  _seen.Reset();
+  game::GunshipController* gun = Gun.Get();
+  const bool running = gun && gun->IsActiveAndEnabled();
+  if (!Fire || !running) {
+    if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+    return;
+  }
+  if (!_fingerDown) {
+    engine::Input::PressFinger(kFinger, _finger);
+    _fingerDown = true;
+    return;
+  }
+  Aim();
+}
+
+void AutoPlayer::Aim() {
   engine::Camera* camera = engine::Camera::Main();
   game::GunshipController* gun = Gun.Get();
   if (!camera || !gun || !gun->_crosshair) return;
@@ -88,10 +140,8 @@ void AutoPlayer::Tick() {
   if (_target.kind == Kind::None || !StillValid(_target, *camera, point) ||
       (best.kind != Kind::None && best.rank < _target.rank)) {
     _target = best;
-    _held = 0.0f;
     point = best.point;
   }
-  _held += engine::Time::DeltaTime();
   if (_target.kind == Kind::None) return;
 
   const Vector3 crosshair = camera->WorldToScreenPoint(gun->_crosshair->transform().Position());

@@ -1,8 +1,12 @@
 #pragma once
-// The built-in player of headless runs, playing through the same touches a person makes: it
-// presses start, keeps a finger on the screen so the gun fires, and drags it to bring the
-// crosshair onto what matters most: an obstacle with bikers beside it, the biker nearest to the
-// car, and when nothing threatens the car, the coins and chests on the road.
+// The built-in player of headless runs, playing through the same touches a person makes. Between
+// runs it reads the panel that is up for a moment and presses its button the way a finger would
+// (continue when offered, else next or retry, else start); during a run it keeps a finger on the
+// screen so the gun fires, and drags it to bring the crosshair onto what matters most: an
+// obstacle with bikers beside it, the biker nearest to the car, and when nothing threatens the
+// car, the coins and chests on the road.
+#include <vector>
+
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/runtime/Component.h"
@@ -23,17 +27,22 @@ namespace app {
 class AutoPlayer : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> Start;
+  // The other panel buttons it presses when they are up, the first shown one first.
+  std::vector<engine::Ref<engine::Button>> PanelButtons;
   engine::Ref<game::GunshipController> Gun;
   engine::Ref<game::EnemiesController> Enemies;
   engine::Ref<game::ObstacleSpawner> Obstacles;  // may be absent
   engine::Ref<game::PickUpsSpawner> PickUps;     // may be absent
-  float StartDelay = 0.5f;    // seconds before pressing start
-  float Gain = 0.35f;         // finger pixels per pixel of aiming error, each frame
-  float ThreatRange = 30.0f;  // road distance from the car within which a biker is a threat
-  bool Fire = true;           // false: it only presses start
+  float StartDelay = 0.5f;        // real seconds a panel is up before its button is pressed
+  float Gain = 0.35f;             // finger pixels per pixel of aiming error, each frame
+  float ThreatRange = 30.0f;      // road distance from the car within which a biker is a threat
+  bool Fire = true;               // false: it only presses buttons
+  bool PressPanelButtons = true;  // false: it presses start only (pictures of the end panel)
 
   void Tick() override;
+  void OnDisable() override;
   bool Started() const { return _started; }
+  int Presses() const { return _presses; }
 
  private:
   enum class Kind { None, Enemy, Obstacle, PickUp };
@@ -44,15 +53,21 @@ class AutoPlayer : public engine::Behaviour {
     int rank = 99;          // lower is more urgent
   };
 
+  // The button a person would press now: on a shown panel, and the topmost one at its centre.
+  engine::Button* ShownButton() const;
+  void Press(engine::Button& button);
+  void Aim();
   Target ChooseTarget(const engine::Camera& camera) const;
   bool StillValid(const Target& target, const engine::Camera& camera, engine::Vector3& point) const;
 
   static constexpr int kFinger = 7;
+  engine::Ref<engine::Button> _seen;
   float _waited = 0.0f;
   bool _started = false;
+  bool _fingerDown = false;
+  int _presses = 0;
   engine::Vector2 _finger{270.0f, 300.0f};
   Target _target;
-  float _held = 0.0f;  // seconds on the current target
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
+#include "app/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Haptics.h"
@@ -60,6 +61,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+  const DataFolder folder = PrepareDataFolder(dataDir);
   // Held to the end of the run. A second copy on the same folder plays on without saving, so
   // neither copy's saves are lost to the other's.
   engine::DataFolderLock lock(dataDir);
@@ -69,7 +71,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         << "; playing without saving settings\n";
     mode = engine::FileSettingsStore::Mode::ReadOnly;
   }
-  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(dataDir, mode));
+  UseDataFolder(folder, mode, err);
   UseQuietRecorders();
 
   if (options.headless) return RunHeadlessMode(options, out, err);

@@ -1,89 +1,88 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/AutoPlayer.h"
+#include "app/RunWatcher.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
-#include "core/GameEvents.h"
 #include "core/Wallet.h"
-#include "enemies/EnemiesController.h"
-#include "enemies/Enemy.h"
-#include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Random.h"
-#include "platform/ui/Button.h"
+#include "platform/services/SocialSdk.h"
 
 namespace app {
 namespace {
 
-// Counts what a run's listeners hear: kills, and whether the run ended.
-struct RunListener {
-  int kills = 0;
-  bool over = false;
-  bool won = false;
-  void OnKill(game::Enemy*) { ++kills; }
-  void OnGameStateChange(game::GameStateAction state) {
-    if (state == game::GameStateAction::GameOver) over = true;
-    if (state == game::GameStateAction::Win) over = won = true;
-  }
-};
-
-RunResult PlayOnce(int run, uint32_t seed, float seconds) {
-  engine::Random::InitState(engine::Random::SeedForRun(seed, run));
-  RunListener listener;
-  auto kill = engine::Handler::Of<&RunListener::OnKill>(&listener);
-  auto state = engine::Handler::Of<&RunListener::OnGameStateChange>(&listener);
-  game::Enemy::OnDie.Add(kill);
-  game::GameEvents::Instance().OnGameStateChange.Add(state);
-
-  RunResult result;
-  result.run = run;
-  const int32_t coinsBefore = game::Wallet::GetValue();
-  {
-    StageSession session(true);
-    engine::World& world = session.world;
-    const content::Stage& stage = session.stage;
-    AutoPlayer* player = session.player;
-    const int frames = static_cast<int>(seconds * 60.0f);
-    int frame = 0;
-    int startFrame = -1;
-    for (; frame < frames && !listener.over; ++frame) {
-      world.RunFrame(1.0f / 60.0f);
-      if (startFrame < 0 && player->Started()) startFrame = frame;
-    }
-    result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) / 60.0f;
-    result.carHealth = stage.Car ? stage.Car->CurHp() : 0;
-  }
-  result.coins = game::Wallet::GetValue() - coinsBefore;
-  game::Enemy::OnDie.Remove(kill);
-  game::GameEvents::Instance().OnGameStateChange.Remove(state);
-  result.over = listener.over;
-  result.won = listener.won;
-  result.kills = listener.kills;
-  return result;
-}
+constexpr float kFrameTime = 1.0f / 60.0f;
+// Longest a finished run may take to bring up its panel and have the button pressed.
+constexpr int kMaxFramesToNextRun = 20 * 60;
 
 std::string Verdict(const RunResult& r) {
   if (r.won) return "won";
   return r.over ? "lost" : "survived";
 }
 
+// Plays the run already loaded in `session` until it ends or the time limit.
+RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float seconds) {
+  watcher.Reset();
+  RunResult result;
+  result.run = run;
+  const int frames = static_cast<int>(seconds * 60.0f);
+  int frame = 0;
+  int startFrame = -1;
+  for (; frame < frames && !watcher.over && session.loads == run; ++frame) {
+    session.world.RunFrame(kFrameTime);
+    if (startFrame < 0 && watcher.started) startFrame = frame;
+  }
+  result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) * kFrameTime;
+  result.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+  result.over = watcher.over;
+  result.won = watcher.won;
+  result.kills = watcher.kills;
+  result.coins = watcher.over ? watcher.coinsEarned : watcher.started ? game::Wallet::GetValue() - watcher.coinsAtStart : 0;
+  result.stage = watcher.stage;
+  result.location = watcher.location;
+  result.level = watcher.level;
+  return result;
+}
+
+// Lets the built-in player press the panel's button; a run that did not end (or a panel that
+// never came) is cut short by reloading, as closing and reopening the game would.
+void MoveToNextRun(StageSession& session, int run) {
+  for (int i = 0; i < kMaxFramesToNextRun && session.loads == run; ++i) session.world.RunFrame(kFrameTime);
+  if (session.loads != run) return;
+  session.world.ActiveScene().RequestReload();
+  session.world.RunFrame(kFrameTime);
+}
+
 }  // namespace
+
+std::string RunLine(const RunResult& r) {
+  char line[220];
+  std::snprintf(line, sizeof line,
+                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, car health %d", r.run,
+                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);
+  return line;
+}
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out) {
   std::vector<RunResult> results;
-  for (int run = 1; run <= options.runs; ++run) {
-    const RunResult r = PlayOnce(run, options.seed, options.secondsPerRun);
-    char line[160];
-    std::snprintf(line, sizeof line, "run %d: %s after %.1f s, %d kills, %d coins, car health %d", r.run,
-                  Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);
-    out << line << '\n';
-    results.push_back(r);
+  RunWatcher watcher;
+  {
+    StageSession session(true, true, options.seed);
+    // The social SDK finishes its start-up a few frames in, as it would on a phone.
+    session.world.SetInputPump([] { engine::SocialSdk::Backend().Update(); });
+    for (int run = 1; run <= options.runs; ++run) {
+      const RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
+      out << RunLine(r) << '\n';
+      results.push_back(r);
+      if (run < options.runs) MoveToNextRun(session, run);
+    }
   }
   int won = 0, lost = 0, kills = 0, coins = 0;
   float seconds = 0.0f;
@@ -111,6 +110,9 @@ std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const RunResult& r : results) {
     runs.push_back({{"run", r.run},
+                    {"stage", r.stage},
+                    {"location", r.location},
+                    {"level", r.level},
                     {"result", Verdict(r)},
                     {"seconds", hundredths(r.seconds)},
                     {"kills", r.kills},

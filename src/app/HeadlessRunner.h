@@ -1,6 +1,8 @@
 #pragma once
-// Runs the stage with no window and no sound device, played by the built-in player, and tells
-// how each run went: won or lost, seconds, kills, coins and car health.
+// Runs the stage with no window and no sound device, played by the built-in player the way a
+// person plays: start, play, then the end or win panel's button reloads the level for the next
+// run, so stored progress carries from run to run. Tells how each run went: the stage, location
+// and level it played, won or lost, seconds, kills, coins and car health.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -16,6 +18,9 @@ struct RunResult {
   int kills = 0;
   int coins = 0;
   int carHealth = 0;
+  int stage = 0;     // "GameStage" when the run started
+  int location = 0;  // "LocationIndex" when the run started
+  int level = 0;     // "Level" when the run started
 };
 
 struct HeadlessOptions {
@@ -26,6 +31,8 @@ struct HeadlessOptions {
 };
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out);
+// One run's line, as printed.
+std::string RunLine(const RunResult& r);
 // The runs as JSON, for --report.
 std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed);
 

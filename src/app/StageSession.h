@@ -1,6 +1,8 @@
 #pragma once
-// One stage loaded into a world, with the built-in player when asked for: what the window and the
-// headless runners both start from.
+// The stage loaded into a world, with the built-in player when asked for: what the window and
+// the headless runners both start from. The panels' reload runs the same builder again, so the
+// session lasts for any number of runs; each load reseeds the random source from (seed, run).
+#include <cstdint>
 #include <memory>
 
 #include "app/AutoPlayer.h"
@@ -13,9 +15,11 @@ struct StageSession {
   engine::World world;
   content::Stage stage;
   AutoPlayer* player = nullptr;  // null unless built with the built-in player
+  int loads = 0;                 // scenes built so far: the run under way
 
-  // With the built-in player; `fire` false lets it only press start.
-  explicit StageSession(bool withAutoPlayer, bool fire = true);
+  // With the built-in player; `fire` false lets it only press buttons. Run k is seeded with a
+  // seed mixed from (seed, k).
+  explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1);
 };
 
 }  // namespace app

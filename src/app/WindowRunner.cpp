@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/HeadlessRunner.h"
+#include "app/RunWatcher.h"
 #include "app/StageSession.h"
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +14,11 @@
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
+#include "platform/render/FramePacing.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/Time.h"
+#include "platform/services/SocialSdk.h"
+#include "movement/Car.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
 
@@ -24,7 +30,9 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
                              std::string* message) {
   // The built-in player presses start and holds its fire, so the picture shows the run under way
   // with the bikers closing in on the car.
-  StageSession session(true, false);
+  StageSession session(true, false, run.seed);
+  // It stays on whatever panel comes up, so a long enough run pictures the end panel.
+  if (session.player) session.player->PressPanelButtons = false;
   const engine::PixelSize size = window.DrawableSize();
   engine::Screen::SetSize(size.Width, size.Height);
   const uint64_t started = SDL_GetPerformanceCounter();
@@ -49,17 +57,35 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   return WindowOutcome::Done;
 }
 
-WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
+// The refresh rate of the display the window is on; 0 when SDL cannot tell.
+int DisplayRefreshRate(engine::Window& window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window.Handle());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t seed) {
+  engine::FramePacing::SetRefreshRate(DisplayRefreshRate(window));
   // Sound first: sources take the back end installed when they are made.
   auto sound = engine::OpenAlBackend::Open();
   // Without a device the back end has said so once; the silent recorder stands in.
   engine::Audio::Use(sound);
   {
-    StageSession session(false);
+    RunWatcher watcher;
+    StageSession session(false, true, seed);
     engine::SdlInput input(window.Handle());
-    session.world.SetInputPump([&input] { input.PumpEvents(); });
-    uint64_t last = SDL_GetPerformanceCounter();
+    // The social SDK hides the game while the window is in the background.
+    input.OnShownChanged = [](bool shown) { engine::SocialSdk::Backend().AppShown(shown); };
+    session.world.SetInputPump([&input] {
+      input.PumpEvents();
+      engine::SocialSdk::Backend().Update();
+    });
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    int run = session.loads;
+    float runSeconds = 0.0f;
+    bool reported = false;
     while (!input.QuitRequested()) {
       const uint64_t now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
@@ -67,9 +93,40 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
       const engine::PixelSize size = window.DrawableSize();
       engine::Screen::SetSize(size.Width, size.Height);
       session.world.RunFrame(std::clamp(dt, 0.0f, 0.25f));
+      if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
+      if (watcher.over && !reported) {
+        reported = true;
+        RunResult r;
+        r.run = run;
+        r.won = watcher.won;
+        r.over = true;
+        r.seconds = runSeconds;
+        r.kills = watcher.kills;
+        r.coins = watcher.coinsEarned;
+        r.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+        r.stage = watcher.stage;
+        r.location = watcher.location;
+        r.level = watcher.level;
+        std::printf("%s\n", RunLine(r).c_str());
+        std::fflush(stdout);
+      }
+      if (session.loads != run) {
+        run = session.loads;
+        watcher.Reset();
+        runSeconds = 0.0f;
+        reported = false;
+      }
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
       window.SwapBuffers();
+      // Vsync keeps to a target at or above the display's rate; a lower target needs a cap.
+      const int target = engine::FramePacing::TargetFrameRate();
+      const bool vsyncEnough = SDL_GL_GetSwapInterval() != 0 && target >= engine::FramePacing::RefreshRate();
+      const double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
+      if (minSeconds > 0.0) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < minSeconds) SDL_Delay(static_cast<uint32_t>((minSeconds - spent) * 1000.0));
+      }
     }
   }
   engine::Audio::Use(nullptr);
@@ -111,7 +168,7 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     return WindowOutcome::Failed;
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
-  return Play(*window, *renderer);
+  return Play(*window, *renderer, run.seed);
 }
 
 }  // namespace app

@@ -6,10 +6,10 @@
 #include "content/Assets.h"
 #include "content/Parts.h"
 #include "platform/math/Mathf.h"
+#include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/Random.h"
 
 namespace content {
 
@@ -27,32 +27,7 @@ std::vector<Vector3> RoadControlPoints() {
 }
 
 engine::Mesh BuildRoadMesh(const engine::SplinePath& path, float step) {
-  engine::Mesh mesh;
-  mesh.Name = "Road";
-  const float length = path.Length();
-  const int samples = std::max(3, static_cast<int>(length / step));
-  for (int i = 0; i <= samples; ++i) {
-    const float d = length * static_cast<float>(i) / static_cast<float>(samples);
-    const Vector3 centre = path.PointAtDistance(d, engine::EndOfPath::Stop);
-    const Vector3 right = path.NormalAtDistance(d, engine::EndOfPath::Stop);
-    const float v = d / 16.0f;
-    mesh.Positions.push_back(centre - right * kRoadHalfWidth);
-    mesh.Positions.push_back(centre + right * kRoadHalfWidth);
-    mesh.Normals.push_back(Vector3::Up());
-    mesh.Normals.push_back(Vector3::Up());
-    mesh.Uvs.push_back({0.0f, v});
-    mesh.Uvs.push_back({1.0f, v});
-  }
-  for (int i = 0; i < samples; ++i) {
-    const uint32_t l0 = static_cast<uint32_t>(2 * i);
-    const uint32_t r0 = l0 + 1;
-    const uint32_t l1 = l0 + 2;
-    const uint32_t r1 = l0 + 3;
-    // Clockwise seen from above.
-    mesh.Indices.insert(mesh.Indices.end(), {l0, l1, r0, r0, l1, r1});
-  }
-  mesh.RecalculateBounds();
-  return mesh;
+  return engine::RoadMeshBuilder::BuildMesh(path, kRoadHalfWidth, step, 16.0f);
 }
 
 engine::RoadPath& MakeRoad(engine::Scene& scene) {
@@ -63,12 +38,16 @@ engine::RoadPath& MakeRoad(engine::Scene& scene) {
   auto& path = road.AddComponent<engine::RoadPath>();
   const auto points = RoadControlPoints();
   path.SetControlPoints(points, 1.0f);
-  auto surface = std::make_shared<const engine::Mesh>(BuildRoadMesh(path.Spline()));
-  road.AddComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-    r.Mesh = surface;
-    r.Material = assets.Asphalt;
+  auto& builder = road.AddComponent<engine::RoadMeshBuilder>([&](engine::RoadMeshBuilder& b) {
+    b.RoadMaterial = assets.Asphalt;
+    b.HalfWidth = kRoadHalfWidth;
   });
-  road.AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetTriangles(surface->Positions, surface->Indices); });
+  // Built now rather than when created: the collider takes the same triangles.
+  builder.Rebuild();
+  const std::shared_ptr<const engine::Mesh>& surface = builder.Surface();
+  if (surface) {
+    road.AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetTriangles(surface->Positions, surface->Indices); });
+  }
 
   engine::SceneObject& ground = scene.CreateObject("Ground");
   ground.Layer = kGroundLayer;
@@ -80,33 +59,6 @@ engine::RoadPath& MakeRoad(engine::Scene& scene) {
     b.Center = {0, -0.05f, 0};
   });
   return path;
-}
-
-void MakeScenery(engine::Scene& scene, const engine::RoadPath& road) {
-  const Assets& assets = Assets::Get();
-  engine::SceneObject& root = scene.CreateObject("Scenery");
-  const float length = road.Length();
-  for (float d = 0.0f; d < length; d += 9.0f) {
-    const Vector3 centre = road.PointAtDistance(d);
-    const Vector3 right = road.NormalAtDistance(d);
-    for (float side : {-1.0f, 1.0f}) {
-      if (engine::Random::Value() < 0.35f) continue;
-      const Vector3 at = centre + right * (side * engine::Random::Range(kRoadHalfWidth + 5.0f, kRoadHalfWidth + 40.0f));
-      if (engine::Random::Value() < 0.75f) {
-        const float h = engine::Random::Range(3.0f, 7.0f);
-        engine::SceneObject& tree = scene.CreateObject("Tree", &root.transform());
-        tree.transform().SetPosition(at);
-        AddPart(tree, "Trunk", assets.Cube, assets.TreeTrunk, {0, h * 0.25f, 0}, {0.5f, h * 0.5f, 0.5f});
-        AddPart(tree, "Crown", assets.Ball, assets.TreeTop, {0, h * 0.6f, 0}, Vector3::One() * (h * 0.3f));
-      } else {
-        const float s = engine::Random::Range(0.8f, 2.5f);
-        engine::SceneObject& rock = scene.CreateObject("Rock", &root.transform());
-        rock.transform().SetPosition(at);
-        rock.transform().SetRotation(engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
-        AddPart(rock, "Stone", assets.Ball, assets.Rock, {0, s * 0.3f, 0}, {s, s * 0.6f, s * 0.8f});
-      }
-    }
-  }
 }
 
 }  // namespace content

@@ -16,9 +16,8 @@ constexpr int kGroundLayer = 9;
 std::vector<engine::Vector3> RoadControlPoints();
 // The road surface along `path`, in the path's local space: a strip 2 x kRoadHalfWidth wide.
 engine::Mesh BuildRoadMesh(const engine::SplinePath& path, float step = 2.0f);
-// Makes the "Road" object (tagged "Path") with its path, surface and collider.
+// Makes the "Road" object (tagged "Path") with its path, surface builder and collider, and the
+// ground under it.
 engine::RoadPath& MakeRoad(engine::Scene& scene);
-// Trees and rocks on both sides of the road, placed from the seeded random source.
-void MakeScenery(engine::Scene& scene, const engine::RoadPath& road);
 
 }  // namespace content

@@ -1,7 +1,8 @@
 #pragma once
 // The stage scene: the road and its scenery, the gunship with the main camera and the gun, the
-// convoy car, the obstacle rows and pickups, the bunker, the enemy pool, the light and fog, and the
-// start panel.
+// convoy car, the obstacle rows and pickups, the bunker, the enemy pool, the light and fog, the
+// locations, and the game's flow with its panels.
+#include "content/Panels.h"
 #include "content/TrackContent.h"
 #include "platform/runtime/Scene.h"
 
@@ -9,6 +10,7 @@ namespace game {
 class Car;
 class EnemiesController;
 class GunshipController;
+class Location;
 }  // namespace game
 
 namespace engine {
@@ -23,8 +25,10 @@ struct Stage {
   game::Car* Car = nullptr;
   game::EnemiesController* Enemies = nullptr;
   game::GunshipController* Gun = nullptr;
-  engine::Button* StartButton = nullptr;
-  content::Track Track;  // the rows, the pickups and the bunker
+  game::Location* Location = nullptr;
+  FlowPanels Flow;
+  engine::Button* StartButton = nullptr;  // the start panel's
+  content::Track Track;                   // the rows, the pickups and the bunker
 };
 
 // Builds the stage into `scene` (as its builder) and returns what was made.

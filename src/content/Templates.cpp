@@ -53,6 +53,21 @@ void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::v
 
 }  // namespace
 
+SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::shared_ptr<engine::Material> body,
+                          std::shared_ptr<engine::Material> cabin) {
+  const Assets& a = Assets::Get();
+  SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
+  AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
+  AddPart(model, "Cabin", a.Cube, cabin, {0, 1.75f, -0.4f}, {1.8f, 0.7f, 2.2f});
+  AddPart(model, "Turret", a.Cube, cabin, {0, 2.25f, -0.4f}, {0.8f, 0.3f, 0.8f});
+  std::vector<engine::Ref<SceneObject>> wheels;
+  for (float x : {-1.15f, 1.15f}) {
+    for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
+  }
+  model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
+  return model;
+}
+
 engine::Template RagdollTemplate() {
   return {"Ragdoll", [](SceneObject& root) {
             const Assets& a = Assets::Get();
@@ -158,15 +173,7 @@ engine::Template CarTemplate(engine::RoadPath& road) {
               f.MovementSpeed = Tuning::GunshipSpeed;
             });
             SceneObject& lane = scene.CreateObject("Lane", &root.transform());
-            SceneObject& model = scene.CreateObject("Model", &lane.transform());
-            AddPart(model, "Hull", a.Cube, a.CarBody, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
-            AddPart(model, "Cabin", a.Cube, a.CarCabin, {0, 1.75f, -0.4f}, {1.8f, 0.7f, 2.2f});
-            AddPart(model, "Turret", a.Cube, a.CarCabin, {0, 2.25f, -0.4f}, {0.8f, 0.3f, 0.8f});
-            std::vector<engine::Ref<SceneObject>> wheels;
-            for (float x : {-1.15f, 1.15f}) {
-              for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
-            }
-            model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
+            SceneObject& model = MakeCarModel(lane, "Model", a.CarBody, a.CarCabin);
             // The car's collider sits on its lane child, a direct child of the car where rams and
             // the bunker look for it, so it weaves with the model.
             lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {

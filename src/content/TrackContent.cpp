@@ -292,7 +292,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
                           game::GunshipController& gun, game::Copter* copter) {
   const TrackLook& look = TrackLook::Get();
   const Assets& a = Assets::Get();
-  SceneObject& root = scene.CreateObject("Bunker");
+  SceneObject& root = scene.CreateObject("WinZone");
   root.Layer = engine::Layers::IgnoreRaycast;
   // Out of everyone's way until a run places it: the waiting car stands at the origin.
   root.transform().SetPosition({0.0f, -500.0f, 0.0f});

@@ -10,6 +10,7 @@
 namespace game {
 
 namespace {
+constexpr engine::Vector3 kParkingPlace{0.0f, -1000.0f, 0.0f};
 constexpr auto kKillHandler = static_cast<void (EnemiesController::*)(Enemy*)>(&EnemiesController::SpawnEnemy);
 }
 
@@ -31,7 +32,9 @@ void EnemiesController::CreateEnemies() {
     engine::Log::Error("EnemiesController \"" + sceneObject().Name + "\" has no enemy template; no enemies made");
   }
   for (int32_t i = 0; i < _count && EnemyTemplate; ++i) {
-    engine::SceneObject& made = scene().Instantiate(EnemyTemplate);
+    // Made far below the road: a new enemy is briefly active, and its first distance check must
+    // not find the car (waiting at the origin before its run) within ramming reach.
+    engine::SceneObject& made = scene().Instantiate(EnemyTemplate, kParkingPlace, engine::Quaternion::Identity());
     Enemy* enemy = made.GetComponent<Enemy>();
     if (!enemy) {
       engine::Log::Error("Enemy template \"" + EnemyTemplate.Name + "\" makes no Enemy; no enemies made");

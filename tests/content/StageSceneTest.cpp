@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AutoPlayer.h"
+#include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
@@ -42,6 +45,82 @@ TEST(StageSceneTest, TheStartButtonBeginsARunThatPlays) {
   engine::Input::ReleaseFinger(0);
   world.Step(60 * 20);  // twenty seconds of play without trouble
   EXPECT_GT(stage.Car->Follower->DistanceTravelled, 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's flow in the real stage: the gun is off until the start and after a loss, and the
+// panels come and go with the run.
+TEST(StageSceneTest, TheGunFiresOnlyDuringARunAndThePanelsFollowIt) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  world.Step(3);
+  engine::SceneObject& startPanel = stage.StartButton->sceneObject().transform().Parent()->sceneObject();
+  EXPECT_TRUE(startPanel.ActiveSelf());
+  EXPECT_FALSE(stage.Gun->IsEnabled());
+  engine::Input::PressFinger(0, {270, 400});
+  world.Step(30);
+  int shots = 0;
+  for (const auto& p : world.audio->Plays()) shots += p.clip == "shot";
+  EXPECT_EQ(shots, 0) << "no shot before the start";
+  engine::Input::ReleaseFinger(0);
+  world.Step();
+
+  ASSERT_TRUE(stage.StartButton->Click());
+  EXPECT_FALSE(startPanel.ActiveSelf());
+  EXPECT_TRUE(stage.Gun->IsEnabled());
+  world.Step(3);
+  stage.Car->TakeDamage(stage.Car->CurHp());
+  EXPECT_FALSE(stage.Gun->IsEnabled());
+  world.audio->Clear();
+  engine::Input::PressFinger(0, {270, 400});
+  world.Step(61);
+  shots = 0;
+  for (const auto& p : world.audio->Plays()) shots += p.clip == "shot";
+  EXPECT_EQ(shots, 0) << "no shot after the loss";
+  engine::Input::ReleaseFinger(0);
+  EXPECT_TRUE(stage.Flow.RetryButton->sceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy()) << "a final loss offers no continue";
+}
+
+}  // namespace
+
+namespace {
+
+// A loss that may be continued freezes the stage behind the end panel with its continue button;
+// the built-in player presses it on real time and the run goes on.
+TEST(StageSceneTest, AContinuableLossIsContinuedAndTheRunGoesOn) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  app::AutoPlayer* player = nullptr;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) {
+    stage = content::BuildStage(s);
+    s.Build([&] {
+      player = &s.CreateObject("AutoPlayer").AddComponent<app::AutoPlayer>([&](app::AutoPlayer& p) {
+        p.Start = stage.StartButton;
+        p.PanelButtons = {stage.Flow.ContinueButton, stage.Flow.NextButton, stage.Flow.RetryButton};
+        p.Gun = stage.Gun;
+        p.Enemies = stage.Enemies;
+      });
+    });
+  });
+  ASSERT_TRUE(world.StepUntil([&] { return player->Started(); }, 120));
+  world.Step(30);
+  game::GameEvents::GameStateChange(game::GameStateAction::FirstGameOver);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_TRUE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy());
+  const float distance = stage.Car->Follower->DistanceTravelled;
+  world.Step(20);
+  EXPECT_FLOAT_EQ(stage.Car->Follower->DistanceTravelled, distance) << "frozen behind the panel";
+
+  ASSERT_TRUE(world.StepUntil([&] { return engine::Time::TimeScale() == 1.0f; }, 60)) << "continue pressed";
+  EXPECT_FALSE(stage.Flow.ContinueButton->sceneObject().ActiveInHierarchy());
+  EXPECT_TRUE(stage.Gun->IsEnabled());
+  world.Step(30);
+  EXPECT_GT(stage.Car->Follower->DistanceTravelled, distance);
 }
 
 }  // namespace

@@ -127,9 +127,22 @@ void SdlInput::HandleWindow(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(e.data1, e.data2); break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: CancelAll(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      CancelAll();
+      SetShown(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: SetShown(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: SetShown(true); break;
     default: break;
   }
+}
+
+void SdlInput::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (OnShownChanged) OnShownChanged(shown);
 }
 
 void SdlInput::Handle(const SDL_Event& event) {

@@ -10,6 +10,7 @@
 // size over window size (2 on a high-density display).
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -51,6 +52,11 @@ class SdlInput {
   // Set by SDL_QUIT or the window's close button; stays set.
   bool QuitRequested() const { return quit_; }
 
+  // Called with false when the window loses focus or is minimised or hidden, and with true when
+  // it is back; only changes are reported.
+  std::function<void(bool shown)> OnShownChanged;
+  bool Shown() const { return shown_; }
+
   // Window coordinates (top-left, logical) to drawable pixels from the bottom-left.
   Vector2 FromWindow(float x, float y) const;
 
@@ -74,6 +80,7 @@ class SdlInput {
   Pointer* Find(int finger);
   int TouchFinger(const SDL_TouchFingerEvent& e, bool claim);
   void Resized(int windowWidth, int windowHeight);
+  void SetShown(bool shown);
   void HandleWindow(const SDL_WindowEvent& e);
 
   SDL_Window* window_ = nullptr;
@@ -85,6 +92,7 @@ class SdlInput {
   std::vector<TouchSlot> slots_;
   CursorLockMode applied_ = CursorLockMode::None;
   bool appliedOnce_ = false;
+  bool shown_ = true;
   bool quit_ = false;
 };
 

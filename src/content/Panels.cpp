@@ -1,0 +1,256 @@
+#include "content/Panels.h"
+
+#include <string>
+
+#include "content/Assets.h"
+#include "core/Analytics.h"
+#include "core/AudioManager.h"
+#include "core/Framerate.h"
+#include "core/GameEvents.h"
+#include "core/GameManager.h"
+#include "core/Location.h"
+#include "core/SocialSdkInitialisation.h"
+#include "gunship/GunshipController.h"
+#include "hud/StagePanelAnimator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+
+namespace content {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+namespace {
+
+// The look of the panels, in one place.
+struct Style {
+  static constexpr Color Shade{0.04f, 0.06f, 0.09f, 0.62f};
+  static constexpr Color Text{0.96f, 0.95f, 0.9f, 1.0f};
+  static constexpr Color Lost{0.95f, 0.36f, 0.26f, 1.0f};
+  static constexpr Color Won{0.55f, 0.9f, 0.4f, 1.0f};
+  static constexpr Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
+  static constexpr Color ButtonFace{0.95f, 0.62f, 0.12f, 1.0f};
+  static constexpr Color ButtonText{0.1f, 0.08f, 0.05f, 1.0f};
+  static constexpr Color SecondFace{0.3f, 0.62f, 0.86f, 1.0f};
+  static constexpr Color MarkerBack{0.18f, 0.2f, 0.24f, 0.9f};
+  static constexpr Color MarkerCurrent{0.95f, 0.62f, 0.12f, 1.0f};
+  static constexpr Color MarkerDone{0.4f, 0.78f, 0.32f, 1.0f};
+  static constexpr Color Mute{0.9f, 0.15f, 0.12f, 1.0f};
+};
+
+// The continue button is offered only by a loss that can be continued; after a final loss the
+// end panel shows just the retry.
+class ContinueOffer : public engine::Behaviour {
+ public:
+  engine::Ref<SceneObject> Offer;
+  void OnCreate() override {
+    if (SceneObject* o = Offer.Get()) o->SetActive(false);
+    game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&ContinueOffer::OnGameStateChange>(this));
+  }
+  void OnDestroy() override {
+    game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&ContinueOffer::OnGameStateChange>(this));
+  }
+  void OnGameStateChange(game::GameStateAction state) {
+    SceneObject* o = Offer.Get();
+    if (!o) return;
+    if (state == game::GameStateAction::FirstGameOver) o->SetActive(true);
+    if (state == game::GameStateAction::GameOver || state == game::GameStateAction::Continue) o->SetActive(false);
+  }
+};
+
+engine::RectTransform& AddRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
+  return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
+    r.AnchorMin = anchorMin;
+    r.AnchorMax = anchorMax;
+    r.AnchoredPosition = position;
+    r.SizeDelta = size;
+  });
+}
+
+SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  return o;
+}
+
+engine::Image& AddImage(SceneObject& o, Color color) {
+  return o.AddComponent<engine::Image>([&](engine::Image& i) { i.Color = color; });
+}
+
+engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                           Vector2 size, int fontSize, Color color = Style::Text) {
+  SceneObject& o = Centred(parent, name, position, size);
+  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+    t.Text = text;
+    t.FontSize = fontSize;
+    t.Color = color;
+  });
+}
+
+// A filled label over the whole button.
+engine::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                           Vector2 size, Color face, int fontSize = 40) {
+  SceneObject& button = Centred(parent, name, position, size);
+  AddImage(button, face);
+  auto& b = button.AddComponent<engine::Button>();
+  SceneObject& label = parent.scene().CreateObject("Label", &button.transform());
+  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+    t.Text = text;
+    t.FontSize = fontSize;
+    t.Color = Style::ButtonText;
+  });
+  return b;
+}
+
+// The sound switch in the panel's bottom-right corner; a red bar strikes it through while muted.
+engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager, std::vector<engine::Ref<SceneObject>>& muteImages) {
+  engine::Scene& scene = panel.scene();
+  SceneObject& button = scene.CreateObject("SoundButton", &panel.transform());
+  AddRect(button, {1, 0}, {1, 0}, {-90, 70}, {150, 64});
+  AddImage(button, Style::SecondFace);
+  auto& b = button.AddComponent<engine::Button>();
+  SceneObject& label = scene.CreateObject("Label", &button.transform());
+  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  label.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
+    t.Text = "SOUND";
+    t.FontSize = 28;
+    t.Color = Style::ButtonText;
+  });
+  SceneObject& mute = Centred(button, "MuteImage", {0, 0}, {130, 8});
+  AddImage(mute, Style::Mute);
+  muteImages.push_back(mute);
+  b.OnClick.Add(engine::Handler::Of<&game::GameManager::AudioButton>(&manager));
+  return b;
+}
+
+// Four markers (three stages and the bunker after them) over a progress slider.
+game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
+  engine::Scene& scene = panel.scene();
+  SceneObject& row = Centred(panel, "StageRow", position, {420, 120});
+  std::vector<engine::Ref<engine::Image>> current, complete;
+  const char* names[] = {"1", "2", "3", "END"};
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 at{-150.0f + 100.0f * static_cast<float>(i), 20.0f};
+    SceneObject& marker = Centred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
+    AddImage(marker, Style::MarkerBack);
+    SceneObject& done = Centred(marker, "Complete", {0, 0}, {64, 64});
+    complete.push_back(AddImage(done, Style::MarkerDone));
+    SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
+    current.push_back(AddImage(now, Style::MarkerCurrent));
+    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 22);
+  }
+  SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
+  AddImage(track, Style::MarkerBack);
+  SceneObject& fill = scene.CreateObject("Fill", &track.transform());
+  auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
+  fillRect.Pivot = {0, 0.5f};
+  auto& fillImage = AddImage(fill, Style::MarkerCurrent);
+  auto& slider = track.AddComponent<engine::Slider>([&](engine::Slider& s) {
+    s.FillRect = fillRect;
+    s.FillImage = fillImage;
+  });
+  return row.AddComponent<game::StagePanelAnimator>([&](game::StagePanelAnimator& p) {
+    p.StagesNum = 4;
+    p.CurrentStageImgs = current;
+    p.CompleteStageImgs = complete;
+    p.ProgressSlider = slider;
+  });
+}
+
+SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
+  SceneObject& panel = canvas.scene().CreateObject(name, &canvas.transform());
+  AddRect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddImage(panel, Style::Shade);
+  panel.SetActive(false);
+  return panel;
+}
+
+game::AudioManager& MakeAudioManager(engine::Scene& scene) {
+  SceneObject& root = scene.CreateObject("AudioManager");
+  auto source = [&](const std::string& name, std::shared_ptr<const engine::AudioClip> clip, float volume) {
+    SceneObject& o = scene.CreateObject(name, &root.transform());
+    auto& s = o.AddComponent<engine::AudioSource>();
+    s.SetClip(std::move(clip));
+    s.SetVolume(volume);
+    return engine::Ref<engine::AudioSource>(s);
+  };
+  auto death = source("DeathSound", engine::AudioClip::NoiseBurst("death", 1.2f, 0.45f, 0.6f, 7), 0.9f);
+  auto click = source("ButtonClickSound", Assets::Get().Click, 0.8f);
+  return root.AddComponent<game::AudioManager>([&](game::AudioManager& a) {
+    a.DeathSound = death;
+    a.ButtonClickSound = click;
+  });
+}
+
+}  // namespace
+
+FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipController& gun, game::Location& location) {
+  FlowPanels flow;
+  MakeAudioManager(scene);
+  scene.CreateObject("Analytics").AddComponent<game::Analytics>();
+  scene.CreateObject("SocialSdk").AddComponent<game::SocialSdkInitialisation>();
+  scene.CreateObject("Framerate").AddComponent<game::Framerate>([](game::Framerate& f) {
+    f.FramerateType = game::TargetFramerateType::ScreenRefreshRate;
+    f.ShowFps = true;
+  });
+
+  // The gun waits for the start press.
+  gun.SetEnabled(false);
+  SceneObject& managerObject = scene.CreateObject("GameManager");
+  auto& manager = managerObject.AddComponent<game::GameManager>([&](game::GameManager& m) {
+    m._gunshipController = gun;
+    m._location = location;
+    m._maxStages = 3;
+    m.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+  });
+  flow.Manager = &manager;
+  std::vector<engine::Ref<SceneObject>> muteImages;
+
+  SceneObject& start = MakePanel(canvas, "StartPanel");
+  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
+  auto& startStages = MakeStageRow(start, {0, 150});
+  AddText(start, "Hint", "Drag to aim, hold to fire", {0, 40}, {500, 50}, 28);
+  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style::ButtonFace);
+  flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
+  flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
+
+  SceneObject& end = MakePanel(canvas, "EndPanel");
+  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style::Lost);
+  auto& endStages = MakeStageRow(end, {0, 150});
+  AddText(end, "Hint", "The bikers got the car", {0, 40}, {500, 50}, 28);
+  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -110}, {300, 96}, Style::ButtonFace);
+  flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
+  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -230}, {300, 80}, Style::SecondFace, 34);
+  flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
+  MakeSoundButton(end, manager, muteImages);
+
+  SceneObject& win = MakePanel(canvas, "WinPanel");
+  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, Style::Won);
+  auto& winStages = MakeStageRow(win, {0, 150});
+  AddText(win, "CoinsCaption", "COINS", {0, 40}, {300, 40}, 28, Style::Coin);
+  auto& coins = AddText(win, "CoinReward", "0", {0, -10}, {300, 70}, 60, Style::Coin);
+  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -130}, {300, 96}, Style::ButtonFace);
+  flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
+  MakeSoundButton(win, manager, muteImages);
+
+  canvas.AddComponent<ContinueOffer>([&](ContinueOffer& c) { c.Offer = flow.ContinueButton->sceneObject(); });
+
+  manager.StartPanel = start;
+  manager.EndPanel = end;
+  manager.WinPanel = win;
+  manager.StartPanelStage = startStages;
+  manager.EndPanelStages = endStages;
+  manager.WinPanelStages = winStages;
+  manager.WinCoinRewardNum = coins;
+  manager.MuteImages = muteImages;
+  return flow;
+}
+
+}  // namespace content

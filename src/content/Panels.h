@@ -1,0 +1,31 @@
+#pragma once
+// The screens between runs and the pieces of the game's flow that live in the scene: the game
+// manager with its start, end and win panels and their buttons, the global sounds, analytics,
+// the social SDK start-up and the frame-rate display.
+#include "platform/runtime/Scene.h"
+
+namespace engine {
+class Button;
+}
+namespace game {
+class GameManager;
+class GunshipController;
+class Location;
+}  // namespace game
+
+namespace content {
+
+struct FlowPanels {
+  game::GameManager* Manager = nullptr;
+  engine::Button* StartButton = nullptr;
+  engine::Button* RetryButton = nullptr;     // end panel: plays the stage again
+  engine::Button* ContinueButton = nullptr;  // end panel, only after a loss that may be continued
+  engine::Button* NextButton = nullptr;      // win panel: on to the next stage
+  engine::Button* SoundButton = nullptr;     // on the start panel
+};
+
+// Builds everything into `canvas` (and the scene); call inside the scene's builder.
+FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::GunshipController& gun,
+                    game::Location& location);
+
+}  // namespace content

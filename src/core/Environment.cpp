@@ -1,0 +1,46 @@
+#include "core/Environment.h"
+
+#include "core/GameEvents.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/services/Log.h"
+
+namespace game {
+
+void Environment::OnCreate() { _mainCamera = engine::Camera::Main(); }
+
+void Environment::OnEnable() {
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Environment::OnGameStateChange>(this));
+}
+
+void Environment::OnDisable() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Environment::OnGameStateChange>(this));
+}
+
+void Environment::OnGameStateChange(GameStateAction gameState) {
+  if (gameState == GameStateAction::GameStart) NextPreset();
+}
+
+void Environment::NextPreset() {
+  SetPreset();
+  ++_currentPresetIndex;
+  if (_currentPresetIndex >= static_cast<int32_t>(_presets.size())) _currentPresetIndex = 0;
+}
+
+void Environment::SetPreset() {
+  if (_presets.empty()) {
+    if (!_reportedNoPresets) {
+      _reportedNoPresets = true;
+      engine::Log::Error("Environment on '" + sceneObject().Name + "' has no looks to apply");
+    }
+    return;
+  }
+  const EnvironmentPeset& p = _presets[static_cast<size_t>(_currentPresetIndex)];
+  engine::RenderSettings::FogColor = p.FogColor;
+  // The camera may have been made after this component; look again when it is missing.
+  if (!_mainCamera) _mainCamera = engine::Camera::Main();
+  if (engine::Camera* camera = _mainCamera.Get()) camera->BackgroundColor = p.FogColor;
+  if (_roadMaterial) _roadMaterial->MainTexture = p.RoadTexture;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// A location's scenery and its cycle of looks: at every run start it applies its current look
+// (fog and sky colour, road texture) and moves on to the next, back to the first after the last.
+// It listens only while enabled, so only the current location's scenery changes looks.
+#include <memory>
+#include <vector>
+
+#include "core/EnvironmentPeset.h"
+#include "core/GameStateAction.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/runtime/Component.h"
+
+namespace game {
+
+class Environment : public engine::Behaviour {
+ public:
+  std::vector<EnvironmentPeset> _presets;
+  std::shared_ptr<engine::Material> _roadMaterial;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void NextPreset();
+  void SetPreset();
+  void OnGameStateChange(GameStateAction gameState);
+
+  int32_t CurrentPresetIndex() const { return _currentPresetIndex; }
+
+ private:
+  engine::Ref<engine::Camera> _mainCamera;
+  int32_t _currentPresetIndex = 0;
+  bool _reportedNoPresets = false;
+};
+
+}  // namespace game

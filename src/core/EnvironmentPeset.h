@@ -1,0 +1,15 @@
+#pragma once
+// One look of a location: the fog colour (also the sky behind everything) and the road texture.
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/Texture.h"
+
+namespace game {
+
+struct EnvironmentPeset {
+  engine::Color FogColor;
+  std::shared_ptr<const engine::Texture> RoadTexture;
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "core/Location.h"
+
+#include <string>
+
+#include "core/Environment.h"
+#include "core/GameEvents.h"
+#include "enemies/EnemiesController.h"
+#include "movement/Car.h"
+#include "platform/services/Log.h"
+#include "platform/services/StoredSettings.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLocationKey = "LocationIndex";
+
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+  if (engine::SceneObject* o = object.Get()) o->SetActive(active);
+}
+}  // namespace
+
+int32_t Location::_currentLocationIndex() const { return engine::StoredSettings::GetInt(kLocationKey, 0); }
+void Location::_currentLocationIndex(int32_t index) { engine::StoredSettings::SetInt(kLocationKey, index); }
+
+void Location::OnCreate() {
+  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Location::OnGameStateChange>(this));
+}
+
+void Location::OnDestroy() {
+  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Location::OnGameStateChange>(this));
+}
+
+void Location::OnFirstFrame() { SetLocation(); }
+
+void Location::OnGameStateChange(GameStateAction gameState) {
+  if (gameState == GameStateAction::GamePreStart) SetActive(_winZone, true);
+  if (gameState == GameStateAction::GameOver) SetActive(_winZone, false);
+}
+
+void Location::Next() {
+  _currentLocationIndex(_currentLocationIndex() + 1);
+  CorrectIndex();
+  SetLocation();
+}
+
+void Location::Prev() {
+  _currentLocationIndex(_currentLocationIndex() - 1);
+  CorrectIndex();
+  SetLocation();
+}
+
+void Location::CorrectIndex() {
+  const auto count = static_cast<int32_t>(_locations.size());
+  const int32_t index = _currentLocationIndex();
+  if (index >= count) {
+    _currentLocationIndex(0);
+  } else if (index < 0) {
+    _currentLocationIndex(count - 1);
+  }
+}
+
+void Location::SetLocation() {
+  if (_locations.empty()) {
+    engine::Log::Error("Location on '" + sceneObject().Name + "' has no locations to apply");
+    return;
+  }
+  const int32_t stored = _currentLocationIndex();
+  if (stored < 0 || stored >= static_cast<int32_t>(_locations.size())) {
+    // A stored index from a longer list (or a damaged file): wrap it as Next and Prev do.
+    CorrectIndex();
+    engine::Log::Warning("Stored location " + std::to_string(stored) + " does not exist; playing location " +
+                         std::to_string(_currentLocationIndex()) + " instead");
+  }
+  const auto index = static_cast<size_t>(_currentLocationIndex());
+
+  SetActive(_winZone, true);
+  EnemiesController* enemies = _enemiesController.Get();
+  if (enemies) enemies->DestroyEnemies();
+  const LocationPreset& p = _locations[index];
+  if (engine::RoadMeshBuilder* road = _road.Get()) {
+    road->RoadMaterial = p.RoadMaterial;
+    road->Rebuild();
+  }
+  if (enemies) enemies->EnemyTemplate = p.EnemyTemplate;
+  if (Car* car = Car::Instance()) car->ModelParent = p.PlayerModel;
+  for (size_t j = 0; j < _locations.size(); ++j) {
+    const bool current = j == index;
+    SetActive(_locations[j].PlayerModel, current);
+    if (Environment* environment = _locations[j].Environment.Get()) environment->sceneObject().SetActive(current);
+  }
+  if (enemies) enemies->CreateEnemies();
+}
+
+}  // namespace game

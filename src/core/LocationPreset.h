@@ -1,0 +1,22 @@
+#pragma once
+// One location: its enemy biker template, the car model it shows, its road surface and its
+// scenery with the looks it cycles through.
+#include <memory>
+
+#include "platform/render/Material.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Template.h"
+
+namespace game {
+
+class Environment;
+
+struct LocationPreset {
+  engine::Template EnemyTemplate;
+  engine::Ref<engine::SceneObject> PlayerModel;
+  std::shared_ptr<engine::Material> RoadMaterial;
+  engine::Ref<game::Environment> Environment;
+};
+
+}  // namespace game

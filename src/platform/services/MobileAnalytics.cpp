@@ -1,0 +1,23 @@
+#include "platform/services/MobileAnalytics.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<MobileAnalyticsBackend>& Slot() {
+  static std::shared_ptr<MobileAnalyticsBackend> backend = std::make_shared<MobileAnalyticsRecorder>();
+  return backend;
+}
+
+}  // namespace
+
+MobileAnalyticsBackend& MobileAnalytics::SharedInstance() { return *Slot(); }
+
+void MobileAnalytics::Use(std::shared_ptr<MobileAnalyticsBackend> backend) {
+  Slot() = backend ? std::move(backend) : std::make_shared<MobileAnalyticsRecorder>();
+}
+
+std::shared_ptr<MobileAnalyticsRecorder> MobileAnalytics::Recorder() {
+  return std::dynamic_pointer_cast<MobileAnalyticsRecorder>(Slot());
+}
+
+}  // namespace engine
