@@ -52,9 +52,10 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
 }
 
 // Lets the built-in player press the panel's button; a run that did not end (or a panel that
-// never came) is cut short by reloading, as closing and reopening the game would.
-void MoveToNextRun(StageSession& session, int run) {
-  for (int i = 0; i < kMaxFramesToNextRun && session.loads == run; ++i) session.world.RunFrame(kFrameTime);
+// never came) is cut short by reloading, as closing and reopening the game would. A run past its
+// time limit plays no further: what it did afterwards would change the stored progress unseen.
+void MoveToNextRun(StageSession& session, int run, bool ended) {
+  for (int i = 0; ended && i < kMaxFramesToNextRun && session.loads == run; ++i) session.world.RunFrame(kFrameTime);
   if (session.loads != run) return;
   session.world.ActiveScene().RequestReload();
   session.world.RunFrame(kFrameTime);
@@ -81,7 +82,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
       const RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
       out << RunLine(r) << '\n';
       results.push_back(r);
-      if (run < options.runs) MoveToNextRun(session, run);
+      if (run < options.runs) MoveToNextRun(session, run, r.over);
     }
   }
   int won = 0, lost = 0, kills = 0, coins = 0;

@@ -56,6 +56,7 @@ void Car::OnGameStart() {
     f->Move();
   }
   _curHp = MaxHp;
+  _dead = false;
   if (HpBar* bar = HealthBar.Get()) {
     bar->Init(static_cast<float>(MaxHp), static_cast<float>(MaxHp));
     bar->ChangeHpTo(static_cast<float>(_curHp));
@@ -70,10 +71,13 @@ void Car::TakeDamage(int dmg) {
   if (HpBar* bar = HealthBar.Get()) bar->ChangeHpTo(static_cast<float>(_curHp));
   if (engine::Animator* animator = Animator.Get()) animator->SetTrigger("Jump");
   if (engine::ParticleEffect* ps = DeathPs.Get()) ps->Play();
-  if (_curHp <= 0) Die();
+  // A car dies once a run: later hits on the wreck change its health but end nothing again, so the
+  // loss is counted, reported and shown once.
+  if (_curHp <= 0 && !_dead) Die();
 }
 
 void Car::Die() {
+  _dead = true;
   if (engine::ParticleEffect* ps = DeathPs.Get()) ps->Play();
   if (engine::SceneObject* model = ModelParent.Get()) model->SetActive(false);
   if (HpBar* bar = HealthBar.Get()) {

@@ -34,8 +34,8 @@ class Car : public engine::Behaviour {
   void OnCreate() override;
   void OnDestroy() override;
 
-  // No clamping and no check for a car already dead: every hit that leaves it at 0 or below dies
-  // again, broadcast included.
+  // No clamping: health can go below 0. The first hit that leaves it at 0 or below dies; the
+  // wreck takes later hits without dying again.
   void TakeDamage(int dmg);
   void OnGameStateChange(GameStateAction state);
   void OnGameStart();
@@ -45,6 +45,7 @@ class Car : public engine::Behaviour {
 
  private:
   int32_t _curHp = 0;
+  bool _dead = false;  // since the run began
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ TEST_F(CarTest, StartsTwoFramesAfterGameStartAheadOfThePlayer) {
   EXPECT_EQ(car.Follower->MovementSpeed, game::PathFollower::PlayerSpeed);
 }
 
-TEST_F(CarTest, HitsAreNotClampedAndEveryFatalHitDiesAgain) {
+TEST_F(CarTest, HitsAreNotClampedAndTheCarDiesOnceARun) {
   testing_support::ConvoyScene convoy(world, 0);
   game::Car& car = *convoy.car;
   car.OnDie.Add(engine::Handler::Of<&Recorder::OnCarDie>(&recorder));
@@ -62,15 +62,19 @@ TEST_F(CarTest, HitsAreNotClampedAndEveryFatalHitDiesAgain) {
   EXPECT_EQ(car.CurHp(), 1);
   EXPECT_TRUE(states.empty());
   car.TakeDamage(1);
-  car.TakeDamage(5);  // the same frame: GameOver and the death event twice
-  EXPECT_EQ(car.CurHp(), -5);
-  EXPECT_EQ(states, (std::vector<GameStateAction>{GameStateAction::GameOver, GameStateAction::GameOver}));
-  EXPECT_EQ(deaths, 2);
-  EXPECT_FALSE(car.ModelParent->ActiveSelf());
+  car.TakeDamage(5);  // the same frame: the loss is told once
   car.TakeDamage(0);
-  EXPECT_EQ(deaths, 3) << "TakeDamage(0) on a dead car dies again";
+  EXPECT_EQ(car.CurHp(), -5);
+  EXPECT_EQ(states, (std::vector<GameStateAction>{GameStateAction::GameOver}));
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(car.ModelParent->ActiveSelf());
   world.Step();
   EXPECT_TRUE(car.Follower->IsEnabled()) << "the hidden car keeps driving";
+
+  GameEvents::GameStateChange(GameStateAction::GameStart);  // a new run: it can die again
+  world.Step(3);
+  car.TakeDamage(100);
+  EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(CarTest, PreStartPlacesTheCarWhereItsRunBegins) {
