@@ -7,6 +7,7 @@
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
+#include "movement/DamageableAdapter.h"
 #include "movement/Ragdoll.h"
 #include "movement/Steering.h"
 #include "movement/Tilter.h"
@@ -125,6 +126,8 @@ engine::Template EnemyTemplate() {
             hitbox.Layer = engine::Layers::Enemy;
             hitbox.transform().SetLocalPosition({0, 1.0f, 0});
             auto& collider = hitbox.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {1.6f, 2.0f, 2.2f}; });
+            // Turret bullets damage the object of the collider they strike: pass it to the enemy.
+            hitbox.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
             auto& explosion = AddEffect(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 40, 9.0f, 0.9f, 0.9f);
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
