@@ -5,8 +5,11 @@
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
+#include "loot/LootObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
@@ -42,9 +45,32 @@ void AutoPlayer::Tick() {
     best = screen.z;
     aim = screen;
   }
-  if (best == std::numeric_limits<float>::infinity()) return;
+  if (best == std::numeric_limits<float>::infinity() && !AimAtLoot(*camera, aim)) return;
   _finger += engine::Vector2(aim.x - crosshair.x, aim.y - crosshair.y) * Gain;
   engine::Input::MoveFinger(kFinger, _finger);
+}
+
+bool AutoPlayer::AimAtLoot(const engine::Camera& camera, Vector3& aim) const {
+  // With no biker in sight, the nearest coin still armed on screen.
+  float best = LootRange;
+  bool found = false;
+  for (const engine::Ref<game::LootObject>& ref : _loot) {
+    const game::LootObject* loot = ref.Get();
+    if (!loot || !loot->sceneObject().ActiveInHierarchy() || loot->IsCollected()) continue;
+    const Vector3 screen = camera.WorldToScreenPoint(loot->transform().Position());
+    if (screen.z <= 1.0f || screen.z >= best) continue;
+    if (screen.x < 0 || screen.y < 0 || screen.x > engine::Screen::Width() || screen.y > engine::Screen::Height()) continue;
+    best = screen.z;
+    aim = screen;
+    found = true;
+  }
+  return found;
+}
+
+void AutoPlayer::OnFirstFrame() {
+  std::vector<game::LootObject*> found;
+  scene().FindAll(found, true);
+  _loot.assign(found.begin(), found.end());
 }
 
 }  // namespace app

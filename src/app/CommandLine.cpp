@@ -31,6 +31,7 @@ std::string Usage() {
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
+         "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --help               show this help\n";
 }
 
@@ -50,6 +51,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--gun-fx-panel") {
+      o.gunFxPanel = true;
     } else if (arg == "--headless" || arg == "--autoplay") {
       o.headless = true;
     } else if (arg == "--runs") {

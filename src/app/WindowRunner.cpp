@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/StageSession.h"
+#include "content/DebugPanel.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   // The built-in player presses start and holds its fire, so the picture shows the run under way
   // with the bikers closing in on the car.
   StageSession session(true, false);
+  if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());
   const engine::PixelSize size = window.DrawableSize();
   engine::Screen::SetSize(size.Width, size.Height);
   const uint64_t started = SDL_GetPerformanceCounter();
@@ -67,6 +69,8 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
       const engine::PixelSize size = window.DrawableSize();
       engine::Screen::SetSize(size.Width, size.Height);
       session.world.RunFrame(std::clamp(dt, 0.0f, 0.25f));
+      // A tuning aid the player never sees unless asked for.
+      if (input.KeyPressed(SDLK_F3)) content::ToggleGunFxPanel(session.world.ActiveScene());
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
       window.SwapBuffers();

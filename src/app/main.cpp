@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   app::WindowRun run;
   run.seed = options.seed.value_or(1);
   run.screenshotPath = options.screenshotPath;
+  run.gunFxPanel = options.gunFxPanel;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;
   switch (app::RunWindow(run, &message)) {

@@ -9,7 +9,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/Random.h"
 
 namespace content {
 
@@ -80,33 +79,6 @@ engine::RoadPath& MakeRoad(engine::Scene& scene) {
     b.Center = {0, -0.05f, 0};
   });
   return path;
-}
-
-void MakeScenery(engine::Scene& scene, const engine::RoadPath& road) {
-  const Assets& assets = Assets::Get();
-  engine::SceneObject& root = scene.CreateObject("Scenery");
-  const float length = road.Length();
-  for (float d = 0.0f; d < length; d += 9.0f) {
-    const Vector3 centre = road.PointAtDistance(d);
-    const Vector3 right = road.NormalAtDistance(d);
-    for (float side : {-1.0f, 1.0f}) {
-      if (engine::Random::Value() < 0.35f) continue;
-      const Vector3 at = centre + right * (side * engine::Random::Range(kRoadHalfWidth + 5.0f, kRoadHalfWidth + 40.0f));
-      if (engine::Random::Value() < 0.75f) {
-        const float h = engine::Random::Range(3.0f, 7.0f);
-        engine::SceneObject& tree = scene.CreateObject("Tree", &root.transform());
-        tree.transform().SetPosition(at);
-        AddPart(tree, "Trunk", assets.Cube, assets.TreeTrunk, {0, h * 0.25f, 0}, {0.5f, h * 0.5f, 0.5f});
-        AddPart(tree, "Crown", assets.Ball, assets.TreeTop, {0, h * 0.6f, 0}, Vector3::One() * (h * 0.3f));
-      } else {
-        const float s = engine::Random::Range(0.8f, 2.5f);
-        engine::SceneObject& rock = scene.CreateObject("Rock", &root.transform());
-        rock.transform().SetPosition(at);
-        rock.transform().SetRotation(engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
-        AddPart(rock, "Stone", assets.Ball, assets.Rock, {0, s * 0.3f, 0}, {s, s * 0.6f, s * 0.8f});
-      }
-    }
-  }
 }
 
 }  // namespace content

@@ -18,7 +18,5 @@ std::vector<engine::Vector3> RoadControlPoints();
 engine::Mesh BuildRoadMesh(const engine::SplinePath& path, float step = 2.0f);
 // Makes the "Road" object (tagged "Path") with its path, surface and collider.
 engine::RoadPath& MakeRoad(engine::Scene& scene);
-// Trees and rocks on both sides of the road, placed from the seeded random source.
-void MakeScenery(engine::Scene& scene, const engine::RoadPath& road);
 
 }  // namespace content

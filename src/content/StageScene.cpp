@@ -1,13 +1,19 @@
 #include "content/StageScene.h"
 
 #include "content/Assets.h"
+#include "content/DebugPanel.h"
+#include "content/Loot.h"
 #include "content/Road.h"
+#include "content/Roadside.h"
+#include "content/Scenery.h"
+#include "content/Sky.h"
 #include "content/Templates.h"
 #include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/physics/Layers.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -87,6 +93,7 @@ engine::Button& MakeStartPanel(engine::Scene& scene, SceneObject& canvas) {
 
 Stage BuildStage(engine::Scene& scene) {
   engine::Layers::Define(kGroundLayer, "Ground");
+  engine::Layers::Define(kLootLayer, "Loot");
   Stage stage;
   scene.Build([&] {
     engine::RenderSettings::FogEnabled = true;
@@ -96,18 +103,21 @@ Stage BuildStage(engine::Scene& scene) {
     engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
     SceneObject& sun = scene.CreateObject("Sun");
     sun.transform().SetRotation(engine::Quaternion::Euler(55.0f, -35.0f, 0.0f));
-    sun.AddComponent<engine::Light>([](engine::Light& l) {
+    auto& sunLight = sun.AddComponent<engine::Light>([](engine::Light& l) {
       l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
       l.Intensity = 1.0f;
     });
 
     engine::RoadPath& road = MakeRoad(scene);
     stage.Road = &road;
-    MakeScenery(scene, road);
 
     scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>();
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
     stage.Car = scene.Instantiate(CarTemplate(road)).GetComponent<game::Car>();
+    MakeScenery(scene, *stage.Gun->_pathFollower);
+    MakeLoot(scene, road);
+    MakeRoadside(scene, road);
+    MakeSky(scene, *stage.Gun->sceneObject().GetComponentInChildren<engine::Camera>(true), sunLight);
     stage.Enemies = &scene.CreateObject("EnemiesController").AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
       ec.EnemyTemplate = EnemyTemplate();
       ec._path = road;
@@ -120,6 +130,8 @@ Stage BuildStage(engine::Scene& scene) {
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     stage.StartButton = &MakeStartPanel(scene, canvas);
+    MakeCounterLabels(scene, canvas);
+    MakeGunFxPanel(scene, *stage.Gun);
   });
   stage.Enemies->CreateEnemies();
   return stage;
