@@ -33,7 +33,8 @@ namespace {
 struct Tuning {
   static constexpr float Spacing = 55.0f;     // road distance between two coins
   static constexpr float FirstAt = 40.0f;
-  static constexpr float Height = 1.3f;
+  // Above the crushers by the road (2.4 high), which would otherwise crush a coin they overlap.
+  static constexpr float Height = 3.5f;
   static constexpr int ValueMin = 3;
   static constexpr int ValueMax = 10;
   static constexpr float TextRise = 2.5f;     // units a second

@@ -70,7 +70,7 @@ engine::Template BulletTemplate() {
   return {"TurretBullet", [](SceneObject& root) {
             const Look& look = Look::Get();
             root.Layer = engine::Layers::IgnoreRaycast;
-            AddPart(root, "Slug", look.Ball, look.Tracer, Vector3::Zero(), Vector3{0.18f, 0.18f, 0.6f});
+            AddPart(root, "Slug", look.Ball, look.Tracer, Vector3::Zero(), Vector3{0.3f, 0.3f, 1.4f});
             root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
               r.UseGravity = false;
               r.Mass = 0.05f;
@@ -79,7 +79,7 @@ engine::Template BulletTemplate() {
             root.AddComponent<game::TurretBullet>([](game::TurretBullet& b) {
               b.speed = Tuning::BulletSpeed;
               b.hitOffset = 0.1f;
-              b.flash = BurstTemplate("TurretFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 4.0f, 0.5f, 0.12f);
+              b.flash = BurstTemplate("TurretFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 14, 5.0f, 0.9f, 0.15f);
               b.hit = BurstTemplate("TurretHit", Color(1.0f, 0.6f, 0.2f, 1.0f), 16, 5.0f, 0.45f, 0.35f);
             });
           }};
