@@ -134,4 +134,38 @@ TEST_F(TurretTest, ABulletKillsAHundredHealthEnemyAndTheTurretTakesTheNextTarget
   EXPECT_EQ(turret->Target(), &second);
 }
 
+TEST(TurretBulletTest, ABulletIntoSomethingUndamageableShowsItsHitFacingBackAndLeavesItsTrailBehind) {
+  testing_support::TestWorld world;
+  world.Spawn("Wall", [](engine::SceneObject& o) {
+    o.transform().SetPosition({0, 0, 5});
+    o.AddComponent<engine::BoxCollider>();
+  });
+  engine::Ref<engine::SceneObject> trail;
+  engine::SceneObject& bullet = world.scene().Instantiate(
+      {"Bullet",
+       [&](engine::SceneObject& root) {
+         root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.UseGravity = false; });
+         root.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.1f; });
+         trail = root.scene().CreateObject("Trail", &root.transform());
+         root.AddComponent<TurretBullet>([&](TurretBullet& b) {
+           b.Detached = {trail};
+           b.hit = {"Hit", [](engine::SceneObject& h) {
+                      h.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) { p.Duration = 1.0f; });
+                    }};
+         });
+       }},
+      engine::Vector3{0, 0, 0}, engine::Quaternion::Identity());
+  engine::Ref<engine::SceneObject> bulletRef(bullet);
+  ASSERT_TRUE(world.StepUntil([&] { return !bulletRef; }, 60));
+  engine::SceneObject* hit = world.scene().Find("Hit");
+  ASSERT_NE(hit, nullptr);
+  const engine::Vector3 at = hit->transform().Position();
+  EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 4.5f, 0.35f) << "on the wall's near face";
+  EXPECT_LT(engine::Vector3::Distance(hit->transform().Forward(), engine::Vector3::Back()), 1e-3f)
+      << "turned to look along the contact normal, back towards the shooter";
+  ASSERT_TRUE(trail) << "detached, it outlives the bullet";
+  EXPECT_EQ(trail->transform().Parent(), nullptr);
+}
+
 }  // namespace
