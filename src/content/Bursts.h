@@ -1,7 +1,11 @@
 #pragma once
 // One-shot particle bursts for the stage's effects: a sphere of sparks that fades out.
+#include <string>
+
 #include "platform/effects/ParticleEffect.h"
 #include "platform/math/Gradient.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/Template.h"
 
 namespace content {
 

@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
+#include "content/Bursts.h"
 #include "content/Parts.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
@@ -46,19 +47,8 @@ engine::ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, 
                                   float size, float lifetime) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
   return o.AddComponent<engine::ParticleEffect>([&](engine::ParticleEffect& p) {
-    p.PlayOnEnable = false;
-    p.Looping = false;
+    SetUpBurst(p, color, burst, speed, size, lifetime, false);
     p.Duration = 0.3f;
-    p.RateOverTime = 0.0f;
-    p.Bursts = {{0.0f, burst}};
-    p.StartColor = color;
-    p.StartSpeed = {speed * 0.5f, speed};
-    p.StartSize = {size * 0.6f, size};
-    p.StartLifetime = {lifetime * 0.6f, lifetime};
-    p.EmitShape = engine::ParticleEffect::Shape::Sphere;
-    p.SimulationSpace = engine::ParticleEffect::Space::World;
-    p.MaxParticles = burst * 2;
-    p.ColorOverLifetime = engine::Gradient(color, Color(color.r, color.g, color.b, 0.0f));
   });
 }
 

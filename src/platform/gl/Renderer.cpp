@@ -377,12 +377,7 @@ void Renderer::GatherGroups() {
       g.mesh = &r->Mesh;
       g.material = &r->Material;
     }
-    Instance& instance = g.instances.emplace_back();
-    std::copy(std::begin(model.m), std::end(model.m), instance.model);
-    instance.color[0] = color.r;
-    instance.color[1] = color.g;
-    instance.color[2] = color.b;
-    instance.color[3] = color.a;
+    AppendInstance(g.instances, model, color);
   }
 
   if (frame_ % kGroupPruneInterval == 0) {
@@ -405,15 +400,17 @@ void Renderer::GatherInstancedLists() {
     g.material = &call.Material;
     g.list = true;
     g.instances.clear();
-    for (const Matrix4x4& model : InstancedDraws::Matrices(call)) {
-      Instance& instance = g.instances.emplace_back();
-      std::copy(std::begin(model.m), std::end(model.m), instance.model);
-      instance.color[0] = color.r;
-      instance.color[1] = color.g;
-      instance.color[2] = color.b;
-      instance.color[3] = color.a;
-    }
+    for (const Matrix4x4& model : InstancedDraws::Matrices(call)) AppendInstance(g.instances, model, color);
   }
+}
+
+void Renderer::AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color) {
+  Instance& instance = instances.emplace_back();
+  std::copy(std::begin(model.m), std::end(model.m), instance.model);
+  instance.color[0] = color.r;
+  instance.color[1] = color.g;
+  instance.color[2] = color.b;
+  instance.color[3] = color.a;
 }
 
 void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition) {

@@ -133,6 +133,7 @@ class Renderer {
   void GatherGroups();
   // This frame's lists from InstancedDraws, one group each.
   void GatherInstancedLists();
+  static void AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color);
   void DrawGroup(const Group& group);
   void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);
   void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);

@@ -3,7 +3,8 @@
 // list of placement matrices, drawn by the renderer in one call per list. A list is drawn in the
 // frame it was submitted in only; the game submits again every frame it wants it seen.
 //
-// The matrices are copied at submission, so the caller may change its own list afterwards; the
+// Copies are drawn with the front faces of an unmirrored object (no negative scales), in the
+// material's colour. The matrices are copied at submission, so the caller may change its own list afterwards; the
 // copies' storage is kept from frame to frame, so a steady game allocates nothing here.
 #include <cstddef>
 #include <cstdint>
