@@ -18,6 +18,9 @@
 #include <string>
 
 #include "content/StageScene.h"
+#include "platform/render/InstancedDraws.h"
+#include "support/TestRoad.h"
+#include "track/InstancedSpawner.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -174,6 +177,88 @@ void BM_RenderStage(benchmark::State& state) {
   RunFrames(state, world);
 }
 BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Roadside scenery seen from the gunship: an instanced spawner with the default settings draws its
+// three segments ahead (about 500 copies) as instanced lists, against the very same copies as
+// separate mesh renderers, which the renderer batches by mesh and material itself.
+struct SceneryFrame {
+  testing_support::TestWorld world;
+  game::InstancedSpawner* spawner = nullptr;
+
+  explicit SceneryFrame(bool asRenderers) {
+    Screen::SetSize(kWidth, kHeight);
+    engine::RoadPath& road = testing_support::MakeLoopRoad(world.scene(), 3300.0f, 64);
+    game::PathFollower* mover = nullptr;
+    world.Spawn("Mover", [&](SceneObject& o) {
+      mover = &o.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+        f.Path = road;
+        f.MovementSpeed = 0.0f;
+      });
+    });
+    world.Spawn("sun", [](SceneObject& o) {
+      o.transform().SetRotation(Quaternion::Euler(50, -30, 0));
+      o.AddComponent<Light>();
+    });
+    auto mesh = std::make_shared<const Mesh>(Mesh::Sphere(1.0f, 6, 8));
+    auto material = std::make_shared<Material>(Color{0.3f, 0.6f, 0.25f});
+    world.Spawn("Scenery", [&](SceneObject& o) {
+      spawner = &o.AddComponent<game::InstancedSpawner>([&](game::InstancedSpawner& s) {
+        s.OrigMesh = mesh;
+        s.OrigMaterial = material;
+        s.PlayerPath = mover;
+        s.ScaleRange = {0.8f, 1.6f};
+        s.SpawnAreaFromCenter = {12.0f, 50.0f};
+      });
+    });
+    world.Step();  // the matrices, and this frame's three lists
+    const Vector3 eye = road.PointAtDistance(0.0f) + Vector3{0, 18, 0} - road.DirectionAtDistance(0.0f) * 14.0f;
+    world.Spawn("camera", [&](SceneObject& o) {
+      o.Tag = Camera::kMainCameraTag;
+      o.transform().SetPositionAndRotation(eye, Quaternion::LookRotation(road.PointAtDistance(40.0f) - eye));
+      o.AddComponent<Camera>([](Camera& c) { c.FarClip = 600.0f; });
+    });
+    if (!asRenderers) return;
+    // The same copies as scene objects; the spawner stops submitting.
+    const auto window = spawner->SegmentsFor(15.0f);
+    spawner->SetEnabled(false);
+    InstancedDraws::Clear();
+    for (int32_t segment : window) {
+      for (const Matrix4x4& m : spawner->InstanceMatrices()[static_cast<size_t>(segment)]) {
+        const Vector3 x{m(0, 0), m(1, 0), m(2, 0)}, y{m(0, 1), m(1, 1), m(2, 1)}, z{m(0, 2), m(1, 2), m(2, 2)};
+        world.Spawn("copy", [&](SceneObject& o) {
+          o.transform().SetPositionAndRotation({m(0, 3), m(1, 3), m(2, 3)}, Quaternion::LookRotation(z, y));
+          o.transform().SetLocalScale(Vector3::One() * x.Magnitude());
+          o.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+            r.Mesh = mesh;
+            r.Material = material;
+          });
+        });
+      }
+    }
+  }
+};
+
+void BM_RenderSceneryInstancedLists(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  SceneryFrame frame(false);
+  RunFrames(state, frame.world);
+  state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
+}
+BENCHMARK(BM_RenderSceneryInstancedLists)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderSceneryMeshRenderers(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  SceneryFrame frame(true);
+  RunFrames(state, frame.world);
+  state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
+}
+BENCHMARK(BM_RenderSceneryMeshRenderers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,10 +8,12 @@
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
+#include "loot/LootObject.h"
 #include "movement/Car.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
@@ -91,6 +93,12 @@ void AutoPlayer::Press(engine::Button& button) {
   if (&button == Start.Get()) _started = true;
   ++_presses;
   button.Click();
+}
+
+void AutoPlayer::OnFirstFrame() {
+  std::vector<game::LootObject*> found;
+  scene().FindAll(found, true);
+  _loot.assign(found.begin(), found.end());
 }
 
 void AutoPlayer::OnDisable() {
@@ -216,6 +224,18 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const 
     }
     if (pickUp.kind != Kind::None) return pickUp.rank = 3, pickUp;
   }
+  Target loot;
+  float nearestLoot = std::numeric_limits<float>::infinity();
+  for (const auto& ref : _loot) {
+    const game::LootObject* l = ref.Get();
+    if (!l || !l->sceneObject().ActiveInHierarchy() || l->IsCollected()) continue;
+    const Vector3 at = l->transform().Position();
+    const float depth = camera.WorldToScreenPoint(at).z;
+    if (!OnScreen(camera, at) || depth >= nearestLoot) continue;
+    nearestLoot = depth;
+    loot = {Kind::Loot, l->Id(), at};
+  }
+  if (loot.kind != Kind::None) return loot.rank = 3, loot;
   nearest.rank = 4;
   return nearest;
 }
@@ -239,6 +259,12 @@ bool AutoPlayer::StillValid(const Target& target, const engine::Camera& camera, 
       const auto* s = dynamic_cast<const content::ShootablePickUp*>(object);
       if (!s || !Collectable(*s)) return false;
       point = s->PickUp->Model->transform().Position() + Vector3(0.0f, 0.4f, 0.0f);
+      break;
+    }
+    case Kind::Loot: {
+      const auto* l = dynamic_cast<const game::LootObject*>(object);
+      if (!l || !l->sceneObject().ActiveInHierarchy() || l->IsCollected()) return false;
+      point = l->transform().Position();
       break;
     }
     case Kind::None:

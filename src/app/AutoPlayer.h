@@ -4,7 +4,7 @@
 // (continue when offered, else next or retry, else start); during a run it keeps a finger on the
 // screen so the gun fires, and drags it to bring the crosshair onto what matters most: an
 // obstacle with bikers beside it, the biker nearest to the car, and when nothing threatens the
-// car, the coins and chests on the road.
+// car, the coins, chests and loot on the road.
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -18,6 +18,7 @@ class Camera;
 namespace game {
 class GunshipController;
 class EnemiesController;
+class LootObject;
 class ObstacleSpawner;
 class PickUpsSpawner;
 }  // namespace game
@@ -39,13 +40,14 @@ class AutoPlayer : public engine::Behaviour {
   bool Fire = true;               // false: it only presses buttons
   bool PressPanelButtons = true;  // false: it presses start only (pictures of the end panel)
 
+  void OnFirstFrame() override;
   void Tick() override;
   void OnDisable() override;
   bool Started() const { return _started; }
   int Presses() const { return _presses; }
 
  private:
-  enum class Kind { None, Enemy, Obstacle, PickUp };
+  enum class Kind { None, Enemy, Obstacle, PickUp, Loot };
   struct Target {
     Kind kind = Kind::None;
     engine::ObjectId id;
@@ -68,6 +70,7 @@ class AutoPlayer : public engine::Behaviour {
   int _presses = 0;
   engine::Vector2 _finger{270.0f, 300.0f};
   Target _target;
+  std::vector<engine::Ref<game::LootObject>> _loot;  // the stage's loot, found once
 };
 
 }  // namespace app

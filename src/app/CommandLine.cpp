@@ -25,6 +25,7 @@ std::string Check(const Options& o, const std::set<std::string>& given) {
     if (screenshot) return std::string(headlessOnly) + " cannot be used with --screenshot";
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
+  if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
   if (given.count("--frames") && !o.headless && !screenshot) {
     return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
   }
@@ -46,6 +47,7 @@ std::string Usage() {
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
+         "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
@@ -102,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (takesNoValue()) o.help = true;
     } else if (name == "--headless" || name == "--autoplay") {
       if (takesNoValue()) o.headless = true;
+    } else if (name == "--gun-fx-panel") {
+      if (takesNoValue()) o.gunFxPanel = true;
     } else if (name == "--runs") {
       if (number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
     } else if (name == "--frames") {

@@ -20,6 +20,7 @@ struct Options {
   std::string dataDir;     // empty: the default data folder
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
+  bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
 };
 
 struct ParseResult {

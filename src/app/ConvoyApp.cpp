@@ -83,6 +83,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   WindowRun run;
   run.seed = options.seed.value_or(1);
+  run.gunFxPanel = options.gunFxPanel;
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;

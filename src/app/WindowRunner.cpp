@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/RunWatcher.h"
 #include "app/StageSession.h"
+#include "content/DebugPanel.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   StageSession session(true, false, run.seed);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;
+  if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());
   const engine::PixelSize size = window.DrawableSize();
   engine::Screen::SetSize(size.Width, size.Height);
   const uint64_t started = SDL_GetPerformanceCounter();
@@ -116,6 +118,8 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
         runSeconds = 0.0f;
         reported = false;
       }
+      // A tuning aid the player never sees unless asked for.
+      if (input.KeyPressed(SDLK_F3)) content::ToggleGunFxPanel(session.world.ActiveScene());
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
       window.SwapBuffers();

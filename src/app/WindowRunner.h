@@ -10,6 +10,7 @@ struct WindowRun {
   uint32_t seed = 1;
   int screenshotFrames = 300;
   std::string screenshotPath;  // set: render and save instead of playing
+  bool gunFxPanel = false;     // show the gun effects panel from the start (F3 in play)
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

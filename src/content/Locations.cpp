@@ -1,5 +1,7 @@
 #include "content/Locations.h"
 
+#include "content/Scenery.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +102,7 @@ engine::Template ThemedEnemy(const Theme& theme) {
           }};
 }
 
-void MakeScenery(SceneObject& root, const engine::RoadPath& road, const Theme& theme) {
+void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
   const Assets& a = Assets::Get();
   engine::Scene& scene = root.scene();
   const MaterialPtr ground = Material(theme.name + "Ground", theme.ground);
@@ -112,38 +114,12 @@ void MakeScenery(SceneObject& root, const engine::RoadPath& road, const Theme& t
   plane.transform().SetLocalScale({3000, 1, 3000});
   AddModel(plane, a.Ground, ground);
 
-  const float length = road.Length();
-  for (float d = 0.0f; d < length; d += 10.0f) {
-    const Vector3 centre = road.PointAtDistance(d);
-    const Vector3 right = road.NormalAtDistance(d);
-    for (float side : {-1.0f, 1.0f}) {
-      if (engine::Random::Value() < 0.35f) continue;
-      const Vector3 at = centre + right * (side * engine::Random::Range(kRoadHalfWidth + 5.0f, kRoadHalfWidth + 40.0f));
-      if (engine::Random::Value() < 0.7f) {
-        const float h = engine::Random::Range(3.0f, 7.0f);
-        SceneObject& plant = scene.CreateObject(theme.cacti ? "Cactus" : "Tree", &root.transform());
-        plant.transform().SetPosition(at);
-        if (theme.cacti) {
-          AddPart(plant, "Stem", a.Capsule, crown, {0, h * 0.35f, 0}, {0.8f, h * 0.35f, 0.8f});
-          AddPart(plant, "Arm", a.Capsule, crown, {0.5f, h * 0.45f, 0}, {0.4f, h * 0.15f, 0.4f});
-        } else {
-          AddPart(plant, "Trunk", a.Cube, trunk, {0, h * 0.25f, 0}, {0.5f, h * 0.5f, 0.5f});
-          AddPart(plant, "Crown", a.Ball, crown, {0, h * 0.6f, 0}, Vector3::One() * (h * 0.3f));
-        }
-      } else {
-        const float s = engine::Random::Range(0.8f, 2.5f);
-        SceneObject& stone = scene.CreateObject("Rock", &root.transform());
-        stone.transform().SetPosition(at);
-        stone.transform().SetRotation(Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));
-        AddPart(stone, "Stone", a.Ball, rock, {0, s * 0.3f, 0}, {s, s * 0.6f, s * 0.8f});
-      }
-    }
-  }
+  MakeScenery(root, player, SceneryLook{theme.trunk, theme.crown, theme.rock, theme.cacti});
 }
 
 }  // namespace
 
-game::Location& MakeLocations(engine::Scene& scene, engine::RoadPath& road, engine::RoadMeshBuilder& roadBuilder,
+game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
                               game::Car& car, game::EnemiesController& enemies) {
   // Each location draws its own ground; the shared one keeps only its collider.
   if (SceneObject* ground = scene.Find("Ground")) {
@@ -171,7 +147,7 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadPath& road, engi
                              : MakeCarModel(lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
                                             Material(theme.name + "CarCabin", theme.carCabin));
     SceneObject& scenery = scene.CreateObject(theme.name, &root.transform());
-    MakeScenery(scenery, road, theme);
+    MakeLocationScenery(scenery, player, theme);
     const MaterialPtr roadMaterial = preset.RoadMaterial;
     preset.Environment = scenery.AddComponent<game::Environment>([&](game::Environment& e) {
       e._roadMaterial = roadMaterial;

@@ -7,6 +7,7 @@
 
 namespace game {
 class Car;
+class PathFollower;
 class EnemiesController;
 class Location;
 }  // namespace game
@@ -14,8 +15,9 @@ class Location;
 namespace content {
 
 // Builds the locations and the switcher that applies them; call inside the scene's builder,
-// after the road, the car and the enemy pool. The scenery replaces MakeScenery's.
-game::Location& MakeLocations(engine::Scene& scene, engine::RoadPath& road, engine::RoadMeshBuilder& roadBuilder,
+// after the road, the gunship, the car and the enemy pool. Each location's roadside scenery is
+// drawn by instanced spawners that follow `player`.
+game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
                               game::Car& car, game::EnemiesController& enemies);
 
 }  // namespace content

@@ -3,7 +3,11 @@
 #include "content/Assets.h"
 #include "content/Locations.h"
 #include "content/Panels.h"
+#include "content/DebugPanel.h"
+#include "content/Loot.h"
 #include "content/Road.h"
+#include "content/Roadside.h"
+#include "content/Sky.h"
 #include "content/Templates.h"
 #include "content/TrackContent.h"
 #include "enemies/EnemiesController.h"
@@ -13,6 +17,7 @@
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +32,7 @@ Stage BuildStage(engine::Scene& scene) {
   // Bikers ride on the road without touching it: their hit boxes only meet the car, the gun's
   // rays and the blasts, never the ground under them.
   engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, engine::Layers::Enemy);
+  engine::Layers::Define(kLootLayer, "Loot");
   Stage stage;
   scene.Build([&] {
     engine::RenderSettings::FogEnabled = true;
@@ -36,7 +42,7 @@ Stage BuildStage(engine::Scene& scene) {
     engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
     SceneObject& sun = scene.CreateObject("Sun");
     sun.transform().SetRotation(engine::Quaternion::Euler(55.0f, -35.0f, 0.0f));
-    sun.AddComponent<engine::Light>([](engine::Light& l) {
+    auto& sunLight = sun.AddComponent<engine::Light>([](engine::Light& l) {
       l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
       l.Intensity = 1.0f;
     });
@@ -46,6 +52,9 @@ Stage BuildStage(engine::Scene& scene) {
 
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
     stage.Car = scene.Instantiate(CarTemplate(road)).GetComponent<game::Car>();
+    MakeLoot(scene, road);
+    MakeRoadside(scene, road);
+    MakeSky(scene, *stage.Gun->sceneObject().GetComponentInChildren<engine::Camera>(true), sunLight);
     stage.Enemies = &scene.CreateObject("EnemiesController").AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
       ec.EnemyTemplate = EnemyTemplate();
       ec._path = road;
@@ -58,11 +67,13 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Track = MakeTrack(scene, road, *player, *stage.Enemies, *stage.Gun,
                             stage.Gun->sceneObject().GetComponentInChildren<game::Copter>());
 
-    stage.Location = &MakeLocations(scene, road, *road.GetComponent<engine::RoadMeshBuilder>(), *stage.Car, *stage.Enemies);
+    stage.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     stage.Flow = MakeFlow(scene, canvas, *stage.Gun, *stage.Location);
     stage.StartButton = stage.Flow.StartButton;
+    MakeCounterLabels(scene, canvas);
+    MakeGunFxPanel(scene, *stage.Gun);
   });
   stage.Enemies->CreateEnemies();
   return stage;

@@ -1,7 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
-#include "content/Effects.h"
+#include "content/Bursts.h"
 #include "content/Parts.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/Assets.h"
-#include "content/Effects.h"
+#include "content/Bursts.h"
 #include "content/Parts.h"
 #include "content/ShootablePickUp.h"
 #include "core/LocalAudio.h"

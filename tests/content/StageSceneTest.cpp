@@ -6,7 +6,17 @@
 
 #include "app/AutoPlayer.h"
 #include "core/GameEvents.h"
+#include "content/DebugPanel.h"
+#include "enemies/ArchDestroyObject.h"
 #include "enemies/EnemiesController.h"
+#include "enemies/EnemyObstacle.h"
+#include "enemies/Turret.h"
+#include "gunship/CameraController.h"
+#include "gunship/GunFxDebug.h"
+#include "loot/CounterEffectsPool.h"
+#include "loot/LootObject.h"
+#include "platform/render/InstancedDraws.h"
+#include "track/InstancedSpawner.h"
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
@@ -121,6 +131,48 @@ TEST(StageSceneTest, AContinuableLossIsContinuedAndTheRunGoesOn) {
   EXPECT_TRUE(stage.Gun->IsEnabled());
   world.Step(30);
   EXPECT_GT(stage.Car->Follower->DistanceTravelled, distance);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageSceneTest, TheRoadsideHasLootTurretsHazardsSkyAndInstancedSceneryAndTheGunPanelWaitsHidden) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  engine::Scene& scene = world.scene();
+  auto count = [&](auto* type, bool inactive = false) {
+    std::vector<std::remove_pointer_t<decltype(type)>*> all;
+    scene.FindAll(all, inactive);
+    return all.size();
+  };
+  EXPECT_GE(count(static_cast<game::Turret*>(nullptr)), 2u);
+  EXPECT_GE(count(static_cast<game::EnemyObstacle*>(nullptr)), 1u);
+  EXPECT_GE(count(static_cast<game::ArchDestroyObject*>(nullptr)), 1u);
+  EXPECT_GE(count(static_cast<game::LootObject*>(nullptr)), 10u);
+  EXPECT_EQ(count(static_cast<game::CameraController*>(nullptr)), 1u);
+  EXPECT_EQ(count(static_cast<game::InstancedSpawner*>(nullptr), true), 6u) << "trees and rocks for each location";
+  EXPECT_EQ(scene.Find("Scenery"), nullptr) << "no tree or rock scene objects any more";
+  game::CounterEffectsPool* pool = scene.FindFirst<game::CounterEffectsPool>();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->PoolSize(), 25u);
+  EXPECT_EQ(count(static_cast<game::GunFxDebug*>(nullptr)), 0u) << "hidden";
+  ASSERT_EQ(count(static_cast<game::GunFxDebug*>(nullptr), true), 1u);
+
+  world.Step(3);
+  EXPECT_EQ(count(static_cast<game::InstancedSpawner*>(nullptr)), 2u) << "only the current location's draw";
+  EXPECT_EQ(engine::InstancedDraws::ThisFrame().size(), 6u) << "three segments each of trees and rocks";
+  // Shown, the panel puts its first effects in the gun's hands.
+  ASSERT_TRUE(content::ToggleGunFxPanel(scene));
+  world.Step();
+  game::GunFxDebug* panel = scene.FindFirst<game::GunFxDebug>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(stage.Gun->_nozzleFireParticle.Get(), panel->Flash());
+  // No coin starts out collected (none overlaps a crusher, say).
+  std::vector<game::LootObject*> loot;
+  scene.FindAll(loot);
+  for (const game::LootObject* l : loot) EXPECT_FALSE(l->IsCollected()) << l->sceneObject().transform().Parent()->sceneObject().Name;
 }
 
 }  // namespace

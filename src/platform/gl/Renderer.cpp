@@ -11,6 +11,7 @@
 #include "platform/effects/ParticleEffect.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstancedDraws.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -357,7 +358,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
 void Renderer::GatherGroups() {
   for (Group& g : groups_) {
     g.instances.clear();
-    g.first = nullptr;
+    g.mesh = nullptr;
+    g.material = nullptr;
   }
   size_t lastGroup = SIZE_MAX;
   for (const MeshRenderer* r : renderers_) {
@@ -368,17 +370,15 @@ void Renderer::GatherGroups() {
     // Renderers made together usually share a group: skip the lookup for a run of them.
     if (!(lastGroup < groups_.size() && groups_[lastGroup].key == key)) {
       auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
-      if (inserted) groups_.push_back(Group{key, nullptr, {}, 0, false});
+      if (inserted) groups_.push_back(Group{key, nullptr, nullptr, {}, 0, false});
       lastGroup = it->second;
     }
     Group& g = groups_[lastGroup];
-    if (!g.first) g.first = r;
-    Instance& instance = g.instances.emplace_back();
-    std::copy(std::begin(model.m), std::end(model.m), instance.model);
-    instance.color[0] = color.r;
-    instance.color[1] = color.g;
-    instance.color[2] = color.b;
-    instance.color[3] = color.a;
+    if (!g.mesh) {
+      g.mesh = &r->Mesh;
+      g.material = &r->Material;
+    }
+    AppendInstance(g.instances, model, color);
   }
 
   if (frame_ % kGroupPruneInterval == 0) {
@@ -394,8 +394,8 @@ void Renderer::SortNearestFirst(Vector3 cameraPosition) {
   // its nearest member's origin, which sends the ground and the road, placed at the world's
   // origin and reaching far, after what stands on them. Solid groups cover each other by depth
   // alone, so the order changes no pixel.
-  for (size_t i : drawOrder_) {
-    Group& g = groups_[i];
+  for (Group* group : drawOrder_) {
+    Group& g = *group;
     float nearest = std::numeric_limits<float>::infinity();
     for (const Instance& instance : g.instances) {
       const Vector3 origin{instance.model[12], instance.model[13], instance.model[14]};
@@ -403,30 +403,58 @@ void Renderer::SortNearestFirst(Vector3 cameraPosition) {
     }
     g.nearest = nearest;
   }
-  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                   [this](size_t a, size_t b) { return groups_[a].nearest < groups_[b].nearest; });
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
+}
+
+void Renderer::GatherInstancedLists() {
+  const std::span<const InstancedDraws::Call> calls = InstancedDraws::ThisFrame();
+  if (lists_.size() < calls.size()) lists_.resize(calls.size());
+  listCount_ = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const InstancedDraws::Call& call = calls[i];
+    Group& g = lists_[i];
+    const Color color = call.Material->Color;
+    g.key = GroupKey{call.Mesh.get(), call.Material.get(), false, color.a < 1.0f};
+    g.mesh = &call.Mesh;
+    g.material = &call.Material;
+    g.list = true;
+    g.instances.clear();
+    for (const Matrix4x4& model : InstancedDraws::Matrices(call)) AppendInstance(g.instances, model, color);
+  }
+}
+
+void Renderer::AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color) {
+  Instance& instance = instances.emplace_back();
+  std::copy(std::begin(model.m), std::end(model.m), instance.model);
+  instance.color[0] = color.r;
+  instance.color[1] = color.g;
+  instance.color[2] = color.b;
+  instance.color[3] = color.a;
 }
 
 void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
   GatherGroups();
+  GatherInstancedLists();
 
-  // Solid groups first, then the see-through ones over them; all instances in one upload.
+  // Solid groups first, then the see-through ones over them; all instances in one upload. An
+  // instanced list is a group of its own: one draw call per list, as submitted.
   drawOrder_.clear();
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < groups_.size(); ++i) {
-      Group& g = groups_[i];
-      if (g.instances.empty()) continue;
-      const Material* material = g.first->Material.get();
+    auto consider = [&](Group& g) {
+      if (g.instances.empty()) return;
+      const Material* material = g.material->get();
       const bool textureTranslucent =
           material && material->MainTexture && textures_.Get(material->MainTexture).translucent;
       g.blended = g.key.translucent || textureTranslucent;
-      if (g.blended == (pass == 1)) drawOrder_.push_back(i);
-    }
+      if (g.blended == (pass == 1)) drawOrder_.push_back(&g);
+    };
+    for (Group& g : groups_) consider(g);
+    for (size_t i = 0; i < listCount_; ++i) consider(lists_[i]);
     if (pass == 0) SortNearestFirst(cameraPosition);
   }
   upload_.clear();
-  for (size_t i : drawOrder_) {
-    Group& g = groups_[i];
+  for (Group* group : drawOrder_) {
+    Group& g = *group;
     g.uploadOffset = upload_.size() * sizeof(Instance);
     upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
   }
@@ -462,8 +490,8 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (size_t i : drawOrder_) {
-    const Group& g = groups_[i];
+  for (const Group* group : drawOrder_) {
+    const Group& g = *group;
     if (g.blended) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
@@ -479,9 +507,9 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
 }
 
 void Renderer::DrawGroup(const Group& group) {
-  const GpuMesh* mesh = meshes_.Get(group.first->Mesh);
+  const GpuMesh* mesh = meshes_.Get(*group.mesh);
   if (!mesh) return;
-  const Material* material = group.first->Material.get();
+  const Material* material = group.material->get();
   const GLuint texture = material && material->MainTexture ? textures_.Get(material->MainTexture).id : 0;
 
   glBindVertexArray(mesh->vao);
@@ -511,6 +539,7 @@ void Renderer::DrawGroup(const Group& group) {
                           static_cast<GLsizei>(group.instances.size()));
   ++stats_.meshGroups;
   stats_.meshInstances += static_cast<int>(group.instances.size());
+  if (group.list) ++stats_.instancedLists;
 }
 
 void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera) {

@@ -6,7 +6,8 @@
 // A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
 // material) and drawn instanced with one lit, fogged shader, compiled with and without its
 // texture fetch and its lighting (opaque groups first, then those with see-through colour or
-// texture, blended); particles as camera-facing soft quads, trails and
+// texture, blended), the game's instanced lists (InstancedDraws) among them, one draw call per
+// list; particles as camera-facing soft quads, trails and
 // lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
 // one 2D batch that splits only where the texture changes.
@@ -58,8 +59,9 @@ struct RendererOptions {
 
 // What the last frame drew, for tests and the benchmark.
 struct RenderStats {
-  int meshGroups = 0;     // instanced draws
-  int meshInstances = 0;  // mesh renderers drawn
+  int meshGroups = 0;     // instanced draws, instanced lists included
+  int meshInstances = 0;  // copies drawn: mesh renderers and list entries
+  int instancedLists = 0;  // draws of InstancedDraws lists
   int particles = 0;
   int ribbons = 0;  // trails and lines
   int worldGlyphs = 0;
@@ -106,11 +108,14 @@ class Renderer {
   };
   struct Group {
     GroupKey key;
-    const MeshRenderer* first = nullptr;  // this frame's first member: its mesh and material
+    // This frame's mesh and material: the first member's, or the instanced list's.
+    const std::shared_ptr<const Mesh>* mesh = nullptr;
+    const std::shared_ptr<Material>* material = nullptr;
     std::vector<Instance> instances;
     size_t uploadOffset = 0;  // bytes into the instance buffer
     float nearest = 0.0f;     // squared distance of its nearest member from the camera
     bool blended = false;
+    bool list = false;  // an instanced list, not mesh renderers
   };
   struct RibbonPoint {
     Vector3 position;
@@ -128,6 +133,9 @@ class Renderer {
   void DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void GatherGroups();
   void SortNearestFirst(Vector3 cameraPosition);
+  // This frame's lists from InstancedDraws, one group each.
+  void GatherInstancedLists();
+  static void AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color);
   void DrawGroup(const Group& group);
   void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);
   void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);
@@ -180,7 +188,9 @@ class Renderer {
   std::vector<RibbonPoint> ribbon_;
   std::unordered_map<GroupKey, size_t, GroupKeyHash> groupIndex_;
   std::vector<Group> groups_;
-  std::vector<size_t> drawOrder_;
+  std::vector<Group> lists_;  // the first listCount_ are this frame's instanced lists
+  size_t listCount_ = 0;
+  std::vector<Group*> drawOrder_;
   std::vector<Instance> upload_;
 
   uint64_t frame_ = 0;

@@ -34,6 +34,12 @@ uint64_t KeyOf(const Collider& c) {
 
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
+// The collider behind a pair key, or null once it is freed or marked for destruction.
+Collider* LiveCollider(uint64_t key) {
+  const ObjectId id{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu)};
+  return dynamic_cast<Collider*>(ObjectRegistry::Resolve(id));
+}
+
 void CallOnObject(SceneObject& object, const auto& call) {
   const auto& components = object.Components();
   for (size_t i = 0; i < components.size(); ++i) {
@@ -440,8 +446,12 @@ void PhysicsWorld::CollectPairs() {
                           Ref<Collider>(p.b), p.contactForA});
     } else if (i == m.current.size() || m.previous[j] < m.current[i]) {
       const Impl::Pair& p = m.previous[j++];
+      // A pair from the step before may name a collider freed since (a bullet gone at its
+      // first contact): look both up by id, never through the old pointers.
       if (p.trigger) {
-        m.events.push_back({Impl::EventKind::TriggerExit, Ref<Collider>(p.a), Ref<Collider>(p.b), {}});
+        Collider* a = LiveCollider(p.keyA);
+        Collider* b = LiveCollider(p.keyB);
+        if (a && b) m.events.push_back({Impl::EventKind::TriggerExit, Ref<Collider>(a), Ref<Collider>(b), {}});
       }
     } else {
       ++i;

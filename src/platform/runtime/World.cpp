@@ -1,6 +1,7 @@
 #include "platform/runtime/World.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/InstancedDraws.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
 
@@ -29,6 +30,8 @@ World::World() : previous_(current) {
   current = this;
   Time::Reset();
   Input::Reset();
+  // The frame count starts again: lists queued under an old world's frame numbers must go.
+  InstancedDraws::Clear();
   scene_ = std::make_unique<Scene>(*this, "Empty", nullptr);
 }
 

@@ -151,6 +151,7 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT: HandleWindow(event.window); break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_ESCAPE) Input::SetCursorLock(CursorLockMode::None);
+      if (!event.key.repeat) pressedKeys_.push_back(event.key.keysym.sym);
       break;
     // Mouse events SDL makes up from touches are skipped: the fingers come as their own events.
     case SDL_MOUSEBUTTONDOWN:
@@ -192,7 +193,12 @@ void SdlInput::Handle(const SDL_Event& event) {
   }
 }
 
+bool SdlInput::KeyPressed(SDL_Keycode key) const {
+  return std::find(pressedKeys_.begin(), pressedKeys_.end(), key) != pressedKeys_.end();
+}
+
 void SdlInput::PumpEvents() {
+  pressedKeys_.clear();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   ApplyCursorLock();

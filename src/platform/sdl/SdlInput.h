@@ -49,6 +49,10 @@ class SdlInput {
   void ApplyCursorLock();
   CursorLockMode AppliedCursorLock() const { return applied_; }
 
+  // Whether `key` went down (not a held key's repeat) in the events handled since the last
+  // PumpEvents began: the window's own keys, such as F3 for the gun effects panel.
+  bool KeyPressed(SDL_Keycode key) const;
+
   // Set by SDL_QUIT or the window's close button; stays set.
   bool QuitRequested() const { return quit_; }
 
@@ -90,6 +94,7 @@ class SdlInput {
   int drawableHeight_;
   std::vector<Pointer> pointers_;
   std::vector<TouchSlot> slots_;
+  std::vector<SDL_Keycode> pressedKeys_;
   CursorLockMode applied_ = CursorLockMode::None;
   bool appliedOnce_ = false;
   bool shown_ = true;

@@ -17,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/InstancedDraws.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Text3D.h"
 
@@ -224,6 +225,31 @@ TEST_F(RendererTest, RenderersSharingMeshAndMaterialDrawAsOneInstancedGroup) {
   }
   const Vector2 top = PixelOf(camera, {0, 1.5f, 5.5f});
   EXPECT_TRUE(PixelNear(shot, int(top.x), int(top.y), Color::Blue));
+}
+
+TEST_F(RendererTest, InstancedListsDrawOneCallEachBesideTheRenderersForTheirFrameOnly) {
+  const Camera& camera = AddCamera(kBackground);
+  auto shared = Unlit(Color::Red);
+  AddBox({0, 1.5f, 6}, shared);  // a mesh renderer with the same mesh and material: not merged
+  std::vector<Matrix4x4> left{Matrix4x4::Translate({-1.5f, 0, 6})};
+  std::vector<Matrix4x4> right{Matrix4x4::Translate({1.5f, 0, 6}), Matrix4x4::Translate({1.5f, -1.5f, 6})};
+  InstancedDraws::Clear();
+  ASSERT_TRUE(InstancedDraws::DrawMeshInstanced(box_, shared, left));
+  ASSERT_TRUE(InstancedDraws::DrawMeshInstanced(box_, Unlit(Color::Green), right));
+  const Screenshot shot = Draw();
+  EXPECT_EQ(renderer().LastFrameStats().instancedLists, 2);
+  EXPECT_EQ(renderer().LastFrameStats().meshGroups, 3);
+  EXPECT_EQ(renderer().LastFrameStats().meshInstances, 4);
+  for (auto [at, colour] : {std::pair{Vector3{-1.5f, 0, 5.5f}, Color::Red}, {Vector3{1.5f, 0, 5.5f}, Color::Green},
+                            {Vector3{1.5f, -1.5f, 5.5f}, Color::Green}, {Vector3{0, 1.5f, 5.5f}, Color::Red}}) {
+    const Vector2 p = PixelOf(camera, at);
+    EXPECT_TRUE(PixelNear(shot, int(p.x), int(p.y), colour)) << at.x << ", " << at.y;
+  }
+  world.Step();  // a new frame with nothing submitted
+  const Screenshot next = Draw();
+  EXPECT_EQ(renderer().LastFrameStats().instancedLists, 0);
+  const Vector2 p = PixelOf(camera, {-1.5f, 0, 5.5f});
+  EXPECT_TRUE(PixelNear(next, int(p.x), int(p.y), kBackground));
 }
 
 TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehind) {

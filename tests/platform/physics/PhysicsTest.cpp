@@ -282,4 +282,21 @@ TEST_F(PhysicsTest, DestroyingABodyInsideItsContactCallIsSafe) {
   EXPECT_EQ(engine::PhysicsWorld::Of(world.scene()).CollisionObjectCount(), 1u);
 }
 
+TEST_F(PhysicsTest, ABodyDestroyedInsideATriggerIsNeverLookedAtAgain) {
+  // A bullet made inside a turret's zone and gone at its first contact: the next step sees the
+  // pair vanish and must not touch the freed collider (a sanitizer build checks).
+  SceneObject& zone = Box("zone", {0, 0, 0}, {10, 10, 10}, engine::Layers::IgnoreRaycast, true);
+  zone.AddComponent<Listener>();
+  SceneObject& bullet = Ball("bullet", {0, 0, 0}, true);
+  world.Step();
+  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet"}));
+  world.scene().Destroy(bullet);
+  world.Step(3);
+  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet"}))
+      << "a collider gone says nothing more";
+  Ball("next", {0, 0, 0}, true);  // a new object may take the freed slot
+  world.Step();
+  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet", "enter:next"}));
+}
+
 }  // namespace

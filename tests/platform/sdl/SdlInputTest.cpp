@@ -299,6 +299,18 @@ TEST_F(SdlInputTest, CursorLockFollowsInputAndEscapeReleasesIt) {
   EXPECT_EQ(input.AppliedCursorLock(), CursorLockMode::None);
 }
 
+TEST_F(SdlInputTest, AKeyCountsAsPressedForOnePumpAndItsRepeatsDoNot) {
+  SDL_Event f3 = Key(SDLK_F3);
+  ASSERT_EQ(SDL_PushEvent(&f3), 1) << SDL_GetError();
+  input.PumpEvents();
+  EXPECT_TRUE(input.KeyPressed(SDLK_F3));
+  EXPECT_FALSE(input.KeyPressed(SDLK_F2));
+  f3.key.repeat = 1;  // held down
+  ASSERT_EQ(SDL_PushEvent(&f3), 1) << SDL_GetError();
+  input.PumpEvents();
+  EXPECT_FALSE(input.KeyPressed(SDLK_F3));
+}
+
 TEST_F(SdlInputTest, QuitAndTheCloseButtonAskToQuit) {
   EXPECT_FALSE(input.QuitRequested());
   SDL_Event quit{};

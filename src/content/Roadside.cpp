@@ -1,0 +1,191 @@
+#include "content/Roadside.h"
+
+#include "content/Assets.h"
+#include "content/Bursts.h"
+#include "content/Parts.h"
+#include "content/Road.h"
+#include "enemies/ArchDestroyObject.h"
+#include "enemies/EnemyObstacle.h"
+#include "enemies/Turret.h"
+#include "enemies/TurretBullet.h"
+#include "gunship/Rotate.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+struct Tuning {
+  // Where the fixtures stand along the loop, as fractions of its length, and on which side.
+  static constexpr float TurretSpacing = 260.0f;
+  static constexpr float TurretFirst = 120.0f;
+  static constexpr float TurretShotDelay = 0.6f;
+  static constexpr float TurretRotateSpeed = 6.0f;
+  static constexpr Vector3 TurretZone{34.0f, 8.0f, 36.0f};
+  static constexpr float BulletSpeed = 70.0f;
+  static constexpr float CrusherSpacing = 430.0f;
+  static constexpr float CrusherFirst = 300.0f;
+  static constexpr float CrusherLane = 2.0f;  // off the centre, where bikers swerve past the car
+  static constexpr float ArchSpacing = 520.0f;
+  static constexpr float ArchFirst = 200.0f;
+};
+
+struct Look {
+  std::shared_ptr<const engine::Mesh> Cube = Assets::Get().Cube;
+  std::shared_ptr<const engine::Mesh> Ball = Assets::Get().Ball;
+  std::shared_ptr<const engine::Mesh> Disc = Assets::Get().Wheel;
+  std::shared_ptr<engine::Material> Steel = std::make_shared<engine::Material>(Color(0.36f, 0.4f, 0.44f, 1.0f), nullptr, "Steel");
+  std::shared_ptr<engine::Material> Olive = std::make_shared<engine::Material>(Color(0.33f, 0.42f, 0.22f, 1.0f), nullptr, "Olive");
+  std::shared_ptr<engine::Material> Tracer = [] {
+    auto m = std::make_shared<engine::Material>(Color(1.0f, 0.85f, 0.3f, 1.0f), nullptr, "Tracer");
+    m->Unlit = true;
+    return m;
+  }();
+  std::shared_ptr<engine::Material> Hazard = std::make_shared<engine::Material>(Color(0.85f, 0.62f, 0.1f, 1.0f), nullptr, "Hazard");
+  std::shared_ptr<engine::Material> Stone = std::make_shared<engine::Material>(Color(0.62f, 0.58f, 0.52f, 1.0f), nullptr, "Stone");
+  std::shared_ptr<engine::Material> Keystone = std::make_shared<engine::Material>(Color(0.78f, 0.3f, 0.22f, 1.0f), nullptr, "Keystone");
+  static const Look& Get() {
+    static const Look look;
+    return look;
+  }
+};
+
+// Placement beside the road: at distance d, `side` x (kRoadHalfWidth + gap) from the centre.
+void PlaceBeside(SceneObject& o, const engine::RoadPath& road, float d, float sideways) {
+  o.transform().SetPosition(road.PointAtDistance(d) + road.NormalAtDistance(d) * sideways);
+  o.transform().SetRotation(Quaternion::LookRotation(road.DirectionAtDistance(d), Vector3::Up()));
+}
+
+engine::Template BulletTemplate() {
+  return {"TurretBullet", [](SceneObject& root) {
+            const Look& look = Look::Get();
+            root.Layer = engine::Layers::IgnoreRaycast;
+            AddPart(root, "Slug", look.Ball, look.Tracer, Vector3::Zero(), Vector3{0.3f, 0.3f, 1.4f});
+            root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
+              r.UseGravity = false;
+              r.Mass = 0.05f;
+            });
+            root.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.2f; });
+            root.AddComponent<game::TurretBullet>([](game::TurretBullet& b) {
+              b.speed = Tuning::BulletSpeed;
+              b.hitOffset = 0.1f;
+              b.flash = BurstTemplate("TurretFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 14, 5.0f, 0.9f, 0.15f);
+              b.hit = BurstTemplate("TurretHit", Color(1.0f, 0.6f, 0.2f, 1.0f), 16, 5.0f, 0.45f, 0.35f);
+            });
+          }};
+}
+
+void MakeTurret(engine::Scene& scene, SceneObject& parent, const engine::RoadPath& road, float d, float side) {
+  const Look& look = Look::Get();
+  SceneObject& turret = scene.CreateObject("Turret", &parent.transform());
+  PlaceBeside(turret, road, d, side * (kRoadHalfWidth + 3.5f));
+  turret.Layer = engine::Layers::IgnoreRaycast;
+  AddPart(turret, "Base", look.Disc, look.Steel, {0, 0.6f, 0}, {1.3f, 1.2f, 1.3f});
+  SceneObject& head = scene.CreateObject("Head", &turret.transform());
+  head.transform().SetLocalPosition({0, 1.8f, 0});
+  AddPart(head, "Housing", look.Cube, look.Olive, Vector3::Zero(), {1.4f, 0.9f, 1.6f});
+  AddPart(head, "Barrel", look.Disc, look.Steel, {0, 0.1f, 1.4f}, {0.16f, 1.2f, 0.16f}, Quaternion::Euler(90, 0, 0));
+  SceneObject& muzzle = scene.CreateObject("Muzzle", &head.transform());
+  muzzle.transform().SetLocalPosition({0, 0.1f, 2.7f});
+  SceneObject& radar = AddPart(head, "Radar", look.Cube, look.Steel, {0, 0.75f, -0.3f}, {1.1f, 0.5f, 0.08f});
+  radar.AddComponent<game::Rotate>([](game::Rotate& r) { r._rotateVector = {0.0f, 3.0f, 0.0f}; });
+  // The zone reaches over the whole road beside the turret.
+  turret.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) {
+    b.IsTrigger = true;
+    b.Size = Tuning::TurretZone;
+    b.Center = {-side * (kRoadHalfWidth + 3.5f), Tuning::TurretZone.y * 0.5f, 0.0f};
+  });
+  turret.AddComponent<game::Turret>([&](game::Turret& t) {
+    t._model = head;
+    t._shotPoint = muzzle;
+    t._projectile = BulletTemplate();
+    t._shotDelay = Tuning::TurretShotDelay;
+    t._rotateSpeed = Tuning::TurretRotateSpeed;
+  });
+}
+
+void MakeCrusher(engine::Scene& scene, SceneObject& parent, const engine::RoadPath& road, float d, float side) {
+  const Look& look = Look::Get();
+  SceneObject& crusher = scene.CreateObject("Crusher", &parent.transform());
+  PlaceBeside(crusher, road, d, side * Tuning::CrusherLane);
+  AddPart(crusher, "Block", look.Cube, look.Hazard, {0, 1.0f, 0}, {2.4f, 2.0f, 2.4f});
+  AddPart(crusher, "Spikes", look.Cube, look.Steel, {0, 2.2f, 0}, {2.0f, 0.4f, 2.0f}, Quaternion::Euler(0, 45, 0));
+  crusher.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+    b.Size = {2.4f, 2.4f, 2.4f};
+    b.Center = {0, 1.2f, 0};
+  });
+  SceneObject& dust = scene.CreateObject("CrushEffect", &parent.transform());
+  auto& effect = dust.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
+    SetUpBurst(p, Color(0.9f, 0.5f, 0.2f, 1.0f), 30, 7.0f, 0.6f, 0.5f, false);
+  });
+  crusher.AddComponent<game::EnemyObstacle>([&](game::EnemyObstacle& e) { e._crushEffect = effect; });
+}
+
+engine::AnimationClip FallClip(const std::string& name, float toZ) {
+  using P = engine::AnimationClip::Property;
+  engine::AnimationClip clip(name, 1.2f);
+  clip.SetCurve("", P::RotationZ, engine::Curve{{0.0f, 0.0f}, {1.0f, toZ * 1.05f}, {1.2f, toZ}});
+  return clip;
+}
+
+void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath& road, float d, game::ArchSide side) {
+  const Look& look = Look::Get();
+  const float half = kRoadHalfWidth + 1.2f;
+  SceneObject& base = scene.CreateObject("Arch", &parent.transform());
+  PlaceBeside(base, road, d, 0.0f);
+  // The arch turns about its foot on the side it falls to.
+  const float foot = side == game::ArchSide::Right ? half : -half;
+  SceneObject& arch = scene.CreateObject("Frame", &base.transform());
+  arch.transform().SetLocalPosition({foot, 0, 0});
+  for (float x : {-half, half}) AddPart(arch, "Pillar", look.Cube, look.Stone, {x - foot, 3.5f, 0}, {1.4f, 7.0f, 1.4f});
+  AddPart(arch, "Beam", look.Cube, look.Stone, {-foot, 7.5f, 0}, {2.0f * half + 1.4f, 1.2f, 1.4f});
+  arch.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& a) {
+    a.PlayOnEnable = false;
+    a.AddClip(FallClip("FallLeft", 80.0f));
+    a.AddClip(FallClip("FallRight", -80.0f));
+  });
+  auto& animator = arch.AddComponent<engine::Animator>([](engine::Animator& a) {
+    a.AddTrigger("LeftFall", "FallLeft");
+    a.AddTrigger("RightFall", "FallRight");
+  });
+  SceneObject& dust = scene.CreateObject("Rubble", &base.transform());
+  dust.transform().SetLocalPosition({-foot * 0.0f, 6.0f, 0});
+  auto& rubble = dust.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
+    SetUpBurst(p, Color(0.75f, 0.68f, 0.6f, 1.0f), 50, 8.0f, 0.9f, 0.9f, false);
+  });
+  // The keystone in the middle of the beam is what the gun brings it down by.
+  SceneObject& keystone = AddPart(arch, "Keystone", look.Cube, look.Keystone, {-foot, 7.5f, -0.2f}, {1.6f, 1.5f, 1.6f});
+  keystone.AddComponent<engine::BoxCollider>();
+  keystone.AddComponent<game::ArchDestroyObject>([&](game::ArchDestroyObject& a) {
+    a._archAnimator = animator;
+    a._destroyParticles = rubble;
+    a._side = side;
+  });
+}
+
+}  // namespace
+
+void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road) {
+  SceneObject& root = scene.CreateObject("Roadside");
+  const float length = road.Length();
+  float side = 1.0f;
+  for (float d = Tuning::TurretFirst; d < length; d += Tuning::TurretSpacing, side = -side) MakeTurret(scene, root, road, d, side);
+  side = -1.0f;
+  for (float d = Tuning::CrusherFirst; d < length; d += Tuning::CrusherSpacing, side = -side) MakeCrusher(scene, root, road, d, side);
+  bool right = true;
+  for (float d = Tuning::ArchFirst; d < length; d += Tuning::ArchSpacing, right = !right) {
+    MakeArch(scene, root, road, d, right ? game::ArchSide::Right : game::ArchSide::Left);
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,69 @@
+#include "enemies/TurretBullet.h"
+
+#include "movement/IDamageable.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/runtime/Scene.h"
+
+namespace game {
+
+float TurretBullet::EffectDuration(const engine::SceneObject& effect) {
+  const engine::ParticleEffect* particles = effect.GetComponent<engine::ParticleEffect>();
+  if (!particles && effect.transform().ChildCount() > 0) {
+    particles = effect.transform().Child(0).sceneObject().GetComponent<engine::ParticleEffect>();
+  }
+  return particles ? particles->Duration : 0.0f;
+}
+
+void TurretBullet::OnFirstFrame() {
+  rb = GetComponent<engine::Rigidbody>();
+  if (flash) {
+    engine::SceneObject& f = scene().Instantiate(flash, transform().Position(), engine::Quaternion::Identity(), nullptr);
+    f.transform().SetRotation(engine::Quaternion::LookRotation(transform().Forward()));
+    scene().Destroy(f, EffectDuration(f));
+  }
+  scene().Destroy(sceneObject(), kLifetime);
+}
+
+void TurretBullet::PhysicsStep() {
+  if (speed == 0.0f) return;
+  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(transform().Forward() * speed);
+}
+
+void TurretBullet::OnContactBegin(const engine::Contact& contact) {
+  // One hit per bullet: contacts reported in the same step after the first find it spent.
+  if (_hasHit) return;
+  _hasHit = true;
+  if (engine::Rigidbody* body = rb.Get()) {
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    body->SetVelocity(engine::Vector3::Zero());
+  }
+  speed = 0.0f;
+
+  engine::ContactPoint c{transform().Position(), engine::Vector3::Up(), 0.0f};
+  if (contact.pointCount > 0) c = contact.points[0];
+  const engine::Quaternion rot = engine::Quaternion::FromToRotation(engine::Vector3::Up(), c.normal);
+  const engine::Vector3 pos = c.point + c.normal * hitOffset;
+  if (hit) {
+    engine::SceneObject& effect = scene().Instantiate(hit, pos, rot, nullptr);
+    engine::Transform& t = effect.transform();
+    if (UseFirePointRotation) {
+      t.SetRotation(transform().Rotation() * engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    } else if (rotationOffset != engine::Vector3::Zero()) {
+      t.SetRotation(engine::Quaternion::Euler(rotationOffset));
+    } else {
+      t.SetRotation(engine::Quaternion::LookRotation((c.point + c.normal) - t.Position()));
+    }
+    scene().Destroy(effect, EffectDuration(effect));
+  }
+  for (const engine::Ref<engine::SceneObject>& child : Detached) {
+    if (engine::SceneObject* o = child.Get()) o->transform().SetParent(nullptr, true);
+  }
+  if (contact.collider) {
+    if (IDamageable* target = contact.collider->sceneObject().GetComponent<IDamageable>()) target->TakeDamage(kDamage);
+  }
+  scene().Destroy(sceneObject());
+}
+
+}  // namespace game
