@@ -38,6 +38,7 @@ struct Tuning {
   static constexpr float CrusherLane = 2.0f;  // off the centre, where bikers swerve past the car
   static constexpr float ArchSpacing = 520.0f;
   static constexpr float ArchFirst = 200.0f;
+  static constexpr float ArchSink = 14.0f;
 };
 
 struct Look {
@@ -131,10 +132,14 @@ void MakeCrusher(engine::Scene& scene, SceneObject& parent, const engine::RoadPa
   crusher.AddComponent<game::EnemyObstacle>([&](game::EnemyObstacle& e) { e._crushEffect = effect; });
 }
 
-engine::AnimationClip FallClip(const std::string& name, float toZ) {
+// The frame turns over its foot towards the roadside and, once down, sinks into the rubble: a
+// rigid arch turned about one foot would leave its far pillar standing up in the air.
+engine::AnimationClip FallClip(const std::string& name, float toZ, float footX) {
   using P = engine::AnimationClip::Property;
-  engine::AnimationClip clip(name, 1.2f);
-  clip.SetCurve("", P::RotationZ, engine::Curve{{0.0f, 0.0f}, {1.0f, toZ * 1.05f}, {1.2f, toZ}});
+  engine::AnimationClip clip(name, 2.0f);
+  clip.SetCurve("", P::RotationZ, engine::Curve{{0.0f, 0.0f}, {0.9f, toZ * 1.04f}, {1.1f, toZ}});
+  clip.SetCurve("", P::PositionX, engine::Curve::Linear(0.0f, footX, 2.0f, footX));
+  clip.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {0.9f, 0.0f}, {2.0f, -Tuning::ArchSink}});
   return clip;
 }
 
@@ -151,8 +156,8 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
   AddPart(arch, "Beam", look.Cube, look.Stone, {-foot, 7.5f, 0}, {2.0f * half + 1.4f, 1.2f, 1.4f});
   arch.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& a) {
     a.PlayOnEnable = false;
-    a.AddClip(FallClip("FallLeft", 80.0f));
-    a.AddClip(FallClip("FallRight", -80.0f));
+    a.AddClip(FallClip("FallLeft", 85.0f, foot));
+    a.AddClip(FallClip("FallRight", -85.0f, foot));
   });
   auto& animator = arch.AddComponent<engine::Animator>([](engine::Animator& a) {
     a.AddTrigger("LeftFall", "FallLeft");

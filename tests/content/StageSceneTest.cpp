@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AutoPlayer.h"
 #include "core/GameEvents.h"
 #include "content/DebugPanel.h"
@@ -169,6 +171,24 @@ TEST(StageSceneTest, TheRoadsideHasLootTurretsHazardsSkyAndInstancedSceneryAndTh
   game::GunFxDebug* panel = scene.FindFirst<game::GunFxDebug>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(stage.Gun->_nozzleFireParticle.Get(), panel->Flash());
+  // A shot arch tips over to its own side.
+  std::vector<game::ArchDestroyObject*> arches;
+  scene.FindAll(arches);
+  for (game::ArchSide side : {game::ArchSide::Left, game::ArchSide::Right}) {
+    auto it = std::find_if(arches.begin(), arches.end(), [&](auto* a) { return a->_side == side; });
+    ASSERT_NE(it, arches.end());
+    engine::Transform& frame = *(*it)->transform().Parent();
+    engine::Transform* beam = frame.Find("Beam");
+    ASSERT_NE(beam, nullptr);
+    const engine::Vector3 before = beam->Position();
+    const engine::Vector3 right = frame.Parent()->Right();
+    (*it)->TakeDamage(0.0f);
+    world.Step(90);
+    const engine::Vector3 moved = beam->Position() - before;
+    EXPECT_LT(moved.y, -3.0f) << "it falls";
+    EXPECT_GT(engine::Vector3::Dot(moved, right) * (side == game::ArchSide::Right ? 1.0f : -1.0f), 3.0f)
+        << "towards its side";
+  }
   // No coin starts out collected (none overlaps a crusher, say).
   std::vector<game::LootObject*> loot;
   scene.FindAll(loot);
