@@ -52,6 +52,8 @@ DataFolder PrepareDataFolder(const fs::path& dir) {
 void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mode, std::ostream& warnings) {
   auto social = std::make_shared<engine::SocialSdkRecorder>();
   auto mobile = std::make_shared<engine::MobileAnalyticsRecorder>();
+  social->SetKeepEvents(false);
+  mobile->SetKeepEvents(false);
   if (folder.writable && mode == engine::FileSettingsStore::Mode::ReadOnly) {
     engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode));
   } else if (folder.writable) {

@@ -5,7 +5,7 @@
 namespace engine {
 
 void MobileAnalyticsRecorder::ReportEvent(std::string_view name, const EventParams& params) {
-  events_.push_back({std::string(name), params, Time::FrameCount()});
+  if (keepEvents_) events_.push_back({std::string(name), params, Time::FrameCount()});
   if (file_) file_->Append(name, params);
 }
 

@@ -22,12 +22,16 @@ class MobileAnalyticsRecorder final : public MobileAnalyticsBackend {
   void SetFile(std::shared_ptr<JsonLinesFile> file) { file_ = std::move(file); }
   void ReportEvent(std::string_view name, const EventParams& params) override;
 
+  // An app session writes its events to the file only: it never reads them back, so it keeps
+  // none, and a long session's memory stays flat.
+  void SetKeepEvents(bool keep) { keepEvents_ = keep; }
   const std::vector<Event>& Events() const { return events_; }
   void Clear() { events_.clear(); }
 
  private:
   std::shared_ptr<JsonLinesFile> file_;
   std::vector<Event> events_;
+  bool keepEvents_ = true;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ void SocialSdkRecorder::AppShown(bool shown) {
 }
 
 void SocialSdkRecorder::LogAppEvent(std::string_view name, std::optional<float> valueToSum, const EventParams& params) {
-  events_.push_back({std::string(name), valueToSum, params, Time::FrameCount()});
+  if (keepEvents_) events_.push_back({std::string(name), valueToSum, params, Time::FrameCount()});
   if (file_) file_->Append(name, params);
 }
 

@@ -40,6 +40,9 @@ class SocialSdkRecorder final : public SocialSdkBackend {
 
   int InitCalls() const { return initCalls_; }
   int Activations() const { return activations_; }
+  // An app session writes its events to the file only: it never reads them back, so it keeps
+  // none, and a long session's memory stays flat.
+  void SetKeepEvents(bool keep) { keepEvents_ = keep; }
   const std::vector<Event>& Events() const { return events_; }
   void Clear() { events_.clear(); }
 
@@ -48,6 +51,7 @@ class SocialSdkRecorder final : public SocialSdkBackend {
   InitCallback onInit_;
   HideCallback onHide_;
   std::vector<Event> events_;
+  bool keepEvents_ = true;
   int framesLeft_ = -1;  // -1: no initialisation pending
   int initCalls_ = 0;
   int activations_ = 0;
