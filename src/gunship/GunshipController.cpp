@@ -49,6 +49,8 @@ void GunshipController::SetRandomPathPoint() {
   const float d = engine::Random::Range(0.0f, path ? path->Length() : 0.0f);
   PathFollower::PlayerDistance = d;
   follower->DistanceTravelled = d;
+  // Placed there at once, so the menu before the first run already looks down the road.
+  if (path) follower->MoveTo(d);
 }
 
 void GunshipController::OnGameStateChange(GameStateAction state) {
