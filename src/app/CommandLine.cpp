@@ -16,9 +16,20 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
   return true;
 }
 
-std::string Check(const Options& o, const std::set<std::string>& given) {
+std::string Check(Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
   const bool screenshot = given.count("--screenshot") > 0;
+  if (given.count("--replay")) {
+    // The recording fixes the seed, the runs and their frame limit.
+    for (const char* fixed : {"--record", "--screenshot", "--runs", "--seed", "--frames"}) {
+      if (given.count(fixed)) return std::string(fixed) + " cannot be used with --replay: the recording sets it";
+    }
+    o.headless = true;
+    return {};
+  }
+  if (given.count("--record") && !o.headless) {
+    return "--record works with --headless (recording a session in the window is not built yet)";
+  }
   if (o.headless && screenshot) return "--screenshot draws the stage in a window and cannot be used with --headless";
   for (const char* headlessOnly : {"--runs", "--report"}) {
     if (given.count(headlessOnly) == 0) continue;
@@ -44,6 +55,8 @@ std::string Usage() {
          "  --frames N           frames before the screenshot (default 300), or a headless\n"
          "                       run's frame limit at 60 a second (default 5400), at most 5184000\n"
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
+         "  --record FILE        headless: also write the runs' touches and presses to FILE\n"
+         "  --replay FILE        play a recording back headless, to the same runs and report\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --help               show this help\n"
@@ -116,6 +129,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value(o.reportPath);
     } else if (name == "--screenshot") {
       value(o.screenshotPath);
+    } else if (name == "--record") {
+      value(o.recordPath);
+    } else if (name == "--replay") {
+      value(o.replayPath);
     } else {
       result.error = "unknown option \"" + args[i] + "\"";
     }

@@ -20,6 +20,8 @@ struct Options {
   std::string dataDir;     // empty: the default data folder
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
+  std::string recordPath;  // headless: the session's touches and presses, to replay
+  std::string replayPath;  // a recording to play back headless
 };
 
 struct ParseResult {

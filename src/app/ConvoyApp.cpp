@@ -1,11 +1,15 @@
 #include "app/ConvoyApp.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputFile.h"
+#include "app/SessionRecording.h"
 #include "app/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
@@ -29,19 +33,65 @@ int Failed(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+// A recording is a few hundred kilobytes a run; anything past this is not one worth reading.
+constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
+
+bool ReadRecording(const std::string& path, SessionRecording& out, std::string* error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    *error = "cannot read " + path + ": " + ec.message();
+    return false;
+  }
+  if (size > kMaxRecordingBytes) {
+    *error = path + " is too large to be a recording";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  if (!SessionRecording::FromJson(text, out, error)) {
+    *error = path + " is not a recording this game can play: " + *error;
+    return false;
+  }
+  return true;
+}
+
 int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err) {
-  OutputFile report;
+  OutputFile report, record;
   std::string error;
   if (!options.reportPath.empty() && !report.Open(options.reportPath, &error)) {
     return Failed(err, "no runs played: the report " + error);
+  }
+  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+    return Failed(err, "no runs played: the recording " + error);
   }
   HeadlessOptions headless;
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
+  SessionRecording recording, replay;
+  if (!options.replayPath.empty()) {
+    if (!ReadRecording(options.replayPath, replay, &error)) return Failed(err, "no runs played: " + error);
+    headless.runs = static_cast<int>(replay.runs.size());
+    headless.seed = replay.seed;
+    headless.secondsPerRun = static_cast<float>(replay.frames) / 60.0f;
+    headless.replay = &replay;
+  }
+  if (record.IsOpen()) {
+    recording.seed = headless.seed;
+    recording.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
+    headless.record = &recording;
+  }
   const auto results = RunHeadless(headless, out);
   if (report.IsOpen() && !report.Write(ReportJson(results, headless.seed), &error)) {
     return Failed(err, "could not write the report: " + error);
+  }
+  if (record.IsOpen() && !record.Write(recording.ToJson(), &error)) {
+    return Failed(err, "could not write the recording: " + error);
   }
   return 0;
 }

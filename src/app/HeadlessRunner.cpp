@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "app/AutoPlayer.h"
+#include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
 #include "core/GameEvents.h"
@@ -13,6 +15,7 @@
 #include "enemies/Enemy.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
+#include "platform/input/InputRecording.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Button.h"
@@ -32,8 +35,20 @@ struct RunListener {
   }
 };
 
-RunResult PlayOnce(int run, uint32_t seed, float seconds) {
+// The replay player stands where the built-in player would: made last, so it ticks last.
+ReplayPlayer* StartReplay(StageSession& session, const std::vector<engine::RecordedInput>& events) {
+  engine::Scene& scene = session.world.ActiveScene();
+  ReplayPlayer* replay = nullptr;
+  scene.Build([&] {
+    replay = &scene.CreateObject("AutoPlayer").AddComponent<ReplayPlayer>([&](ReplayPlayer& p) { p.SetEvents(events); });
+  });
+  session.world.SetInputPump([replay] { replay->Pump(); });
+  return replay;
+}
+
+RunResult PlayOnce(int run, uint32_t seed, float seconds, const HeadlessOptions& options) {
   engine::Random::InitState(engine::Random::SeedForRun(seed, run));
+  if (options.record) engine::InputRecording::Start();
   RunListener listener;
   auto kill = engine::Handler::Of<&RunListener::OnKill>(&listener);
   auto state = engine::Handler::Of<&RunListener::OnGameStateChange>(&listener);
@@ -43,22 +58,25 @@ RunResult PlayOnce(int run, uint32_t seed, float seconds) {
   RunResult result;
   result.run = run;
   {
-    StageSession session(true);
+    StageSession session(!options.replay);
     engine::World& world = session.world;
     const content::Stage& stage = session.stage;
     AutoPlayer* player = session.player;
+    ReplayPlayer* replay = options.replay ? StartReplay(session, options.replay->runs[static_cast<size_t>(run - 1)])
+                                          : nullptr;
     const int frames = static_cast<int>(seconds * 60.0f);
     int frame = 0;
     int startFrame = -1;
     for (; frame < frames && !listener.over; ++frame) {
       world.RunFrame(1.0f / 60.0f);
-      if (startFrame < 0 && player->Started()) startFrame = frame;
+      if (startFrame < 0 && (player ? player->Started() : replay->Started())) startFrame = frame;
     }
     result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) / 60.0f;
     result.carHealth = stage.Car ? stage.Car->CurHp() : 0;
   }
   game::Enemy::OnDie.Remove(kill);
   game::GameEvents::Instance().OnGameStateChange.Remove(state);
+  if (options.record) options.record->runs.push_back(engine::InputRecording::Stop());
   result.over = listener.over;
   result.won = listener.won;
   result.kills = listener.kills;
@@ -75,7 +93,7 @@ std::string Verdict(const RunResult& r) {
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out) {
   std::vector<RunResult> results;
   for (int run = 1; run <= options.runs; ++run) {
-    const RunResult r = PlayOnce(run, options.seed, options.secondsPerRun);
+    const RunResult r = PlayOnce(run, options.seed, options.secondsPerRun, options);
     char line[160];
     std::snprintf(line, sizeof line, "run %d: %s after %.1f s, %d kills, %d coins, car health %d", r.run,
                   Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);

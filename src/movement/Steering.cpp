@@ -25,8 +25,9 @@ engine::Routine Steering::DoManeuver() {
   if (!follower || !lane) co_return;
   const ObstacleSpawner* spawner = ObstacleSpawner::Instance();
   const engine::Vector2 nextPath = spawner ? spawner->GetNextPathX(follower->DistanceTravelled) : engine::Vector2{};
-  float duration = (nextPath.y - follower->DistanceTravelled) / follower->MovementSpeed;
-  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too.
+  // At least 0.2 s; standing still (speed 0) counts as 0.2 s too, without dividing by zero.
+  const float speed = follower->MovementSpeed;
+  float duration = speed != 0.0f ? (nextPath.y - follower->DistanceTravelled) / speed : 0.2f;
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;

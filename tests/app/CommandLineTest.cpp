@@ -26,6 +26,9 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({"--headless", "--report=--runs"}).options.reportPath, "--runs")
       << "a value starting with -- is allowed when it is joined";
   EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "5184000"}).options.frames, kMaxFrames);
+  const ParseResult replay = ParseCommandLine({"--replay", "r.json", "--report", "out.json"});
+  EXPECT_EQ(replay.error, "");
+  EXPECT_TRUE(replay.options.headless) << "a replay plays headless";
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -54,6 +57,10 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--screenshot", "x.png", "--runs", "2"}, "--screenshot"},
       {{"--frames", "10"}, "--frames"},
       {{"--headless", "--runs", "2", "--runs", "3"}, "more than once"},
+      {{"--replay", "r.json", "--seed", "3"}, "--seed cannot be used with --replay"},
+      {{"--replay", "r.json", "--runs", "3"}, "--runs cannot be used with --replay"},
+      {{"--replay", "r.json", "--record", "s.json"}, "--record cannot be used with --replay"},
+      {{"--record", "s.json"}, "--record works with --headless"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };
