@@ -101,7 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     auto number = [&](long long min, long long max, const char* wanted, long long& out) {
       if (!value(text)) return false;
       if (!ParseNumber(text, out, min, max)) {
-        result.error = name + " needs " + wanted + ", not \"" + text + "\"";
+        result.error = name;
+        result.error.append(" needs ").append(wanted).append(", not \"").append(text).append("\"");
         return false;
       }
       return true;
