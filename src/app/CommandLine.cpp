@@ -27,6 +27,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     o.headless = true;
     return {};
   }
+  if (!o.recordPath.empty() && o.recordPath == o.reportPath) return "--record and --report cannot write the same file";
   if (given.count("--record") && !o.headless) {
     return "--record works with --headless (recording a session in the window is not built yet)";
   }

@@ -138,8 +138,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     case WindowOutcome::Done:
       if (!message.empty()) out << "convoy: " << message << "\n";
       return 0;
-    case WindowOutcome::Failed:
-      return Failed(err, message);
+    case WindowOutcome::Failed: return Failed(err, message);
     case WindowOutcome::NoDisplay:
       if (!options.screenshotPath.empty()) return Failed(err, "no window for the screenshot: " + message);
       out << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";

@@ -105,7 +105,8 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
           e.inFrame = item.at("inFrame").get<bool>();
         } else {
           e.finger = Whole<int>(item, "finger", INT32_MIN, INT32_MAX);
-          if (e.kind == Kind::Press || e.kind == Kind::Move) e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
+          if (e.kind == Kind::Press || e.kind == Kind::Move)
+            e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
         }
         events.push_back(std::move(e));
       }

@@ -11,9 +11,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
-  for (const Args& args : {Args{"--headless", "--runs", "3", "--frames", "600", "--seed", "42", "--report", "r.json",
-                                "--data-dir", "d"},
-                           Args{"--autoplay", "--runs=3", "--frames=600", "--seed=42", "--report=r.json", "--data-dir=d"}}) {
+  for (const Args& args :
+       {Args{"--headless", "--runs", "3", "--frames", "600", "--seed", "42", "--report", "r.json", "--data-dir", "d"},
+        Args{"--autoplay", "--runs=3", "--frames=600", "--seed=42", "--report=r.json", "--data-dir=d"}}) {
     const ParseResult r = ParseCommandLine(args);
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
@@ -61,6 +61,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--replay", "r.json", "--runs", "3"}, "--runs cannot be used with --replay"},
       {{"--replay", "r.json", "--record", "s.json"}, "--record cannot be used with --replay"},
       {{"--record", "s.json"}, "--record works with --headless"},
+      {{"--headless", "--record", "s.json", "--report=s.json"}, "the same file"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };

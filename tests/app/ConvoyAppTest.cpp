@@ -115,8 +115,8 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
 
   // A damaged recording is refused with a message before anything is played.
   std::string text = convoy_test::ReadBytes(recording);
-  for (const std::string& damaged : {text.substr(0, text.size() / 2), std::string("{\"seed\": 1}"),
-                                     std::string("\x89PNG")}) {
+  for (const std::string& damaged :
+       {text.substr(0, text.size() / 2), std::string("{\"seed\": 1}"), std::string("\x89PNG")}) {
     convoy_test::WriteBytes(recording, damaged);
     const Outcome o = Run({"--replay", recording.string()});
     EXPECT_EQ(o.status, 1);
