@@ -42,7 +42,10 @@ ReplayPlayer* StartReplay(StageSession& session, const std::vector<engine::Recor
   scene.Build([&] {
     replay = &scene.CreateObject("AutoPlayer").AddComponent<ReplayPlayer>([&](ReplayPlayer& p) { p.SetEvents(events); });
   });
-  session.world.SetInputPump([replay] { replay->Pump(); });
+  // Held by a weak handle: a reload that takes the player away leaves the pump doing nothing.
+  session.world.SetInputPump([player = engine::Ref<ReplayPlayer>(replay)] {
+    if (ReplayPlayer* p = player.Get()) p->Pump();
+  });
   return replay;
 }
 
