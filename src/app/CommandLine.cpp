@@ -19,12 +19,24 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
 std::string Check(Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
   const bool screenshot = given.count("--screenshot") > 0;
+  if (given.count("--watch") && !given.count("--replay")) return "--watch shows a recording: add --replay FILE";
   if (given.count("--replay")) {
-    // The recording fixes the seed, the runs and their frame limit.
-    for (const char* fixed : {"--record", "--screenshot", "--runs", "--seed", "--frames"}) {
+    // The recording fixes the seed, the runs and their frame limit; a screenshot of it picks a frame.
+    for (const char* fixed : {"--record", "--runs", "--seed"}) {
       if (given.count(fixed)) return std::string(fixed) + " cannot be used with --replay: the recording sets it";
     }
-    o.headless = true;
+    if (given.count("--frames") && !screenshot) {
+      return "--frames cannot be used with --replay: the recording sets it (except for --screenshot)";
+    }
+    const bool window = o.watch || screenshot;
+    if (window && o.headless) {
+      return "--watch and --screenshot show the replay in a window and cannot be used with --headless";
+    }
+    if (o.watch && screenshot) return "--watch cannot be used with --screenshot";
+    if (window && given.count("--report")) {
+      return "--report is for headless runs and cannot be used with --watch or --screenshot";
+    }
+    o.headless = !window;
     return {};
   }
   if (!o.recordPath.empty() && o.recordPath == o.reportPath) return "--record and --report cannot write the same file";
@@ -58,6 +70,8 @@ std::string Usage() {
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
          "  --record FILE        headless: also write the runs' touches and presses to FILE\n"
          "  --replay FILE        play a recording back headless, to the same runs and report\n"
+         "  --watch              with --replay: show its first run in the window instead; with\n"
+         "                       --screenshot instead, save the frame given by --frames\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --help               show this help\n"
@@ -90,7 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         out = args[++i];
       } else {
         result.error = name + " needs a value";
-        if (i + 1 < args.size()) result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
+        if (i + 1 < args.size())
+          result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
         return false;
       }
       if (out.empty()) {
@@ -117,6 +132,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (takesNoValue()) o.help = true;
     } else if (name == "--headless" || name == "--autoplay") {
       if (takesNoValue()) o.headless = true;
+    } else if (name == "--watch") {
+      if (takesNoValue()) o.watch = true;
     } else if (name == "--runs") {
       if (number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
     } else if (name == "--frames") {

@@ -22,6 +22,7 @@ struct Options {
   std::string screenshotPath;
   std::string recordPath;  // headless: the session's touches and presses, to replay
   std::string replayPath;  // a recording to play back headless
+  bool watch = false;      // --replay: show the recording's first run in the window instead
 };
 
 struct ParseResult {

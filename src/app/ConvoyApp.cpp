@@ -131,6 +131,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   WindowRun run;
   run.seed = options.seed.value_or(1);
+  SessionRecording replay;
+  if (!options.replayPath.empty()) {
+    if (!ReadRecording(options.replayPath, replay, &error)) return Failed(err, "nothing shown: " + error);
+    run.seed = replay.seed;
+    run.replay = &replay.runs[0];
+    run.replayFrames = replay.frames;
+    if (replay.runs.size() > 1) out << "convoy: showing run 1 of the " << replay.runs.size() << " recorded\n";
+  }
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;
@@ -141,6 +149,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     case WindowOutcome::Failed: return Failed(err, message);
     case WindowOutcome::NoDisplay:
       if (!options.screenshotPath.empty()) return Failed(err, "no window for the screenshot: " + message);
+      if (run.replay) {
+        return Failed(err, "no window to show the replay in: " + message + " (without --watch it plays headless)");
+      }
       out << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";
       return RunHeadlessMode(options, out, err);
   }

@@ -35,20 +35,6 @@ struct RunListener {
   }
 };
 
-// The replay player stands where the built-in player would: made last, so it ticks last.
-ReplayPlayer* StartReplay(StageSession& session, const std::vector<engine::RecordedInput>& events) {
-  engine::Scene& scene = session.world.ActiveScene();
-  ReplayPlayer* replay = nullptr;
-  scene.Build([&] {
-    replay = &scene.CreateObject("AutoPlayer").AddComponent<ReplayPlayer>([&](ReplayPlayer& p) { p.SetEvents(events); });
-  });
-  // Held by a weak handle: a reload that takes the player away leaves the pump doing nothing.
-  session.world.SetInputPump([player = engine::Ref<ReplayPlayer>(replay)] {
-    if (ReplayPlayer* p = player.Get()) p->Pump();
-  });
-  return replay;
-}
-
 RunResult PlayOnce(int run, uint32_t seed, float seconds, const HeadlessOptions& options) {
   engine::Random::InitState(engine::Random::SeedForRun(seed, run));
   if (options.record) engine::InputRecording::Start();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/StageSession.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
@@ -45,6 +46,20 @@ void ReplayPlayer::Apply(const RecordedInput& e) {
       return;
     }
   }
+}
+
+ReplayPlayer* StartReplay(StageSession& session, const std::vector<RecordedInput>& events) {
+  engine::Scene& scene = session.world.ActiveScene();
+  ReplayPlayer* replay = nullptr;
+  scene.Build([&] {
+    replay =
+        &scene.CreateObject("AutoPlayer").AddComponent<ReplayPlayer>([&](ReplayPlayer& p) { p.SetEvents(events); });
+  });
+  // Held by a weak handle: a reload that takes the player away leaves the pump doing nothing.
+  session.world.SetInputPump([player = engine::Ref<ReplayPlayer>(replay)] {
+    if (ReplayPlayer* p = player.Get()) p->Pump();
+  });
+  return replay;
 }
 
 }  // namespace app

@@ -10,6 +10,8 @@
 
 namespace app {
 
+struct StageSession;
+
 class ReplayPlayer : public engine::Behaviour {
  public:
   // Taken in play order: by frame, then what comes before the input step, then the rest.
@@ -32,5 +34,9 @@ class ReplayPlayer : public engine::Behaviour {
   int _missed = 0;
   bool _clicked = false;
 };
+
+// Adds a replay player of `events` to the session's stage where the built-in player would stand
+// (made last, so it ticks last) and feeds it the world's input pump.
+ReplayPlayer* StartReplay(StageSession& session, const std::vector<engine::RecordedInput>& events);
 
 }  // namespace app

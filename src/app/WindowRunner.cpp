@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/ReplayPlayer.h"
 #include "app/StageSession.h"
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +24,9 @@ namespace {
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
   // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car.
-  StageSession session(true, false);
+  // with the bikers closing in on the car; a replay shows the recorded run at that frame.
+  StageSession session(!run.replay, false);
+  if (run.replay) StartReplay(session, *run.replay);
   const engine::PixelSize size = window.DrawableSize();
   engine::Screen::SetSize(size.Width, size.Height);
   const uint64_t started = SDL_GetPerformanceCounter();
@@ -46,6 +48,23 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   std::snprintf(rate, sizeof rate, "%.0f frames a second", seconds > 0.0 ? run.screenshotFrames / seconds : 0.0);
   *message = "saved " + run.screenshotPath + " (" + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
              ", frame " + std::to_string(run.screenshotFrames) + ", " + window.VideoDriver() + ", " + rate + ")";
+  return WindowOutcome::Done;
+}
+
+// Shows a recorded run: the replay player plays it, one fixed 1/60 s step a frame.
+WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
+  StageSession session(false);
+  StartReplay(session, *run.replay);
+  engine::SdlInput input(window.Handle());
+  for (int frame = 0; frame < run.replayFrames && !input.QuitRequested(); ++frame) {
+    input.PumpEvents();  // for the close button; the replay player feeds the game its input
+    const engine::PixelSize size = window.DrawableSize();
+    engine::Screen::SetSize(size.Width, size.Height);
+    session.world.RunFrame(1.0f / 60.0f);
+    session.world.DrawImmediate();
+    renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+    window.SwapBuffers();
+  }
   return WindowOutcome::Done;
 }
 
@@ -85,7 +104,8 @@ static bool HasDisplay() {
 }
 
 WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
-  engine::Random::InitState(run.seed);
+  // The seed of a session's first run, as headless runs and replays take it.
+  engine::Random::InitState(engine::Random::SeedForRun(run.seed, 1));
   const bool playing = run.screenshotPath.empty();
   // SDL falls back to its offscreen driver without a display: fine for pictures, not for play.
   if (playing && !HasDisplay()) {
@@ -111,6 +131,7 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     return WindowOutcome::Failed;
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
+  if (run.replay) return Watch(run, *window, *renderer);
   return Play(*window, *renderer);
 }
 

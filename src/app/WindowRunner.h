@@ -3,6 +3,9 @@
 // OpenAL, or rendered for a fixed number of frames and saved as a PNG.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/input/InputRecording.h"
 
 namespace app {
 
@@ -10,6 +13,10 @@ struct WindowRun {
   uint32_t seed = 1;
   int screenshotFrames = 300;
   std::string screenshotPath;  // set: render and save instead of playing
+  // Set: a recorded run is shown instead of played, stepped 1/60 s a frame as it was recorded,
+  // for `replayFrames` frames (or until the window is closed).
+  const std::vector<engine::RecordedInput>* replay = nullptr;
+  int replayFrames = 0;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

@@ -29,6 +29,12 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   const ParseResult replay = ParseCommandLine({"--replay", "r.json", "--report", "out.json"});
   EXPECT_EQ(replay.error, "");
   EXPECT_TRUE(replay.options.headless) << "a replay plays headless";
+  for (const Args& shown :
+       {Args{"--replay", "r.json", "--watch"}, Args{"--replay", "r.json", "--screenshot=x.png", "--frames=60"}}) {
+    const ParseResult r = ParseCommandLine(shown);
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless) << "shown in the window";
+  }
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -61,6 +67,10 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--replay", "r.json", "--runs", "3"}, "--runs cannot be used with --replay"},
       {{"--replay", "r.json", "--record", "s.json"}, "--record cannot be used with --replay"},
       {{"--record", "s.json"}, "--record works with --headless"},
+      {{"--watch"}, "add --replay"},
+      {{"--replay", "r.json", "--watch", "--headless"}, "cannot be used with --headless"},
+      {{"--replay", "r.json", "--watch", "--report", "o.json"}, "--report is for headless runs"},
+      {{"--replay", "r.json", "--frames", "60"}, "--frames cannot be used with --replay"},
       {{"--headless", "--record", "s.json", "--report=s.json"}, "the same file"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
