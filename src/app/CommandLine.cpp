@@ -40,9 +40,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     return {};
   }
   if (!o.recordPath.empty() && o.recordPath == o.reportPath) return "--record and --report cannot write the same file";
-  if (given.count("--record") && !o.headless) {
-    return "--record works with --headless (recording a session in the window is not built yet)";
-  }
+  if (given.count("--record") && screenshot) return "--record cannot be used with --screenshot";
   if (o.headless && screenshot) return "--screenshot draws the stage in a window and cannot be used with --headless";
   for (const char* headlessOnly : {"--runs", "--report"}) {
     if (given.count(headlessOnly) == 0) continue;

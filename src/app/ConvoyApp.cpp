@@ -13,6 +13,7 @@
 #include "app/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
+#include "platform/render/Screen.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Haptics.h"
@@ -81,8 +82,11 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
     headless.secondsPerRun = static_cast<float>(replay.frames) / 60.0f;
     headless.replay = &replay;
   }
+  if (!options.replayPath.empty()) engine::Screen::SetSize(replay.screenWidth, replay.screenHeight);
   if (record.IsOpen()) {
     recording.seed = headless.seed;
+    recording.screenWidth = engine::Screen::Width();
+    recording.screenHeight = engine::Screen::Height();
     recording.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
     headless.record = &recording;
   }
@@ -129,8 +133,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     OutputFile probe;  // only a check: removed again if it made the file
     if (!probe.Open(options.screenshotPath, &error)) return Failed(err, "no screenshot taken: " + error);
   }
+  OutputFile record;
+  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+    return Failed(err, "nothing played: the recording " + error);
+  }
   WindowRun run;
   run.seed = options.seed.value_or(1);
+  SessionRecording recording;
+  if (record.IsOpen()) run.record = &recording;
   SessionRecording replay;
   if (!options.replayPath.empty()) {
     if (!ReadRecording(options.replayPath, replay, &error)) return Failed(err, "nothing shown: " + error);
@@ -145,6 +155,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   switch (RunWindow(run, &message)) {
     case WindowOutcome::Done:
       if (!message.empty()) out << "convoy: " << message << "\n";
+      if (record.IsOpen() && !record.Write(recording.ToJson(), &error)) {
+        return Failed(err, "could not write the recording: " + error);
+      }
       return 0;
     case WindowOutcome::Failed: return Failed(err, message);
     case WindowOutcome::NoDisplay:
@@ -153,6 +166,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return Failed(err, "no window to show the replay in: " + message + " (without --watch it plays headless)");
       }
       out << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";
+      record.Close();  // the headless run opens it again for its own recording
       return RunHeadlessMode(options, out, err);
   }
   return 1;

@@ -58,7 +58,11 @@ float Coordinate(const json& object, const char* field) {
 }  // namespace
 
 std::string SessionRecording::ToJson() const {
-  json out = {{"convoyRecording", kVersion}, {"seed", seed}, {"frames", frames}, {"runs", json::array()}};
+  json out = {{"convoyRecording", kVersion},
+              {"seed", seed},
+              {"frames", frames},
+              {"screen", {screenWidth, screenHeight}},
+              {"runs", json::array()}};
   for (const auto& events : runs) {
     json list = json::array();
     for (const RecordedInput& e : events) {
@@ -88,6 +92,17 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
     SessionRecording r;
     r.seed = Whole<uint32_t>(in, "seed", 0, UINT32_MAX);
     r.frames = Whole<int>(in, "frames", 1, kMaxFrames);
+    if (in.contains("screen")) {
+      const json& screen = in.at("screen");
+      auto side = [](const json& v) {
+        return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 16384;
+      };
+      if (!screen.is_array() || screen.size() != 2 || !side(screen[0]) || !side(screen[1])) {
+        throw std::invalid_argument("\"screen\" must be a width and a height from 1 to 16384 pixels");
+      }
+      r.screenWidth = screen[0].get<int>();
+      r.screenHeight = screen[1].get<int>();
+    }
     const json& runs = in.at("runs");
     if (!runs.is_array() || runs.empty() || runs.size() > 100000) {
       throw std::invalid_argument("\"runs\" must list 1 to 100000 runs");

@@ -12,6 +12,9 @@ namespace app {
 struct SessionRecording {
   uint32_t seed = 1;
   int frames = 5400;  // a run's frame limit
+  // The screen the touches were made on, in pixels: a replay plays on one of the same size.
+  int screenWidth = 540;
+  int screenHeight = 960;
   std::vector<std::vector<engine::RecordedInput>> runs;
 
   std::string ToJson() const;

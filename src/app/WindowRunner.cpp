@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +70,7 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
   return WindowOutcome::Done;
 }
 
-WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
+WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
   // Sound first: sources take the back end installed when they are made.
   auto sound = engine::OpenAlBackend::Open();
   // Without a device the back end has said so once; the silent recorder stands in.
@@ -79,16 +81,26 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer) {
     session.world.SetInputPump([&input] { input.PumpEvents(); });
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!input.QuitRequested()) {
+    if (run.record) engine::InputRecording::Start();
+    int frames = 0;
+    while (!input.QuitRequested() && frames < kMaxFrames) {
       const uint64_t now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
       const engine::PixelSize size = window.DrawableSize();
       engine::Screen::SetSize(size.Width, size.Height);
-      session.world.RunFrame(std::clamp(dt, 0.0f, 0.25f));
+      session.world.RunFrame(run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f));
+      ++frames;
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
       window.SwapBuffers();
+    }
+    if (run.record) {
+      run.record->seed = run.seed;
+      run.record->frames = std::max(frames, 1);
+      run.record->screenWidth = engine::Screen::Width();
+      run.record->screenHeight = engine::Screen::Height();
+      run.record->runs.push_back(engine::InputRecording::Stop());
     }
   }
   engine::Audio::Use(nullptr);
@@ -132,7 +144,7 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
   if (run.replay) return Watch(run, *window, *renderer);
-  return Play(*window, *renderer);
+  return Play(run, *window, *renderer);
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 
 namespace app {
 
+struct SessionRecording;
+
 struct WindowRun {
   uint32_t seed = 1;
   int screenshotFrames = 300;
@@ -17,6 +19,8 @@ struct WindowRun {
   // for `replayFrames` frames (or until the window is closed).
   const std::vector<engine::RecordedInput>* replay = nullptr;
   int replayFrames = 0;
+  // Set: the session played is recorded into it, stepped 1/60 s a frame so that it replays exactly.
+  SessionRecording* record = nullptr;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

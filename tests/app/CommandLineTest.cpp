@@ -66,7 +66,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--replay", "r.json", "--seed", "3"}, "--seed cannot be used with --replay"},
       {{"--replay", "r.json", "--runs", "3"}, "--runs cannot be used with --replay"},
       {{"--replay", "r.json", "--record", "s.json"}, "--record cannot be used with --replay"},
-      {{"--record", "s.json"}, "--record works with --headless"},
+      {{"--record", "s.json", "--screenshot", "x.png"}, "--record cannot be used with --screenshot"},
       {{"--watch"}, "add --replay"},
       {{"--replay", "r.json", "--watch", "--headless"}, "cannot be used with --headless"},
       {{"--replay", "r.json", "--watch", "--report", "o.json"}, "--report is for headless runs"},
