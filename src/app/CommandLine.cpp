@@ -16,9 +16,31 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
   return true;
 }
 
-std::string Check(const Options& o, const std::set<std::string>& given) {
+std::string Check(Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
   const bool screenshot = given.count("--screenshot") > 0;
+  if (given.count("--watch") && !given.count("--replay")) return "--watch shows a recording: add --replay FILE";
+  if (given.count("--replay")) {
+    // The recording fixes the seed, the runs and their frame limit; a screenshot of it picks a frame.
+    for (const char* fixed : {"--record", "--runs", "--seed"}) {
+      if (given.count(fixed)) return std::string(fixed) + " cannot be used with --replay: the recording sets it";
+    }
+    if (given.count("--frames") && !screenshot) {
+      return "--frames cannot be used with --replay: the recording sets it (except for --screenshot)";
+    }
+    const bool window = o.watch || screenshot;
+    if (window && o.headless) {
+      return "--watch and --screenshot show the replay in a window and cannot be used with --headless";
+    }
+    if (o.watch && screenshot) return "--watch cannot be used with --screenshot";
+    if (window && given.count("--report")) {
+      return "--report is for headless runs and cannot be used with --watch or --screenshot";
+    }
+    o.headless = !window;
+    return {};
+  }
+  if (!o.recordPath.empty() && o.recordPath == o.reportPath) return "--record and --report cannot write the same file";
+  if (given.count("--record") && screenshot) return "--record cannot be used with --screenshot";
   if (o.headless && screenshot) return "--screenshot draws the stage in a window and cannot be used with --headless";
   for (const char* headlessOnly : {"--runs", "--report"}) {
     if (given.count(headlessOnly) == 0) continue;
@@ -45,6 +67,10 @@ std::string Usage() {
          "  --frames N           frames before the screenshot (default 300), or a headless\n"
          "                       run's frame limit at 60 a second (default 5400), at most 5184000\n"
          "  --seed S             seed of the random source, so a run can be repeated exactly\n"
+         "  --record FILE        headless: also write the runs' touches and presses to FILE\n"
+         "  --replay FILE        play a recording back headless, to the same runs and report\n"
+         "  --watch              with --replay: show its first run in the window instead; with\n"
+         "                       --screenshot instead, save the frame given by --frames\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
@@ -78,7 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         out = args[++i];
       } else {
         result.error = name + " needs a value";
-        if (i + 1 < args.size()) result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
+        if (i + 1 < args.size())
+          result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
         return false;
       }
       if (out.empty()) {
@@ -90,7 +117,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     auto number = [&](long long min, long long max, const char* wanted, long long& out) {
       if (!value(text)) return false;
       if (!ParseNumber(text, out, min, max)) {
-        result.error = name + " needs " + wanted + ", not \"" + text + "\"";
+        result.error = name;
+        result.error.append(" needs ").append(wanted).append(", not \"").append(text).append("\"");
         return false;
       }
       return true;
@@ -106,6 +134,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (takesNoValue()) o.headless = true;
     } else if (name == "--gun-fx-panel") {
       if (takesNoValue()) o.gunFxPanel = true;
+    } else if (name == "--watch") {
+      if (takesNoValue()) o.watch = true;
     } else if (name == "--runs") {
       if (number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
     } else if (name == "--frames") {
@@ -120,6 +150,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value(o.reportPath);
     } else if (name == "--screenshot") {
       value(o.screenshotPath);
+    } else if (name == "--record") {
+      value(o.recordPath);
+    } else if (name == "--replay") {
+      value(o.replayPath);
     } else {
       result.error = "unknown option \"" + args[i] + "\"";
     }

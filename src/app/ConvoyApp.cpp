@@ -1,15 +1,20 @@
 #include "app/ConvoyApp.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutputFile.h"
+#include "app/SessionRecording.h"
 #include "app/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
 #include "app/DataFolder.h"
+#include "platform/render/Screen.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Haptics.h"
@@ -30,19 +35,68 @@ int Failed(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+// A recording is a few hundred kilobytes a run; anything past this is not one worth reading.
+constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
+
+bool ReadRecording(const std::string& path, SessionRecording& out, std::string* error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    *error = "cannot read " + path + ": " + ec.message();
+    return false;
+  }
+  if (size > kMaxRecordingBytes) {
+    *error = path + " is too large to be a recording";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  if (!SessionRecording::FromJson(text, out, error)) {
+    *error = path + " is not a recording this game can play: " + *error;
+    return false;
+  }
+  return true;
+}
+
 int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err) {
-  OutputFile report;
+  OutputFile report, record;
   std::string error;
   if (!options.reportPath.empty() && !report.Open(options.reportPath, &error)) {
     return Failed(err, "no runs played: the report " + error);
+  }
+  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+    return Failed(err, "no runs played: the recording " + error);
   }
   HeadlessOptions headless;
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
+  SessionRecording recording, replay;
+  if (!options.replayPath.empty()) {
+    if (!ReadRecording(options.replayPath, replay, &error)) return Failed(err, "no runs played: " + error);
+    headless.runs = static_cast<int>(replay.runs.size());
+    headless.seed = replay.seed;
+    headless.secondsPerRun = static_cast<float>(replay.frames) / 60.0f;
+    headless.replay = &replay;
+  }
+  if (!options.replayPath.empty()) engine::Screen::SetSize(replay.screenWidth, replay.screenHeight);
+  if (record.IsOpen()) {
+    recording.seed = headless.seed;
+    recording.screenWidth = engine::Screen::Width();
+    recording.screenHeight = engine::Screen::Height();
+    recording.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
+    headless.record = &recording;
+  }
   const auto results = RunHeadless(headless, out);
   if (report.IsOpen() && !report.Write(ReportJson(results, headless.seed), &error)) {
     return Failed(err, "could not write the report: " + error);
+  }
+  if (record.IsOpen() && !record.Write(recording.ToJson(), &error)) {
+    return Failed(err, "could not write the recording: " + error);
   }
   return 0;
 }
@@ -81,21 +135,41 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     OutputFile probe;  // only a check: removed again if it made the file
     if (!probe.Open(options.screenshotPath, &error)) return Failed(err, "no screenshot taken: " + error);
   }
+  OutputFile record;
+  if (!options.recordPath.empty() && !record.Open(options.recordPath, &error)) {
+    return Failed(err, "nothing played: the recording " + error);
+  }
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  SessionRecording recording;
+  if (record.IsOpen()) run.record = &recording;
+  SessionRecording replay;
+  if (!options.replayPath.empty()) {
+    if (!ReadRecording(options.replayPath, replay, &error)) return Failed(err, "nothing shown: " + error);
+    run.seed = replay.seed;
+    run.replay = &replay.runs[0];
+    run.replayFrames = replay.frames;
+    if (replay.runs.size() > 1) out << "convoy: showing run 1 of the " << replay.runs.size() << " recorded\n";
+  }
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;
   switch (RunWindow(run, &message)) {
     case WindowOutcome::Done:
       if (!message.empty()) out << "convoy: " << message << "\n";
+      if (record.IsOpen() && !record.Write(recording.ToJson(), &error)) {
+        return Failed(err, "could not write the recording: " + error);
+      }
       return 0;
-    case WindowOutcome::Failed:
-      return Failed(err, message);
+    case WindowOutcome::Failed: return Failed(err, message);
     case WindowOutcome::NoDisplay:
       if (!options.screenshotPath.empty()) return Failed(err, "no window for the screenshot: " + message);
+      if (run.replay) {
+        return Failed(err, "no window to show the replay in: " + message + " (without --watch it plays headless)");
+      }
       out << "convoy: no display (" << message << "); playing headless instead (convoy --headless)\n";
+      record.Close();  // the headless run opens it again for its own recording
       return RunHeadlessMode(options, out, err);
   }
   return 1;

@@ -7,11 +7,15 @@
 #include <ostream>
 
 #include "app/AutoPlayer.h"
+#include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/RunWatcher.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
 #include "movement/Car.h"
+#include "platform/input/InputRecording.h"
+#include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/SocialSdk.h"
 
@@ -75,14 +79,36 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
   std::vector<RunResult> results;
   RunWatcher watcher;
   {
-    StageSession session(true, true, options.seed);
-    // The social SDK finishes its start-up a few frames in, as it would on a phone.
-    session.world.SetInputPump([] { engine::SocialSdk::Backend().Update(); });
+    // A replay stands a replay player where the built-in player would be, on every load.
+    StageSession session(!options.replay, true, options.seed);
+    auto replayRun = [&](int run) {
+      const auto& runs = options.replay->runs;
+      if (static_cast<size_t>(run - 1) < runs.size()) StartReplay(session, runs[static_cast<size_t>(run - 1)]);
+    };
+    if (options.replay) replayRun(1);
+    // The social SDK finishes its start-up a few frames in, as it would on a phone; a replay's
+    // player puts itself in the pump first.
+    if (!options.replay) session.world.SetInputPump([] { engine::SocialSdk::Backend().Update(); });
+    // A run's recording holds everything up to the next run's load, the panel press included;
+    // what the load itself sets off (the old player letting go of its finger) is stamped with the
+    // next run's first frame, so it goes with the next run, whose player is there to replay it.
+    std::vector<engine::RecordedInput> carried;
     for (int run = 1; run <= options.runs; ++run) {
+      if (options.record) engine::InputRecording::Start();
       const RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
       out << RunLine(r) << '\n';
       results.push_back(r);
       if (run < options.runs) MoveToNextRun(session, run, r.over);
+      if (options.record) {
+        std::vector<engine::RecordedInput> events = std::move(carried);
+        carried.clear();
+        const uint64_t nextFrame = engine::Time::FrameCount() + 1;
+        for (engine::RecordedInput& e : engine::InputRecording::Stop()) {
+          (run < options.runs && e.frame >= nextFrame ? carried : events).push_back(std::move(e));
+        }
+        options.record->runs.push_back(std::move(events));
+      }
+      if (options.replay && run < options.runs) replayRun(run + 1);
     }
   }
   int won = 0, lost = 0, kills = 0, coins = 0;

@@ -9,10 +9,14 @@
 
 namespace app {
 
-OutputFile::~OutputFile() {
+OutputFile::~OutputFile() { Close(); }
+
+void OutputFile::Close() {
   if (fd_ < 0) return;
   ::close(fd_);
+  fd_ = -1;
   if (created_) ::unlink(path_.c_str());
+  created_ = false;
 }
 
 bool OutputFile::Open(const std::string& path, std::string* error) {

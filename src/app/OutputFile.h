@@ -20,6 +20,8 @@ class OutputFile {
   // Replaces the content with `text` and closes the file. False with the reason in `error`.
   bool Write(std::string_view text, std::string* error);
   bool IsOpen() const { return fd_ >= 0; }
+  // Gives the file up unwritten (removed again if Open made it).
+  void Close();
   const std::string& Path() const { return path_; }
 
  private:

@@ -4,6 +4,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/RunWatcher.h"
+#include "app/CommandLine.h"
+#include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include <algorithm>
@@ -30,8 +33,9 @@ namespace {
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
   // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car.
-  StageSession session(true, false, run.seed);
+  // with the bikers closing in on the car; a replay shows the recorded run at that frame.
+  StageSession session(!run.replay, false, run.seed);
+  if (run.replay) StartReplay(session, *run.replay);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;
   if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());
@@ -59,6 +63,23 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   return WindowOutcome::Done;
 }
 
+// Shows a recorded run: the replay player plays it, one fixed 1/60 s step a frame.
+WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
+  StageSession session(false, true, run.seed);
+  StartReplay(session, *run.replay);
+  engine::SdlInput input(window.Handle());
+  for (int frame = 0; frame < run.replayFrames && !input.QuitRequested(); ++frame) {
+    input.PumpEvents();  // for the close button; the replay player feeds the game its input
+    const engine::PixelSize size = window.DrawableSize();
+    engine::Screen::SetSize(size.Width, size.Height);
+    session.world.RunFrame(1.0f / 60.0f);
+    session.world.DrawImmediate();
+    renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+    window.SwapBuffers();
+  }
+  return WindowOutcome::Done;
+}
+
 // The refresh rate of the display the window is on; 0 when SDL cannot tell.
 int DisplayRefreshRate(engine::Window& window) {
   SDL_DisplayMode mode{};
@@ -67,7 +88,8 @@ int DisplayRefreshRate(engine::Window& window) {
   return mode.refresh_rate;
 }
 
-WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t seed) {
+WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
+  const uint32_t seed = run.seed;
   engine::FramePacing::SetRefreshRate(DisplayRefreshRate(window));
   // Sound first: sources take the back end installed when they are made.
   auto sound = engine::OpenAlBackend::Open();
@@ -85,21 +107,26 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
     });
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    int run = session.loads;
+    int runNumber = session.loads;
     float runSeconds = 0.0f;
     bool reported = false;
-    while (!input.QuitRequested()) {
+    // A recorded session is stepped 1/60 s a frame, as a replay plays it; each run (each load of
+    // the level) is a recording of its own.
+    if (run.record) engine::InputRecording::Start();
+    int frames = 0;
+    while (!input.QuitRequested() && frames < kMaxFrames) {
       const uint64_t now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
       const engine::PixelSize size = window.DrawableSize();
       engine::Screen::SetSize(size.Width, size.Height);
-      session.world.RunFrame(std::clamp(dt, 0.0f, 0.25f));
+      session.world.RunFrame(run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f));
+      ++frames;
       if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
       if (watcher.over && !reported) {
         reported = true;
         RunResult r;
-        r.run = run;
+        r.run = runNumber;
         r.won = watcher.won;
         r.over = true;
         r.seconds = runSeconds;
@@ -112,8 +139,12 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
         std::printf("%s\n", RunLine(r).c_str());
         std::fflush(stdout);
       }
-      if (session.loads != run) {
-        run = session.loads;
+      if (session.loads != runNumber) {
+        runNumber = session.loads;
+        if (run.record) {
+          run.record->runs.push_back(engine::InputRecording::Stop());
+          engine::InputRecording::Start();
+        }
         watcher.Reset();
         runSeconds = 0.0f;
         reported = false;
@@ -132,6 +163,13 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
         if (spent < minSeconds) SDL_Delay(static_cast<uint32_t>((minSeconds - spent) * 1000.0));
       }
     }
+    if (run.record) {
+      run.record->seed = run.seed;
+      run.record->frames = std::max(frames, 1);
+      run.record->screenWidth = engine::Screen::Width();
+      run.record->screenHeight = engine::Screen::Height();
+      run.record->runs.push_back(engine::InputRecording::Stop());
+    }
   }
   engine::Audio::Use(nullptr);
   return WindowOutcome::Done;
@@ -146,7 +184,8 @@ static bool HasDisplay() {
 }
 
 WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
-  engine::Random::InitState(run.seed);
+  // The seed of a session's first run, as headless runs and replays take it.
+  engine::Random::InitState(engine::Random::SeedForRun(run.seed, 1));
   const bool playing = run.screenshotPath.empty();
   // SDL falls back to its offscreen driver without a display: fine for pictures, not for play.
   if (playing && !HasDisplay()) {
@@ -172,7 +211,8 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     return WindowOutcome::Failed;
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
-  return Play(*window, *renderer, run.seed);
+  if (run.replay) return Watch(run, *window, *renderer);
+  return Play(run, *window, *renderer);
 }
 
 }  // namespace app

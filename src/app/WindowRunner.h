@@ -3,14 +3,25 @@
 // OpenAL, or rendered for a fixed number of frames and saved as a PNG.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/input/InputRecording.h"
 
 namespace app {
+
+struct SessionRecording;
 
 struct WindowRun {
   uint32_t seed = 1;
   int screenshotFrames = 300;
   std::string screenshotPath;  // set: render and save instead of playing
   bool gunFxPanel = false;     // show the gun effects panel from the start (F3 in play)
+  // Set: a recorded run is shown instead of played, stepped 1/60 s a frame as it was recorded,
+  // for `replayFrames` frames (or until the window is closed).
+  const std::vector<engine::RecordedInput>* replay = nullptr;
+  int replayFrames = 0;
+  // Set: the session played is recorded into it, stepped 1/60 s a frame so that it replays exactly.
+  SessionRecording* record = nullptr;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
@@ -25,8 +26,12 @@ engine::Routine Steering::DoManeuver() {
   if (!follower || !lane) co_return;
   const ObstacleSpawner* spawner = ObstacleSpawner::Instance();
   const engine::Vector2 nextPath = spawner ? spawner->GetNextPathX(follower->DistanceTravelled) : engine::Vector2{};
-  float duration = (nextPath.y - follower->DistanceTravelled) / follower->MovementSpeed;
-  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too.
+  // The time to the row at the present speed, at least 0.2 s. Standing still with the row ahead
+  // the move never ends and the lane holds; standing at the row (or past it) it takes 0.2 s. Said
+  // without dividing by zero.
+  const float speed = follower->MovementSpeed;
+  const float gap = nextPath.y - follower->DistanceTravelled;
+  float duration = speed != 0.0f ? gap / speed : (gap > 0.0f ? std::numeric_limits<float>::infinity() : 0.2f);
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;

@@ -11,9 +11,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
-  for (const Args& args : {Args{"--headless", "--runs", "3", "--frames", "600", "--seed", "42", "--report", "r.json",
-                                "--data-dir", "d"},
-                           Args{"--autoplay", "--runs=3", "--frames=600", "--seed=42", "--report=r.json", "--data-dir=d"}}) {
+  for (const Args& args :
+       {Args{"--headless", "--runs", "3", "--frames", "600", "--seed", "42", "--report", "r.json", "--data-dir", "d"},
+        Args{"--autoplay", "--runs=3", "--frames=600", "--seed=42", "--report=r.json", "--data-dir=d"}}) {
     const ParseResult r = ParseCommandLine(args);
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
@@ -26,6 +26,15 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({"--headless", "--report=--runs"}).options.reportPath, "--runs")
       << "a value starting with -- is allowed when it is joined";
   EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "5184000"}).options.frames, kMaxFrames);
+  const ParseResult replay = ParseCommandLine({"--replay", "r.json", "--report", "out.json"});
+  EXPECT_EQ(replay.error, "");
+  EXPECT_TRUE(replay.options.headless) << "a replay plays headless";
+  for (const Args& shown :
+       {Args{"--replay", "r.json", "--watch"}, Args{"--replay", "r.json", "--screenshot=x.png", "--frames=60"}}) {
+    const ParseResult r = ParseCommandLine(shown);
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless) << "shown in the window";
+  }
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -54,6 +63,15 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--screenshot", "x.png", "--runs", "2"}, "--screenshot"},
       {{"--frames", "10"}, "--frames"},
       {{"--headless", "--runs", "2", "--runs", "3"}, "more than once"},
+      {{"--replay", "r.json", "--seed", "3"}, "--seed cannot be used with --replay"},
+      {{"--replay", "r.json", "--runs", "3"}, "--runs cannot be used with --replay"},
+      {{"--replay", "r.json", "--record", "s.json"}, "--record cannot be used with --replay"},
+      {{"--record", "s.json", "--screenshot", "x.png"}, "--record cannot be used with --screenshot"},
+      {{"--watch"}, "add --replay"},
+      {{"--replay", "r.json", "--watch", "--headless"}, "cannot be used with --headless"},
+      {{"--replay", "r.json", "--watch", "--report", "o.json"}, "--report is for headless runs"},
+      {{"--replay", "r.json", "--frames", "60"}, "--frames cannot be used with --replay"},
+      {{"--headless", "--record", "s.json", "--report=s.json"}, "the same file"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };

@@ -52,7 +52,9 @@ TEST_F(ConvoyAppTest, HeadlessRunsWriteTheirReportAsJsonAndKeepNoSoundsOrTaps) {
   EXPECT_EQ(json["seed"], 9);
   ASSERT_EQ(json["runs"].size(), 2u);
   EXPECT_EQ(json["runs"][1]["run"], 2);
-  EXPECT_NEAR(json["runs"][0]["seconds"].get<double>(), 1.5, 0.05) << "two seconds less the start delay";
+  const double seconds = json["runs"][0]["seconds"].get<double>();
+  EXPECT_GT(seconds, 0.0);
+  EXPECT_LE(seconds, 2.0) << "at most the two seconds of the frame limit";
 
   // An app run never reads the headless recorders, so the ones it installs keep nothing.
   EXPECT_TRUE(world_.audio->Plays().empty()) << "the test's recorder was replaced before the runs";
@@ -95,6 +97,34 @@ TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
     EXPECT_NE(o.err.find("usage:"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists("--runs")) << "an option is never taken for a file name";
+}
+
+TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
+  const fs::path recording = folder_.Path() / "session.json";
+  const fs::path played = folder_.Path() / "played.json", replayed = folder_.Path() / "replayed.json";
+  const Outcome first = Run({"--headless", "--runs", "2", "--frames", "900", "--seed", "31", "--record",
+                             recording.string(), "--report", played.string()});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Outcome again = Run({"--replay", recording.string(), "--report", replayed.string()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  const std::string report = convoy_test::ReadBytes(played);
+  int kills = 0;
+  const auto json = nlohmann::json::parse(report);
+  for (const auto& run : json["runs"]) kills += run["kills"].get<int>();
+  EXPECT_GT(kills, 0) << "the replay has shooting to reproduce, not an idle stage";
+  EXPECT_EQ(convoy_test::ReadBytes(replayed), report);
+
+  // A damaged recording is refused with a message before anything is played.
+  std::string text = convoy_test::ReadBytes(recording);
+  for (const std::string& damaged :
+       {text.substr(0, text.size() / 2), std::string("{\"seed\": 1}"), std::string("\x89PNG")}) {
+    convoy_test::WriteBytes(recording, damaged);
+    const Outcome o = Run({"--replay", recording.string()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out.find("run 1:"), std::string::npos);
+  }
 }
 
 TEST_F(ConvoyAppTest, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {

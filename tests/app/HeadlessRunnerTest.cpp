@@ -25,8 +25,8 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
     {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.55, "kills": 35, "coins": 96, "carHealth": 30},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.53, "kills": 40, "coins": 85, "carHealth": 65},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.52, "kills": 38, "coins": 100, "carHealth": 30}]})");
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.52, "kills": 39, "coins": 89, "carHealth": 65},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "lost", "seconds": 32.2, "kills": 38, "coins": 106, "carHealth": -5}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

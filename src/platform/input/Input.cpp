@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/input/InputRecording.h"
+#include "platform/runtime/Time.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +23,7 @@ struct State {
   std::vector<Touch> touches;
   bool multiTouch = true;
   CursorLockMode lock = CursorLockMode::None;
+  uint64_t inputFrame = 0;  // the frame whose input step ran last
 };
 
 State& state() {
@@ -43,6 +47,7 @@ CursorLockMode Input::CursorLock() { return state().lock; }
 void Input::SetCursorLock(CursorLockMode mode) { state().lock = mode; }
 
 void Input::PressFinger(int fingerId, Vector2 position) {
+  if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Press, fingerId, position);
   if (Finger* f = FindFinger(fingerId)) {
     // Down again before a frame saw it go up: this touch still ends, and a new one begins after.
     if (f->up) f->downAgain = true;
@@ -53,14 +58,17 @@ void Input::PressFinger(int fingerId, Vector2 position) {
 }
 
 void Input::MoveFinger(int fingerId, Vector2 position) {
+  if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Move, fingerId, position);
   if (Finger* f = FindFinger(fingerId)) f->position = position;
 }
 
 void Input::ReleaseFinger(int fingerId) {
+  if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Release, fingerId, {});
   if (Finger* f = FindFinger(fingerId)) f->up = true;
 }
 
 void Input::CancelFinger(int fingerId) {
+  if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Cancel, fingerId, {});
   if (Finger* f = FindFinger(fingerId)) {
     f->up = true;
     f->canceled = true;
@@ -72,8 +80,11 @@ bool Input::IsFingerDown(int fingerId) {
   return f && (!f->up || f->downAgain);
 }
 
+bool Input::InputStepDone() { return state().inputFrame == Time::FrameCount(); }
+
 void Input::BeginFrame() {
   State& s = state();
+  s.inputFrame = Time::FrameCount();
   s.touches.clear();
   size_t kept = 0;
   for (size_t i = 0; i < s.fingers.size(); ++i) {

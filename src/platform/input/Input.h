@@ -42,6 +42,8 @@ class Input {
   static void ReleaseFinger(int fingerId);
   static void CancelFinger(int fingerId);
   static bool IsFingerDown(int fingerId);
+  // Whether this frame's input step has run (false in a device pump before it, true in ticks).
+  static bool InputStepDone();
 
  private:
   friend class World;

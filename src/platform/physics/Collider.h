@@ -49,6 +49,9 @@ class Collider : public Behaviour {
   std::unique_ptr<btCollisionObject> object_;  // when standing on its own
   PhysicsWorld* world_ = nullptr;
   Rigidbody* body_ = nullptr;  // when part of a body's compound
+  // Its place in the order in which its world first saw it touch something: pairs are told in
+  // this order, the same in every world fed the same steps (registry slots are not).
+  uint64_t pairOrder_ = 0;
   Vector3 lastPosition_;
   Quaternion lastRotation_;
   Vector3 lastScale_;

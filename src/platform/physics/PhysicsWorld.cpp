@@ -95,13 +95,20 @@ struct PhysicsWorld::Impl {
   std::vector<Joint*> joints;
   uint64_t syncedChangeCount = ~0ull;
 
+  uint64_t nextPairOrder = 0;
+  uint64_t OrderOf(Collider& c) {
+    if (c.pairOrder_ == 0) c.pairOrder_ = ++nextPairOrder;
+    return c.pairOrder_;
+  }
+
   struct Pair {
-    uint64_t keyA, keyB;
+    uint64_t orderA, orderB;  // the order they are told in
+    uint64_t keyA, keyB;      // their ids, to find them again a step later
     Collider* a;
     Collider* b;
     bool trigger;
     Contact contactForA;
-    bool operator<(const Pair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool operator<(const Pair& o) const { return orderA != o.orderA ? orderA < o.orderA : orderB < o.orderB; }
   };
   std::vector<Pair> current;
   std::vector<Pair> previous;
@@ -402,10 +409,12 @@ void PhysicsWorld::CollectPairs() {
     Collider* a = ColliderOf(manifold->getBody0(), lead.m_index0);
     Collider* b = ColliderOf(manifold->getBody1(), lead.m_index1);
     if (!a || !b || a == b) continue;
-    const bool swap = KeyOf(*b) < KeyOf(*a);
+    const bool swap = m.OrderOf(*b) < m.OrderOf(*a);
     Impl::Pair pair{};
     pair.a = swap ? b : a;
     pair.b = swap ? a : b;
+    pair.orderA = m.OrderOf(*pair.a);
+    pair.orderB = m.OrderOf(*pair.b);
     pair.keyA = KeyOf(*pair.a);
     pair.keyB = KeyOf(*pair.b);
     pair.trigger = pair.a->IsTrigger || pair.b->IsTrigger;
@@ -433,7 +442,7 @@ void PhysicsWorld::CollectPairs() {
   }
   std::sort(m.current.begin(), m.current.end());
   m.current.erase(std::unique(m.current.begin(), m.current.end(),
-                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }),
+                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.orderA == y.orderA && x.orderB == y.orderB; }),
                   m.current.end());
 
   // New pairs begin; vanished trigger pairs leave.

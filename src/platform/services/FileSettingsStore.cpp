@@ -393,7 +393,7 @@ void FileSettingsStore::Save() {
   const fs::path tmp = WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
   std::string reason;
   bool tmpCreated = false;
-  auto fail = [&](std::string why) {
+  auto fail = [&](const std::string& why) {
     if (tmpCreated) ::unlink(tmp.c_str());
     fileInSync_ = false;
     Log::Error("Settings: could not save " + Quoted(file_) + " (" + why +

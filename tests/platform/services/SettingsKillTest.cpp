@@ -58,7 +58,8 @@ TEST(SettingsKillTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
   convoy_test::TempFolder folder;
   if (onMemory) ::unsetenv("TMPDIR");
   const auto dir = folder.Path() / "data";
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      ::mmap(nullptr, sizeof(std::atomic<int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(shared, MAP_FAILED);
   auto* finished = new (shared) std::atomic<int64_t>(0);
 
@@ -86,7 +87,8 @@ TEST(SettingsKillTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
     inFlightSeen += inFlight && !last;
     std::string held;
     for (const auto& [key, value] : values) held += " " + key + "=" + std::to_string(value);
-    ASSERT_TRUE(last || inFlight) << "kill " << kills << " after write " << done << ": the file holds neither write:" << held;
+    ASSERT_TRUE(last || inFlight) << "kill " << kills << " after write " << done
+                                  << ": the file holds neither write:" << held;
   }
   EXPECT_GE(kills, kFewestKills) << "the time bound cut the run far too short";
   RecordProperty("kills", kills);
