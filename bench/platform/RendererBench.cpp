@@ -156,24 +156,18 @@ void BM_RenderInstancedBoxes(benchmark::State& state) {
   testing_support::TestWorld world;
   Screen::SetSize(kWidth, kHeight);
   AddCamera(world);
-  BuildBoxes(world, static_cast<int>(state.range(0)));
+  BuildBoxes(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   RunFrames(state, world);
 }
-BENCHMARK(BM_RenderInstancedBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The boxes alone, no interface: the same picture as the hand-written OpenGL baseline below.
-void BM_RenderPlainBoxes(benchmark::State& state) {
-  if (!Context().renderer) {
-    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
-    return;
-  }
-  testing_support::TestWorld world;
-  Screen::SetSize(kWidth, kHeight);
-  AddCamera(world);
-  BuildBoxes(world, static_cast<int>(state.range(0)), false);
-  RunFrames(state, world);
-}
-BENCHMARK(BM_RenderPlainBoxes)->Arg(883)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Boxes and whether a HUD is drawn over them; without it, the same picture as the hand-written
+// OpenGL baseline below.
+BENCHMARK(BM_RenderInstancedBoxes)
+    ->ArgNames({"boxes", "hud"})
+    ->Args({883, 1})
+    ->Args({2000, 1})
+    ->Args({883, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The game's own stage a few seconds into a run: road, scenery, car, bikers, gun and HUD.
 void BM_RenderStage(benchmark::State& state) {
