@@ -16,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/StageScene.h"
 #include "platform/render/InstancedDraws.h"
@@ -77,7 +78,7 @@ void AddCamera(testing_support::TestWorld& world) {
   });
 }
 
-void BuildBoxes(testing_support::TestWorld& world, int count) {
+void BuildBoxes(testing_support::TestWorld& world, int count, bool hud = true) {
   RenderSettings::FogEnabled = true;
   RenderSettings::FogStart = 20.0f;
   RenderSettings::FogEnd = 120.0f;
@@ -98,6 +99,7 @@ void BuildBoxes(testing_support::TestWorld& world, int count) {
       });
     });
   }
+  if (!hud) return;
   // A HUD's worth of interface: bars and labels.
   world.Spawn("hud", [](SceneObject& canvas) {
     canvas.AddComponent<Canvas>();
@@ -157,10 +159,18 @@ void BM_RenderInstancedBoxes(benchmark::State& state) {
   testing_support::TestWorld world;
   Screen::SetSize(kWidth, kHeight);
   AddCamera(world);
-  BuildBoxes(world, static_cast<int>(state.range(0)));
+  BuildBoxes(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   RunFrames(state, world);
 }
-BENCHMARK(BM_RenderInstancedBoxes)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Boxes and whether a HUD is drawn over them; without it, the same picture as the hand-written
+// OpenGL baseline below.
+BENCHMARK(BM_RenderInstancedBoxes)
+    ->ArgNames({"boxes", "hud"})
+    ->Args({883, 1})
+    ->Args({2000, 1})
+    ->Args({883, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The game's own stage a few seconds into a run: road, scenery, car, bikers, gun and HUD.
 void BM_RenderStage(benchmark::State& state) {
@@ -259,6 +269,170 @@ void BM_RenderSceneryMeshRenderers(benchmark::State& state) {
   state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
 }
 BENCHMARK(BM_RenderSceneryMeshRenderers)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The baselines: the same boxes drawn by hand-written OpenGL, one instanced call under a shader
+// that does the renderer's per-pixel work (colour, one light, linear fog) and nothing else, with
+// the instance matrices uploaded each frame as the renderer does. The second one also draws a
+// ground slab under them, last, the way the stage's road and ground cover most of the screen.
+constexpr const char* kRawVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = mat3(model) * aNormal;
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
+}
+)";
+constexpr const char* kRawFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec3 uColor;
+uniform vec3 uToLight;
+uniform vec3 uCamera;
+out vec4 fragColor;
+void main() {
+  vec3 rgb = uColor * (0.4 + 0.8 * max(dot(normalize(vNormal), uToLight), 0.0));
+  float fog = clamp((120.0 - distance(vWorld, uCamera)) / 100.0, 0.0, 1.0);
+  fragColor = vec4(mix(vec3(0.6, 0.7, 0.8), rgb, fog), 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+struct RawMesh {
+  GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+  GLsizei indexCount = 0;
+};
+
+RawMesh Upload(const Mesh& mesh) {
+  RawMesh m;
+  std::vector<float> interleaved;
+  for (size_t i = 0; i < mesh.Positions.size(); ++i) {
+    const Vector3 p = mesh.Positions[i];
+    const Vector3 n = mesh.Normals[i];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &m.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
+               mesh.Indices.data(), GL_STATIC_DRAW);
+  m.indexCount = static_cast<GLsizei>(mesh.Indices.size());
+  glGenBuffers(1, &m.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float), reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
+void Release(RawMesh& m) {
+  glDeleteBuffers(1, &m.vertices);
+  glDeleteBuffers(1, &m.indices);
+  glDeleteBuffers(1, &m.instances);
+  glDeleteVertexArrays(1, &m.vao);
+}
+
+void DrawRaw(const RawMesh& m, const std::vector<float>& matrices, GLint colorUniform, Color color) {
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(matrices.size() * sizeof(float)), matrices.data(),
+               GL_STREAM_DRAW);
+  glUniform3f(colorUniform, color.r, color.g, color.b);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(matrices.size() / 16));
+}
+
+void RawBoxes(benchmark::State& state, bool ground) {
+  Gl& gl = Context();
+  if (!gl.renderer) {
+    state.SkipWithError(("no OpenGL context: " + gl.error).c_str());
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  testing_support::TestWorld world;
+  Screen::SetSize(kWidth, kHeight);
+  AddCamera(world);
+  const Camera& camera = *world.scene().FindFirst<Camera>();
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  const Vector3 eye = camera.transform().Position();
+  const Vector3 toLight = -(Quaternion::Euler(50, -30, 0) * Vector3::Forward());
+
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, kRawVertex));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kRawFragment));
+  glLinkProgram(program);
+  RawMesh box = Upload(Mesh::Box(Vector3::One()));
+  RawMesh slab = Upload(Mesh::Plane(1.0f, 1.0f, 1));
+  const int across = 40;
+  std::vector<float> boxes, slabs;
+  for (int i = 0; i < count; ++i) {
+    const Matrix4x4 model =
+        Matrix4x4::TRS({(i % across - across / 2) * 2.0f, 0.5f, (i / across) * 2.0f},
+                       Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0), Vector3::One());
+    boxes.insert(boxes.end(), std::begin(model.m), std::end(model.m));
+  }
+  const Matrix4x4 slabModel = Matrix4x4::TRS({0, -0.05f, 0}, Quaternion::Identity(), {3000, 1, 3000});
+  slabs.assign(std::begin(slabModel.m), std::end(slabModel.m));
+
+  for (auto _ : state) {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.6f, 0.7f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
+    const GLint color = glGetUniformLocation(program, "uColor");
+    DrawRaw(box, boxes, color, Color{0.8f, 0.3f, 0.2f});
+    if (ground) DrawRaw(slab, slabs, color, Color{0.3f, 0.6f, 0.25f});
+    gl.window->SwapBuffers();
+    glFinish();
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  Release(box);
+  Release(slab);
+  glDeleteProgram(program);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["instances"] = count + (ground ? 1 : 0);
+}
+
+void BM_RawGlBoxes(benchmark::State& state) { RawBoxes(state, false); }
+BENCHMARK(BM_RawGlBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawGlBoxesOnGround(benchmark::State& state) { RawBoxes(state, true); }
+BENCHMARK(BM_RawGlBoxesOnGround)->Arg(883)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

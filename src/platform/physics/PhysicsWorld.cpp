@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletMemoryPool.h"
@@ -127,12 +129,14 @@ struct PhysicsWorld::Impl {
 
   // For each layer, the layers whose colliders never meet it.
   uint32_t ignoredLayers[32] = {};
+  bool anyIgnored = false;
 
   bool LayersMeet(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (!anyIgnored) return true;
     const auto groupA = static_cast<uint32_t>(a->getBroadphaseHandle()->m_collisionFilterGroup);
     const auto groupB = static_cast<uint32_t>(b->getBroadphaseHandle()->m_collisionFilterGroup);
-    for (int layer = 0; layer < 32; ++layer) {
-      if ((groupA & (1u << layer)) && (groupB & ~ignoredLayers[layer])) return true;
+    for (uint32_t bits = groupA; bits != 0; bits &= bits - 1) {
+      if (groupB & ~ignoredLayers[std::countr_zero(bits)]) return true;
     }
     return false;
   }
@@ -242,6 +246,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     a &= ~(1u << layerB);
     b &= ~(1u << layerA);
   }
+  impl_->anyIgnored = std::any_of(std::begin(impl_->ignoredLayers), std::end(impl_->ignoredLayers),
+                                  [](uint32_t layers) { return layers != 0; });
 }
 
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }

@@ -4,6 +4,13 @@
 // step: new pairs give contact begins (or trigger enters), vanished trigger pairs give trigger
 // leaves. Calls go to the components of each collider's object, and also to its body's object
 // when that is another one.
+//
+// Which pairs are tested: those whose layers have not been kept apart (IgnoreLayerCollision), and
+// of those, every pair with a dynamic body in it, but a pair of static and kinematic colliders only
+// while a component on either side hears contacts or triggers (overrides one of their calls);
+// such a pair moves nothing, so testing it unheard would change nothing. A pair that starts being
+// heard while its colliders already touch reports its contact begin (or trigger enter) then.
+// Bullet's own memory comes from BulletMemoryPool, so pairs coming and going allocate nothing.
 #include <cstdint>
 #include <memory>
 #include <span>

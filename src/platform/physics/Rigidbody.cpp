@@ -38,7 +38,8 @@ void Rigidbody::OnEnable() {
   writtenRotation_ = transform().Rotation();
 
   // Adopt the colliders below that belong to this body and already stand on their own.
-  std::vector<Collider*> found;
+  std::vector<Collider*>& found = found_;  // kept, so a body enabled again allocates nothing here
+  found.clear();
   sceneObject().GetComponentsInChildren<Collider>(found);
   for (Collider* c : found) {
     if (c->IsTrigger || !c->IsActiveAndEnabled() || !c->world_ || c->body_ || dynamic_cast<MeshCollider*>(c)) continue;

@@ -95,6 +95,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btCollisionShape> empty_;
   std::unique_ptr<btDefaultMotionState> motion_;
   std::vector<Collider*> colliders_;  // compound child i is colliders_[i]
+  std::vector<Collider*> found_;      // colliders below, gathered when enabled
   PhysicsWorld* world_ = nullptr;
   bool inWorld_ = false;
   Vector3 writtenPosition_;

@@ -68,6 +68,7 @@ class Component : public Object {
 
   SceneObject* owner_ = nullptr;
   uint32_t routineHead_ = 0;  // intrusive list of this component's routines in the scheduler
+  uint32_t tickSlot_ = 0;     // its place in the scene's tick list, when it ticks
   bool created_ = false;      // OnCreate ran
   bool live_ = false;         // OnEnable ran without a matching OnDisable
   bool started_ = false;      // OnFirstFrame ran

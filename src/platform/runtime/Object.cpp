@@ -7,11 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  bool dying = false;
-};
+using Slot = ObjectRegistry::Slot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stands for the null id
@@ -32,14 +28,6 @@ Object::~Object() { ObjectRegistry::Unregister(id_); }
 bool Object::IsAlive() const { return ObjectRegistry::Resolve(id_) == this; }
 void Object::MarkDestroyed() { ObjectRegistry::MarkDying(id_); }
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  Table& t = table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  if (s.generation != id.generation || s.dying) return nullptr;
-  return s.object;
-}
-
 size_t ObjectRegistry::LiveCount() { return table().live; }
 
 ObjectId ObjectRegistry::Register(Object* object) {
@@ -51,6 +39,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    slots_ = t.slots.data();
+    slotCount_ = t.slots.size();
   }
   Slot& s = t.slots[index];
   s.object = object;

@@ -37,15 +37,31 @@ class Object {
 // The process-wide table behind every `Ref`.
 class ObjectRegistry {
  public:
-  static Object* Resolve(ObjectId id);  // null when freed or marked for destruction
+  // Null when freed or marked for destruction. Inline: every Ref use goes through it.
+  static Object* Resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.generation != id.generation || s.dying) return nullptr;
+    return s.object;
+  }
   static bool IsAlive(ObjectId id) { return Resolve(id) != nullptr; }
   static size_t LiveCount();
+
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool dying = false;
+  };
 
  private:
   friend class Object;
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
   static void MarkDying(ObjectId id);
+
+  // The table's slots as of its last growth (it lives in Object.cpp).
+  static inline const Slot* slots_ = nullptr;
+  static inline size_t slotCount_ = 0;
 };
 
 [[noreturn]] void FailDeadReference(const char* typeName);

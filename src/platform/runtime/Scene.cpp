@@ -112,9 +112,18 @@ void Scene::Deactivate(SceneObject& object) {
   for (size_t i = 0; i < t.ChildCount(); ++i) Deactivate(t.Child(i).sceneObject());
 }
 
+void Scene::SetLive(Component& component, bool live) {
+  component.live_ = live;
+  if (component.wantsTick_) tickLive_[component.tickSlot_] = live;
+}
+
 void Scene::Register(Component& component) {
   components_.push_back(&component);
-  if (component.wantsTick_) tickers_.push_back(static_cast<Behaviour*>(&component));
+  if (component.wantsTick_) {
+    component.tickSlot_ = static_cast<uint32_t>(tickers_.size());
+    tickers_.push_back(static_cast<Behaviour*>(&component));
+    tickLive_.push_back(component.live_);
+  }
   if (component.wantsPhysicsStep_) physicsSteppers_.push_back(&component);
   if (component.wantsDrawImmediate_) drawers_.push_back(&component);
 }
@@ -128,14 +137,14 @@ void Scene::CreateComponent(Component& component) {
 
 void Scene::EnableComponent(Component& component) {
   if (component.live_ || !component.created_ || component.destroyed_) return;
-  component.live_ = true;
+  SetLive(component, true);
   if (!component.started_) QueueFirstFrame(component);
   component.OnEnable();
 }
 
 void Scene::DisableComponent(Component& component) {
   if (!component.live_) return;
-  component.live_ = false;
+  SetLive(component, false);
   component.OnDisable();
 }
 
@@ -204,11 +213,11 @@ void Scene::FlushDestroyed() {
       anyComponent = true;
     }
     for (SceneObject* o : objects) {
-      ForSubtree(*o, [](SceneObject& s) {
+      ForSubtree(*o, [this](SceneObject& s) {
         for (size_t i = 0; i < s.components_.size(); ++i) {
           Component& c = *s.components_[i];
           if (c.live_) {
-            c.live_ = false;
+            SetLive(c, false);
             c.OnDisable();
           }
         }
@@ -237,6 +246,11 @@ void Scene::FlushDestroyed() {
   };
   drop(components_);
   drop(tickers_);
+  tickLive_.resize(tickers_.size());
+  for (size_t i = 0; i < tickers_.size(); ++i) {
+    tickers_[i]->tickSlot_ = static_cast<uint32_t>(i);
+    tickLive_[i] = tickers_[i]->live_;
+  }
   drop(physicsSteppers_);
   drop(drawers_);
   drop(firstFramePending_);
@@ -291,6 +305,7 @@ void Scene::Unload() {
   objects_.clear();
   components_.clear();
   tickers_.clear();
+  tickLive_.clear();
   physicsSteppers_.clear();
   drawers_.clear();
   firstFramePending_.clear();
@@ -336,8 +351,11 @@ void Scene::RunPhysicsSteps() {
 }
 
 void Scene::RunTicks() {
+  // The live flags sit side by side, so the many behaviours that are off (pooled enemies, hidden
+  // parts) are passed over without reading them.
   const size_t count = tickers_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (!tickLive_[i]) continue;
     Behaviour* b = tickers_[i];
     if (b->started_ && b->IsActiveAndEnabled()) b->Tick();
   }

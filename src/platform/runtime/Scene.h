@@ -1,6 +1,7 @@
 #pragma once
 // The scene: every scene object, in creation order, and the per-frame lists the world runs over.
 // Built by a builder function, which it keeps so that it can reload itself.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,7 @@ class Scene {
   void CreateComponent(Component& component);
   void QueueFirstFrame(Component& component);
   void EnableComponent(Component& component);
+  void SetLive(Component& component, bool live);
   void DisableComponent(Component& component);
   void MarkDestroyed(SceneObject& object);
   void FlushDestroyed();
@@ -112,6 +114,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order
   std::vector<Behaviour*> tickers_;
+  std::vector<uint8_t> tickLive_;  // tickers_[i]'s live flag, kept in step with it
   std::vector<Component*> physicsSteppers_;
   std::vector<Component*> drawers_;
   std::vector<Component*> firstFramePending_;
