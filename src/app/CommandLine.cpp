@@ -26,6 +26,7 @@ std::string Check(const Options& o, const std::set<std::string>& given) {
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
   if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
+  if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
   if (given.count("--frames") && !o.headless && !screenshot) {
     return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
   }
@@ -48,6 +49,7 @@ std::string Usage() {
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
+         "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
@@ -120,6 +122,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value(o.reportPath);
     } else if (name == "--screenshot") {
       value(o.screenshotPath);
+    } else if (name == "--scene") {
+      if (value(text)) {
+        if (text == "stage") {
+          o.scene = SceneKind::Stage;
+        } else if (text == "ride") {
+          o.scene = SceneKind::Ride;
+        } else {
+          result.error = "--scene needs stage or ride, not \"" + text + "\"";
+        }
+      }
     } else {
       result.error = "unknown option \"" + args[i] + "\"";
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 // The largest --frames: a day of play at 60 frames a second, far beyond any run, and small
@@ -21,6 +23,7 @@ struct Options {
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
+  SceneKind scene = SceneKind::Stage;  // --scene stage|ride
 };
 
 struct ParseResult {

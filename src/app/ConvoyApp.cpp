@@ -39,6 +39,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
   HeadlessOptions headless;
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
+  headless.scene = options.scene;
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
   const auto results = RunHeadless(headless, out);
   if (report.IsOpen() && !report.Write(ReportJson(results, headless.seed), &error)) {
@@ -84,6 +85,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  run.scene = options.scene;
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;

@@ -40,7 +40,8 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
     if (startFrame < 0 && watcher.started) startFrame = frame;
   }
   result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) * kFrameTime;
-  result.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+  result.carHealth = session.Health();
+  result.ride = session.kind == SceneKind::Ride;
   result.over = watcher.over;
   result.won = watcher.won;
   result.kills = watcher.kills;
@@ -66,8 +67,9 @@ void MoveToNextRun(StageSession& session, int run, bool ended) {
 std::string RunLine(const RunResult& r) {
   char line[220];
   std::snprintf(line, sizeof line,
-                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, car health %d", r.run,
-                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);
+                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, %s health %d", r.run,
+                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.ride ? "rider" : "car",
+                r.carHealth);
   return line;
 }
 
@@ -75,7 +77,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
   std::vector<RunResult> results;
   RunWatcher watcher;
   {
-    StageSession session(true, true, options.seed);
+    StageSession session(true, true, options.seed, options.scene);
     // The social SDK finishes its start-up a few frames in, as it would on a phone.
     session.world.SetInputPump([] { engine::SocialSdk::Backend().Update(); });
     for (int run = 1; run <= options.runs; ++run) {
@@ -118,7 +120,7 @@ std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
                     {"seconds", hundredths(r.seconds)},
                     {"kills", r.kills},
                     {"coins", r.coins},
-                    {"carHealth", r.carHealth}});
+                    {r.ride ? "riderHealth" : "carHealth", r.carHealth}});
   }
   const nlohmann::ordered_json report = {{"seed", seed}, {"runs", std::move(runs)}};
   return report.dump(2) + "\n";

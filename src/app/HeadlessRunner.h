@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 struct RunResult {
@@ -17,7 +19,8 @@ struct RunResult {
   float seconds = 0.0f;
   int kills = 0;
   int coins = 0;
-  int carHealth = 0;
+  int carHealth = 0;  // the rider's health in the ride
+  bool ride = false;
   int stage = 0;     // "GameStage" when the run started
   int location = 0;  // "LocationIndex" when the run started
   int level = 0;     // "Level" when the run started
@@ -28,6 +31,7 @@ struct HeadlessOptions {
   uint32_t seed = 1;
   float secondsPerRun = 90.0f;
   std::string reportPath;  // empty: no report file
+  SceneKind scene = SceneKind::Stage;
 };
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out);

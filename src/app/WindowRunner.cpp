@@ -30,8 +30,9 @@ namespace {
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
   // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car.
-  StageSession session(true, false, run.seed);
+  // with the bikers closing in on the car; in the ride it keeps its hands still and rides into
+  // the rows.
+  StageSession session(true, false, run.seed, run.scene);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;
   if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());
@@ -67,7 +68,7 @@ int DisplayRefreshRate(engine::Window& window) {
   return mode.refresh_rate;
 }
 
-WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t seed) {
+WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t seed, SceneKind scene) {
   engine::FramePacing::SetRefreshRate(DisplayRefreshRate(window));
   // Sound first: sources take the back end installed when they are made.
   auto sound = engine::OpenAlBackend::Open();
@@ -75,7 +76,7 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
   engine::Audio::Use(sound);
   {
     RunWatcher watcher;
-    StageSession session(false, true, seed);
+    StageSession session(false, true, seed, scene);
     engine::SdlInput input(window.Handle());
     // The social SDK hides the game while the window is in the background.
     input.OnShownChanged = [](bool shown) { engine::SocialSdk::Backend().AppShown(shown); };
@@ -105,7 +106,8 @@ WindowOutcome Play(engine::Window& window, engine::Renderer& renderer, uint32_t 
         r.seconds = runSeconds;
         r.kills = watcher.kills;
         r.coins = watcher.coinsEarned;
-        r.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+        r.carHealth = session.Health();
+        r.ride = session.kind == SceneKind::Ride;
         r.stage = watcher.stage;
         r.location = watcher.location;
         r.level = watcher.level;
@@ -172,7 +174,7 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     return WindowOutcome::Failed;
   }
   if (!run.screenshotPath.empty()) return TakeScreenshot(run, *window, *renderer, message);
-  return Play(*window, *renderer, run.seed);
+  return Play(*window, *renderer, run.seed, run.scene);
 }
 
 }  // namespace app

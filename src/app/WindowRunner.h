@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 struct WindowRun {
@@ -11,6 +13,7 @@ struct WindowRun {
   int screenshotFrames = 300;
   std::string screenshotPath;  // set: render and save instead of playing
   bool gunFxPanel = false;     // show the gun effects panel from the start (F3 in play)
+  SceneKind scene = SceneKind::Stage;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

@@ -26,6 +26,9 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({"--headless", "--report=--runs"}).options.reportPath, "--runs")
       << "a value starting with -- is allowed when it is joined";
   EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "5184000"}).options.frames, kMaxFrames);
+  EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
+  EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
+  EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -54,6 +57,9 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--screenshot", "x.png", "--runs", "2"}, "--screenshot"},
       {{"--frames", "10"}, "--frames"},
       {{"--headless", "--runs", "2", "--runs", "3"}, "more than once"},
+      {{"--scene", "moon"}, "--scene needs stage or ride, not \"moon\""},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene", "ride", "--gun-fx-panel"}, "the ride has no gun"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };
