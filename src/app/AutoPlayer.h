@@ -39,7 +39,7 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<game::PickUpsSpawner> PickUps;     // may be absent
   // The ride's touch mover: set, it steers the rider instead of aiming a gun.
   engine::Ref<game::PlayerMovement> Mover;
-  float SteerStep = 24.0f;  // most finger pixels a frame while steering
+  float SteerStep = 24.0f;        // most finger pixels a frame while steering
   float StartDelay = 0.5f;        // real seconds a panel is up before its button is pressed
   float Gain = 0.35f;             // finger pixels per pixel of aiming error, each frame
   float ThreatRange = 30.0f;      // road distance from the car within which a biker is a threat

@@ -23,7 +23,8 @@ struct Options {
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
-  SceneKind scene = SceneKind::Stage;  // --scene stage|ride
+  // --scene stage|ride
+  SceneKind scene = SceneKind::Stage;
 };
 
 struct ParseResult {

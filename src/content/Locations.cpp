@@ -150,8 +150,9 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roa
     if (index == 0 && templateModel) {
       preset.PlayerModel = *templateModel;
     } else if (lane) {
-      preset.PlayerModel = MakeCarModel(*lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
-                                        Material(theme.name + "CarCabin", theme.carCabin));
+      preset.PlayerModel =
+          MakeCarModel(*lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
+                       Material(theme.name + "CarCabin", theme.carCabin));
     }
     SceneObject& scenery = scene.CreateObject(theme.name, &root.transform());
     MakeLocationScenery(scenery, player, theme);

@@ -251,14 +251,15 @@ Ride BuildRide(engine::Scene& scene) {
     ride.Rider = &MakeRider(scene, road, *bar, healthPanel, ride.Mover);
     game::PathFollower& player = *ride.Rider->PathFol;
 
-    ride.Obstacles = &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
-      s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
-      s.PlayerPathFollower = player;
-      s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
-      s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
-      s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-      s.AheadOfPlayer = Tuning::RowsAhead;
-    });
+    ride.Obstacles =
+        &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
+          s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+          s.PlayerPathFollower = player;
+          s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
+          s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+          s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+          s.AheadOfPlayer = Tuning::RowsAhead;
+        });
     ride.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), player, nullptr, nullptr);
 
     SceneObject& canvas = scene.CreateObject("Canvas");

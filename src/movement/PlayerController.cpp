@@ -47,9 +47,7 @@ void PlayerController::OnGameStateChange(GameStateAction state) {
       SetToStart();
       SetToRace();
       break;
-    case GameStateAction::FirstGameOver:
-      SetGameOver();
-      break;
+    case GameStateAction::FirstGameOver: SetGameOver(); break;
     case GameStateAction::GameOver:
       StopShooting();
       SetGameOver();
@@ -58,14 +56,11 @@ void PlayerController::OnGameStateChange(GameStateAction state) {
       if (_shakeCor) StopRoutine(_shakeCor);
       if (PanelAnimator* bullets = BulletBarAnim.Get()) bullets->FadeOut();
       break;
-    case GameStateAction::Continue:
-      Continue();
-      break;
+    case GameStateAction::Continue: Continue(); break;
     case GameStateAction::Win:
       if (engine::ParticleEffect* win = WinPs.Get()) win->Play();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -35,11 +35,8 @@ void PlayerMovement::OnGameStateChange(GameStateAction state) {
       SetEnabled(false);
       _touching = false;
       break;
-    case GameStateAction::Continue:
-      SetEnabled(true);
-      break;
-    default:
-      break;
+    case GameStateAction::Continue: SetEnabled(true); break;
+    default: break;
   }
 }
 
@@ -66,8 +63,7 @@ void PlayerMovement::Tick() {
         GameEvents::ControlAction(PlayerControlAction::StoppedMoving);
         break;
       case engine::TouchPhase::Stationary:
-      case engine::TouchPhase::Canceled:
-        break;
+      case engine::TouchPhase::Canceled: break;
     }
   }
   const float x = engine::Mathf::Lerp(transform().LocalPosition().x, _targetPositionX, dt * LagSpeed);

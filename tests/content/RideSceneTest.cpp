@@ -55,7 +55,9 @@ TEST_F(RideSceneTest, SteeringTheBuiltInPlayerRidesThroughTheGaps) {
   const content::Ride& ride = session.ride;
   ASSERT_NE(ride.Rider, nullptr);
   ASSERT_NE(ride.Mover, nullptr);
-  ASSERT_TRUE(FramesUntil(session, [&] { return ride.Mover->IsEnabled(); }, 120)) << "the start press";
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return ride.Mover->IsEnabled(); }, 120))
+      << "the start press";
   const float start = ride.Rider->PathFol->DistanceTravelled;
   float widest = 0.0f;
   for (int i = 0; i < 60 * 30; ++i) {
@@ -79,7 +81,8 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
   engine::SceneObject& endPanel = *ride.Flow.Manager->EndPanel;
   engine::SceneObject& continueButton = ride.Flow.ContinueButton->sceneObject();
 
-  ASSERT_TRUE(FramesUntil(session, [&] { return Count(log.states, GameStateAction::FirstGameOver) == 1; }, 60 * 40));
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return Count(log.states, GameStateAction::FirstGameOver) == 1; }, 60 * 40));
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   EXPECT_TRUE(endPanel.ActiveSelf());
   EXPECT_TRUE(continueButton.ActiveInHierarchy());
@@ -89,7 +92,8 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
   EXPECT_EQ(rider.PathFol->DistanceTravelled, downAt) << "frozen while the offer is up";
 
   // The player presses the button after half a second of real time, frozen game or not.
-  ASSERT_TRUE(FramesUntil(session, [&] { return Count(log.states, GameStateAction::Continue) == 1; }, 60));
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return Count(log.states, GameStateAction::Continue) == 1; }, 60));
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_FALSE(endPanel.ActiveSelf());
   EXPECT_EQ(rider.CurHp(), 100.0f);
@@ -97,14 +101,19 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
   for (int i = 0; i < 30; ++i) Frame(session);
   EXPECT_GT(rider.PathFol->DistanceTravelled, downAt + 5.0f) << "the run goes on";
 
-  ASSERT_TRUE(FramesUntil(session, [&] { return Count(log.states, GameStateAction::GameOver) == 1; }, 60 * 40));
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return Count(log.states, GameStateAction::GameOver) == 1; }, 60 * 40));
   EXPECT_EQ(Count(log.states, GameStateAction::FirstGameOver), 1);
   EXPECT_EQ(rider.CurHp(), 0.0f);
   EXPECT_FALSE(rider.BikeModelParent->ActiveSelf());
-  ASSERT_TRUE(FramesUntil(session, [&] { return endPanel.ActiveSelf(); }, 90)) << "the end panel, a second later";
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return endPanel.ActiveSelf(); }, 90))
+      << "the end panel, a second later";
   EXPECT_FALSE(continueButton.ActiveInHierarchy()) << "no second continue";
   EXPECT_EQ(session.loads, 1);
-  ASSERT_TRUE(FramesUntil(session, [&] { return session.loads == 2; }, 90)) << "the retry reloads the ride";
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return session.loads == 2; }, 90))
+      << "the retry reloads the ride";
   EXPECT_EQ(log.states, (std::vector<GameStateAction>{GameStateAction::GamePreStart, GameStateAction::GameStart,
                                                       GameStateAction::FirstGameOver, GameStateAction::Continue,
                                                       GameStateAction::GameOver}));

@@ -137,7 +137,7 @@ TEST_F(PlayerMovementTest, ALossStopsTheMoverUntilContinueOrStart) {
     world.Step();
     EXPECT_EQ(mover->TargetPositionX(), 0.0f);
     GameEvents::GameStateChange(loss == GameStateAction::FirstGameOver ? GameStateAction::Continue
-                                                                        : GameStateAction::GameStart);
+                                                                       : GameStateAction::GameStart);
     EXPECT_TRUE(mover->IsEnabled());
   }
 }
