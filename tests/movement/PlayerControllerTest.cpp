@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "enemies/Enemy.h"
+#include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Canvas.h"
@@ -52,6 +54,8 @@ class PlayerControllerTest : public ::testing::Test {
   SceneObject* camera = nullptr;
   engine::Collider* rock = nullptr;  // tagged "Obstacle", with no obstacle above it
   Panel hp, bullets, coins;
+  engine::ParticleEffect* range = nullptr;
+  const engine::Gradient noEnemies{engine::Color(0.2f, 0.9f, 0.3f, 1.0f), engine::Color(0.2f, 0.9f, 0.3f, 0.0f)};
   const engine::Quaternion cameraStart = engine::Quaternion::Euler(30.0f, 0.0f, 0.0f);
 
   Panel MakePanel(const char* name) {
@@ -94,6 +98,7 @@ class PlayerControllerTest : public ::testing::Test {
       camera = &o.scene().CreateObject("Camera", &o.transform());
       camera->transform().SetLocalRotation(cameraStart);
       SceneObject& model = o.scene().CreateObject("Model", &o.transform());
+      range = &o.scene().CreateObject("Range", &o.transform()).AddComponent<engine::ParticleEffect>();
       SceneObject& bike = o.scene().CreateObject("Bike", &o.transform());
       auto& rb = bike.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
       auto& collider = bike.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.IsTrigger = true; });
@@ -111,6 +116,8 @@ class PlayerControllerTest : public ::testing::Test {
         p.HpBarAnimator = *hp.animator;
         p.BulletBarAnim = *bullets.animator;
         p.CoinCountAnim = *coins.animator;
+        p.RangePs = *range;
+        p.NoEnemiesColor = noEnemies;
       });
     });
     world.Step();
@@ -215,6 +222,40 @@ TEST_F(PlayerControllerTest, AHitShrinksTheObstacleAboveTheCollider) {
   EXPECT_EQ(world.haptics->Strengths(), std::vector<engine::HapticStrength>{engine::HapticStrength::Heavy});
   StepSeconds(0.6f);
   EXPECT_FALSE(obstacle->sceneObject().ActiveSelf());
+}
+
+TEST_F(PlayerControllerTest, AnEnemyLeavingTheRangeIsDroppedAndTheLastOneShowsNoEnemies) {
+  Build(true);
+  auto makeEnemy = [&](const char* name, engine::Collider*& hit) -> game::Enemy& {
+    game::Enemy* enemy = nullptr;
+    world.Spawn(name, [&](SceneObject& o) {
+      SceneObject& box = o.scene().CreateObject("Hit", &o.transform());
+      box.Tag = "Enemy";
+      hit = &box.AddComponent<engine::BoxCollider>();
+      enemy = &o.AddComponent<game::Enemy>();
+    });
+    return *enemy;
+  };
+  engine::Collider *hitA = nullptr, *hitB = nullptr;
+  game::Enemy& a = makeEnemy("EnemyA", hitA);
+  game::Enemy& b = makeEnemy("EnemyB", hitB);
+  for (game::Enemy* e : {&a, &b}) {
+    rider->AddTarget(e);
+    e->AddTarget(rider);
+  }
+  const engine::Color targeting(1.0f, 0.2f, 0.1f, 1.0f);
+  range->ColorOverLifetime = engine::Gradient(targeting, targeting);
+  auto rangeColour = [&] { return range->ColorOverLifetime->ColorKeys().front().color; };
+
+  rider->OnTrigExit(*hitA);
+  EXPECT_EQ(rider->CurTargets, std::vector<game::BaseBiker*>{&b});
+  EXPECT_TRUE(a.CurTargets.empty());
+  EXPECT_EQ(rangeColour(), targeting) << "one enemy is still targeted";
+  rider->OnTrigExit(*rock);  // not an enemy: nothing changes
+  EXPECT_EQ(rider->CurTargets.size(), 1u);
+  rider->OnTrigExit(*hitB);
+  EXPECT_TRUE(rider->CurTargets.empty());
+  EXPECT_EQ(rangeColour(), noEnemies.ColorKeys().front().color);
 }
 
 // With the HUD off the run's steps leave the panels as they are; only the ammo panel is still
