@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
@@ -25,8 +26,15 @@ engine::Routine Steering::DoManeuver() {
   if (!follower || !lane) co_return;
   const ObstacleSpawner* spawner = ObstacleSpawner::Instance();
   const engine::Vector2 nextPath = spawner ? spawner->GetNextPathX(follower->DistanceTravelled) : engine::Vector2{};
-  float duration = (nextPath.y - follower->DistanceTravelled) / follower->MovementSpeed;
-  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too.
+  // At least 0.2 s. At speed 0 a row ahead is never reached (an endless move) and any other row
+  // counts as 0.2 s, as the quotient would say; it is not divided, so no division by zero.
+  const float toRow = nextPath.y - follower->DistanceTravelled;
+  float duration = 0.2f;
+  if (follower->MovementSpeed != 0.0f) {
+    duration = toRow / follower->MovementSpeed;
+  } else if (toRow > 0.0f) {
+    duration = std::numeric_limits<float>::infinity();
+  }
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;
