@@ -10,6 +10,7 @@
 #include "gunship/GunshipController.h"
 #include "loot/LootObject.h"
 #include "movement/Car.h"
+#include "movement/PlayerMovement.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -121,6 +122,10 @@ void AutoPlayer::Tick() {
     return;
   }
   _seen.Reset();
+  if (Mover) {
+    Steer();
+    return;
+  }
   game::GunshipController* gun = Gun.Get();
   const bool running = gun && gun->IsActiveAndEnabled();
   if (!Fire || !running) {
@@ -158,6 +163,59 @@ void AutoPlayer::Aim() {
   _finger.x = std::clamp(_finger.x, 0.0f, static_cast<float>(engine::Screen::Width()));
   _finger.y = std::clamp(_finger.y, 0.0f, static_cast<float>(engine::Screen::Height()));
   engine::Input::MoveFinger(kFinger, _finger);
+}
+
+void AutoPlayer::Steer() {
+  game::PlayerMovement* mover = Mover.Get();
+  const bool running = mover && mover->IsActiveAndEnabled();
+  const float screenWidth = static_cast<float>(engine::Screen::Width());
+  if (!Fire || !running) {
+    if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+    return;
+  }
+  if (!_fingerDown) {
+    _finger = {screenWidth * 0.5f, 300.0f};
+    engine::Input::PressFinger(kFinger, _finger);
+    _fingerDown = true;
+    return;
+  }
+  float gap = 0.0f;
+  const float dt = engine::Time::DeltaTime();
+  if (!NextGap(*mover, gap) || dt <= 0.0f || mover->Speed <= 0.0f) return;
+  // The mover turns finger pixels into target travel at Speed x frame time.
+  const float pixels = std::clamp((gap - mover->TargetPositionX()) / (dt * mover->Speed), -SteerStep, SteerStep);
+  if (std::fabs(pixels) < 0.5f) return;
+  const float margin = 20.0f;
+  const float x = _finger.x + pixels;
+  if (x < margin || x > screenWidth - margin) {
+    // Off the edge of the screen: lift the finger and put it down again in the middle.
+    engine::Input::ReleaseFinger(kFinger);
+    _fingerDown = false;
+    return;
+  }
+  _finger.x = x;
+  engine::Input::MoveFinger(kFinger, _finger);
+}
+
+bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x) const {
+  const game::ObstacleSpawner* spawner = Obstacles.Get();
+  if (!spawner) return false;
+  // A row counts as passed once the rider is clear of it.
+  const float rider = game::PathFollower::PlayerDistance - 1.5f;
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const auto& row : spawner->Rows()) {
+    if (row.empty() || row.front().y < rider || row.front().y >= nearest) continue;
+    nearest = row.front().y;
+    float best = std::numeric_limits<float>::infinity();
+    for (const engine::Vector2& lane : row) {
+      if (std::fabs(lane.x - mover.TargetPositionX()) < best) {
+        best = std::fabs(lane.x - mover.TargetPositionX());
+        x = lane.x;
+      }
+    }
+  }
+  return nearest != std::numeric_limits<float>::infinity();
 }
 
 AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const {

@@ -4,7 +4,9 @@
 // (continue when offered, else next or retry, else start); during a run it keeps a finger on the
 // screen so the gun fires, and drags it to bring the crosshair onto what matters most: an
 // obstacle with bikers beside it, the biker nearest to the car, and when nothing threatens the
-// car, the coins, chests and loot on the road.
+// car, the coins, chests and loot on the road. In the ride it steers instead: it drags the rider
+// sideways into the gap of the next row, re-gripping nearer the middle when the finger would run
+// off the screen.
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -19,6 +21,7 @@ namespace game {
 class GunshipController;
 class EnemiesController;
 class LootObject;
+class PlayerMovement;
 class ObstacleSpawner;
 class PickUpsSpawner;
 }  // namespace game
@@ -34,10 +37,13 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<game::EnemiesController> Enemies;
   engine::Ref<game::ObstacleSpawner> Obstacles;  // may be absent
   engine::Ref<game::PickUpsSpawner> PickUps;     // may be absent
+  // The ride's touch mover: set, it steers the rider instead of aiming a gun.
+  engine::Ref<game::PlayerMovement> Mover;
+  float SteerStep = 24.0f;        // most finger pixels a frame while steering
   float StartDelay = 0.5f;        // real seconds a panel is up before its button is pressed
   float Gain = 0.35f;             // finger pixels per pixel of aiming error, each frame
   float ThreatRange = 30.0f;      // road distance from the car within which a biker is a threat
-  bool Fire = true;               // false: it only presses buttons
+  bool Fire = true;               // false: it only presses buttons (and never steers)
   bool PressPanelButtons = true;  // false: it presses start only (pictures of the end panel)
 
   void OnFirstFrame() override;
@@ -59,6 +65,9 @@ class AutoPlayer : public engine::Behaviour {
   engine::Button* ShownButton() const;
   void Press(engine::Button& button);
   void Aim();
+  void Steer();
+  // The lateral target of the next row's gap ahead of the rider, nearest to where it is heading.
+  bool NextGap(const game::PlayerMovement& mover, float& x) const;
   Target ChooseTarget(const engine::Camera& camera) const;
   bool StillValid(const Target& target, const engine::Camera& camera, engine::Vector3& point) const;
 

@@ -18,6 +18,9 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
 
 std::string Check(Options& o, const std::set<std::string>& given) {
   if (o.help) return {};
+  if (o.scene == SceneKind::Ride && (given.count("--record") || given.count("--replay"))) {
+    return "--scene ride cannot be recorded or replayed: recordings are of the gunship stage";
+  }
   const bool screenshot = given.count("--screenshot") > 0;
   if (given.count("--watch") && !given.count("--replay")) return "--watch shows a recording: add --replay FILE";
   if (given.count("--replay")) {
@@ -48,6 +51,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
   if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
+  if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
   if (given.count("--frames") && !o.headless && !screenshot) {
     return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
   }
@@ -74,6 +78,7 @@ std::string Usage() {
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
+         "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
@@ -154,6 +159,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value(o.recordPath);
     } else if (name == "--replay") {
       value(o.replayPath);
+    } else if (name == "--scene") {
+      if (value(text)) {
+        if (text == "stage") {
+          o.scene = SceneKind::Stage;
+        } else if (text == "ride") {
+          o.scene = SceneKind::Ride;
+        } else {
+          result.error = "--scene needs stage or ride, not \"" + text + "\"";
+        }
+      }
     } else {
       result.error = "unknown option \"" + args[i] + "\"";
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 // The largest --frames: a day of play at 60 frames a second, far beyond any run, and small
@@ -24,6 +26,8 @@ struct Options {
   std::string recordPath;  // headless: the session's touches and presses, to replay
   std::string replayPath;  // a recording to play back headless
   bool watch = false;      // --replay: show the recording's first run in the window instead
+  // --scene stage|ride
+  SceneKind scene = SceneKind::Stage;
 };
 
 struct ParseResult {

@@ -74,6 +74,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
   HeadlessOptions headless;
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
+  headless.scene = options.scene;
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
   SessionRecording recording, replay;
   if (!options.replayPath.empty()) {
@@ -152,6 +153,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     run.replayFrames = replay.frames;
     if (replay.runs.size() > 1) out << "convoy: showing run 1 of the " << replay.runs.size() << " recorded\n";
   }
+  run.scene = options.scene;
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;

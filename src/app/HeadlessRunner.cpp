@@ -44,7 +44,8 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
     if (startFrame < 0 && watcher.started) startFrame = frame;
   }
   result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) * kFrameTime;
-  result.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+  result.carHealth = session.Health();
+  result.ride = session.kind == SceneKind::Ride;
   result.over = watcher.over;
   result.won = watcher.won;
   result.kills = watcher.kills;
@@ -70,8 +71,9 @@ void MoveToNextRun(StageSession& session, int run, bool ended) {
 std::string RunLine(const RunResult& r) {
   char line[220];
   std::snprintf(line, sizeof line,
-                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, car health %d", r.run,
-                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.carHealth);
+                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, %s health %d", r.run,
+                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.ride ? "rider" : "car",
+                r.carHealth);
   return line;
 }
 
@@ -80,7 +82,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
   RunWatcher watcher;
   {
     // A replay stands a replay player where the built-in player would be, on every load.
-    StageSession session(!options.replay, true, options.seed);
+    StageSession session(!options.replay, true, options.seed, options.scene);
     auto replayRun = [&](int run) {
       const auto& runs = options.replay->runs;
       if (static_cast<size_t>(run - 1) < runs.size()) StartReplay(session, runs[static_cast<size_t>(run - 1)]);
@@ -144,7 +146,7 @@ std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
                     {"seconds", hundredths(r.seconds)},
                     {"kills", r.kills},
                     {"coins", r.coins},
-                    {"carHealth", r.carHealth}});
+                    {r.ride ? "riderHealth" : "carHealth", r.carHealth}});
   }
   const nlohmann::ordered_json report = {{"seed", seed}, {"runs", std::move(runs)}};
   return report.dump(2) + "\n";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 struct RunResult {
@@ -17,7 +19,8 @@ struct RunResult {
   float seconds = 0.0f;
   int kills = 0;
   int coins = 0;
-  int carHealth = 0;
+  int carHealth = 0;  // the rider's health in the ride
+  bool ride = false;
   int stage = 0;     // "GameStage" when the run started
   int location = 0;  // "LocationIndex" when the run started
   int level = 0;     // "Level" when the run started
@@ -32,6 +35,7 @@ struct HeadlessOptions {
   std::string reportPath;  // empty: no report file
   SessionRecording* record = nullptr;        // set: each run's touches and presses are added to it
   const SessionRecording* replay = nullptr;  // set: played back instead of the built-in player
+  SceneKind scene = SceneKind::Stage;
 };
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out);

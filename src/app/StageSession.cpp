@@ -1,6 +1,9 @@
 #include "app/StageSession.h"
 
 #include "enemies/EnemiesController.h"
+#include "movement/Car.h"
+#include "movement/PlayerController.h"
+#include "movement/PlayerMovement.h"
 #include "gunship/GunshipController.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Button.h"
@@ -9,7 +12,11 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed) {
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene) : kind(scene) {
+  if (kind == SceneKind::Ride) {
+    LoadRide(withAutoPlayer, fire, seed);
+    return;
+  }
   world.LoadScene("Stage", [this, withAutoPlayer, fire, seed](engine::Scene& scene) {
     ++loads;
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
@@ -30,6 +37,32 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed) {
       });
     });
   });
+}
+
+void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed) {
+  world.LoadScene("Ride", [this, withAutoPlayer, steer, seed](engine::Scene& scene) {
+    ++loads;
+    engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
+    player = nullptr;
+    ride = content::BuildRide(scene);
+    if (!withAutoPlayer) return;
+    scene.Build([&] {
+      player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {
+        p.Start = ride.StartButton;
+        for (engine::Button* b : {ride.Flow.ContinueButton, ride.Flow.NextButton, ride.Flow.RetryButton}) {
+          if (b) p.PanelButtons.push_back(b);
+        }
+        p.Mover = ride.Mover;
+        p.Obstacles = ride.Obstacles;
+        p.Fire = steer;
+      });
+    });
+  });
+}
+
+int StageSession::Health() const {
+  if (kind == SceneKind::Ride) return ride.Rider ? static_cast<int>(ride.Rider->CurHp()) : 0;
+  return stage.Car ? stage.Car->CurHp() : 0;
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/SceneKind.h"
+#include "content/RideScene.h"
 #include "content/StageScene.h"
 #include "platform/runtime/World.h"
 
@@ -13,13 +15,22 @@ namespace app {
 
 struct StageSession {
   engine::World world;
-  content::Stage stage;
+  content::Stage stage;  // empty in the ride
+  content::Ride ride;    // empty on the stage
+  SceneKind kind = SceneKind::Stage;
   AutoPlayer* player = nullptr;  // null unless built with the built-in player
   int loads = 0;                 // scenes built so far: the run under way
 
   // With the built-in player; `fire` false lets it only press buttons. Run k is seeded with a
   // seed mixed from (seed, k).
-  explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1);
+  // In the ride `fire` false keeps its hands still, so the rider runs into the rows.
+  explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1, SceneKind scene = SceneKind::Stage);
+
+  // What a run's line reports: the car's health on the stage, the rider's in the ride.
+  int Health() const;
+
+ private:
+  void LoadRide(bool withAutoPlayer, bool steer, uint32_t seed);
 };
 
 }  // namespace app

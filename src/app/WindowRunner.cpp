@@ -33,8 +33,9 @@ namespace {
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
   // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car; a replay shows the recorded run at that frame.
-  StageSession session(!run.replay, false, run.seed);
+  // with the bikers closing in on the car (in the ride it keeps its hands still and rides into the
+  // rows); a replay shows the recorded run at that frame.
+  StageSession session(!run.replay, false, run.seed, run.scene);
   if (run.replay) StartReplay(session, *run.replay);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;
@@ -90,6 +91,7 @@ int DisplayRefreshRate(engine::Window& window) {
 
 WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
   const uint32_t seed = run.seed;
+  const SceneKind scene = run.scene;
   engine::FramePacing::SetRefreshRate(DisplayRefreshRate(window));
   // Sound first: sources take the back end installed when they are made.
   auto sound = engine::OpenAlBackend::Open();
@@ -97,7 +99,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
   engine::Audio::Use(sound);
   {
     RunWatcher watcher;
-    StageSession session(false, true, seed);
+    StageSession session(false, true, seed, scene);
     engine::SdlInput input(window.Handle());
     // The social SDK hides the game while the window is in the background.
     input.OnShownChanged = [](bool shown) { engine::SocialSdk::Backend().AppShown(shown); };
@@ -132,7 +134,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
         r.seconds = runSeconds;
         r.kills = watcher.kills;
         r.coins = watcher.coinsEarned;
-        r.carHealth = session.stage.Car ? session.stage.Car->CurHp() : 0;
+        r.carHealth = session.Health();
+        r.ride = session.kind == SceneKind::Ride;
         r.stage = watcher.stage;
         r.location = watcher.location;
         r.level = watcher.level;

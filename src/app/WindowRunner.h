@@ -7,6 +7,8 @@
 
 #include "platform/input/InputRecording.h"
 
+#include "app/SceneKind.h"
+
 namespace app {
 
 struct SessionRecording;
@@ -22,6 +24,7 @@ struct WindowRun {
   int replayFrames = 0;
   // Set: the session played is recorded into it, stepped 1/60 s a frame so that it replays exactly.
   SessionRecording* record = nullptr;
+  SceneKind scene = SceneKind::Stage;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

@@ -121,19 +121,24 @@ void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Th
 
 game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
                               game::Car& car, game::EnemiesController& enemies) {
+  return MakeLocations(scene, roadBuilder, player, &car, &enemies);
+}
+
+game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
+                              game::Car* car, game::EnemiesController* enemies) {
   // Each location draws its own ground; the shared one keeps only its collider.
   if (SceneObject* ground = scene.Find("Ground")) {
     if (auto* r = ground->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
   }
-  SceneObject* templateModel = car.ModelParent.Get();
+  SceneObject* templateModel = car ? car->ModelParent.Get() : nullptr;
   // The template's model (the first location's) rides on the car's lane; the others join it.
   Transform* laneTransform = templateModel ? templateModel->transform().Parent() : nullptr;
-  SceneObject& lane = laneTransform ? laneTransform->sceneObject() : car.sceneObject();
+  SceneObject* lane = laneTransform ? &laneTransform->sceneObject() : car ? &car->sceneObject() : nullptr;
   const std::shared_ptr<const engine::Texture> asphalt = AsphaltTexture();
 
   SceneObject& root = scene.CreateObject("Locations");
   auto& location = root.AddComponent<game::Location>([&](game::Location& l) {
-    l._enemiesController = enemies;
+    if (enemies) l._enemiesController = *enemies;
     l._road = roadBuilder;
     l._winZone = scene.Find("WinZone");
   });
@@ -142,10 +147,13 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roa
     game::LocationPreset preset;
     preset.EnemyTemplate = ThemedEnemy(theme);
     preset.RoadMaterial = std::make_shared<engine::Material>(Color::White, asphalt, theme.name + "Road");
-    preset.PlayerModel = index == 0 && templateModel
-                             ? *templateModel
-                             : MakeCarModel(lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
-                                            Material(theme.name + "CarCabin", theme.carCabin));
+    if (index == 0 && templateModel) {
+      preset.PlayerModel = *templateModel;
+    } else if (lane) {
+      preset.PlayerModel =
+          MakeCarModel(*lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
+                       Material(theme.name + "CarCabin", theme.carCabin));
+    }
     SceneObject& scenery = scene.CreateObject(theme.name, &root.transform());
     MakeLocationScenery(scenery, player, theme);
     const MaterialPtr roadMaterial = preset.RoadMaterial;

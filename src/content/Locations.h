@@ -19,5 +19,9 @@ namespace content {
 // drawn by instanced spawners that follow `player`.
 game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
                               game::Car& car, game::EnemiesController& enemies);
+// The same for a scene without the convoy (`car` and `enemies` null): the locations then bring
+// no models of their own.
+game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
+                              game::Car* car, game::EnemiesController* enemies);
 
 }  // namespace content

@@ -192,6 +192,10 @@ game::AudioManager& MakeAudioManager(engine::Scene& scene) {
 }  // namespace
 
 FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipController& gun, game::Location& location) {
+  return MakeFlow(scene, canvas, &gun, location);
+}
+
+FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipController* gun, game::Location& location) {
   FlowPanels flow;
   MakeAudioManager(scene);
   scene.CreateObject("Analytics").AddComponent<game::Analytics>();
@@ -202,10 +206,10 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   });
 
   // The gun waits for the start press.
-  gun.SetEnabled(false);
+  if (gun) gun->SetEnabled(false);
   SceneObject& managerObject = scene.CreateObject("GameManager");
   auto& manager = managerObject.AddComponent<game::GameManager>([&](game::GameManager& m) {
-    m._gunshipController = gun;
+    if (gun) m._gunshipController = *gun;
     m._location = location;
     m._maxStages = 3;
     m.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);

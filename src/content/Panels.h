@@ -27,5 +27,8 @@ struct FlowPanels {
 // Builds everything into `canvas` (and the scene); call inside the scene's builder.
 FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::GunshipController& gun,
                     game::Location& location);
+// The same for a scene without the gun (`gun` null).
+FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::GunshipController* gun,
+                    game::Location& location);
 
 }  // namespace content

@@ -35,6 +35,9 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless) << "shown in the window";
   }
+  EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
+  EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
+  EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -72,6 +75,9 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--replay", "r.json", "--watch", "--report", "o.json"}, "--report is for headless runs"},
       {{"--replay", "r.json", "--frames", "60"}, "--frames cannot be used with --replay"},
       {{"--headless", "--record", "s.json", "--report=s.json"}, "the same file"},
+      {{"--scene", "moon"}, "--scene needs stage or ride, not \"moon\""},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene", "ride", "--gun-fx-panel"}, "the ride has no gun"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };

@@ -64,6 +64,21 @@ TEST_F(ConvoyAppTest, HeadlessRunsWriteTheirReportAsJsonAndKeepNoSoundsOrTaps) {
   EXPECT_TRUE(engine::Haptics::Recorder()->Impacts().empty());
 }
 
+TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
+  const fs::path report = folder_.Path() / "ride.json";
+  const Outcome o =
+      Run({"--headless", "--scene", "ride", "--runs", "2", "--frames", "900", "--report", report.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(
+      o.out.find("run 2: stage 1, location 0, level 1: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
+      std::string::npos)
+      << o.out;
+  const auto json = nlohmann::json::parse(convoy_test::ReadBytes(report));
+  ASSERT_EQ(json["runs"].size(), 2u);
+  EXPECT_EQ(json["runs"][0]["riderHealth"], 100);
+  EXPECT_FALSE(json["runs"][0].contains("carHealth"));
+}
+
 TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
   // A report path that cannot be opened is refused before a single run is played.
   const Outcome missing = Run({"--headless", "--runs", "50", "--report", (folder_.Path() / "no/such/r.json").string()});

@@ -1,0 +1,279 @@
+#include "content/RideScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/Assets.h"
+#include "content/Bursts.h"
+#include "content/Locations.h"
+#include "content/Parts.h"
+#include "content/Road.h"
+#include "content/TrackContent.h"
+#include "core/LocalAudio.h"
+#include "hud/HpBar.h"
+#include "hud/PanelAnimator.h"
+#include "hud/PopUpLabel.h"
+#include "movement/PathFollower.h"
+#include "movement/PlayerController.h"
+#include "movement/PlayerMovement.h"
+#include "platform/path/RoadMeshBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+#include "track/ObstacleSpawner.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Tuning, in one place.
+struct Tuning {
+  static constexpr float RideSpeed = 16.0f;
+  static constexpr float MaxHp = 100.0f;
+  static constexpr int32_t DamagePerCollision = 50;
+  static constexpr float ShakeStrength = 1.5f;  // degrees: felt on a small screen
+  static constexpr float SpeedPsAhead = 30.0f;
+  // Drags: a 540-pixel-wide screen crosses the road in about two thirds of its width at 60 Hz.
+  static constexpr float DragSpeed = 1.5f;
+  static constexpr float MapWidth = 6.0f;
+  static constexpr float LagSpeed = 10.0f;
+  // Rows: laid this far ahead of the rider, every 2.5 to 4.5 s.
+  static constexpr float RowsAhead = 100.0f;
+  static constexpr Vector2 RowInterval{2.5f, 4.5f};
+  static constexpr int RowsPooledPerKind = 4;
+  // The camera: behind and above the rider, looking down the road.
+  static constexpr Vector3 CameraPosition{0.0f, 6.5f, -9.5f};
+  static constexpr Vector3 CameraEuler{22.0f, 0.0f, 0.0f};
+};
+
+const Color kRiderBike(0.95f, 0.62f, 0.12f, 1.0f);
+const Color kHealth(0.4f, 0.85f, 0.35f, 1.0f);
+const Color kHealthLow(0.95f, 0.3f, 0.2f, 1.0f);
+
+engine::RectTransform& AddRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
+  return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
+    r.AnchorMin = anchorMin;
+    r.AnchorMax = anchorMax;
+    r.AnchoredPosition = position;
+    r.SizeDelta = size;
+  });
+}
+
+// Words of the shared panels that speak of the gun and the car.
+void SetText(SceneObject& canvas, const char* path, const std::string& text) {
+  if (engine::Transform* t = canvas.transform().Find(path)) {
+    if (auto* label = t->sceneObject().GetComponent<engine::TextLabel>()) label->Text = text;
+  }
+}
+
+// The health bar across the top of the screen, on a canvas of its own that its panel switches;
+// it slides up out of sight when the rider goes down.
+game::PanelAnimator& MakeHealthHud(engine::Scene& scene, game::HpBar*& bar) {
+  SceneObject& root = scene.CreateObject("HealthHud");
+  auto& canvas = root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
+  SceneObject& panel = scene.CreateObject("Panel", &root.transform());
+  auto& panelRect = AddRect(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 120.0f}, {360.0f, 44.0f});
+  panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
+  SceneObject& fill = scene.CreateObject("Fill", &panel.transform());
+  auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {4, 0}, {0, -8});
+  fillRect.Pivot = {0, 0.5f};
+  auto& fillImage = fill.AddComponent<engine::Image>([](engine::Image& i) { i.Color = kHealth; });
+  auto& slider = panel.AddComponent<engine::Slider>([&](engine::Slider& s) {
+    s.FillRect = fillRect;
+    s.FillImage = fillImage;
+  });
+  SceneObject& number = scene.CreateObject("Number", &panel.transform());
+  AddRect(number, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& numberLabel = number.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
+    t.FontSize = 26;
+    t.Color = Color(0.96f, 0.95f, 0.9f, 1.0f);
+  });
+  SceneObject& pop = scene.CreateObject("PopUp", &panel.transform());
+  AddRect(pop, {1, 0.5f}, {1, 0.5f}, {50, 0}, {80, 40});
+  auto& popLabel = pop.AddComponent<engine::TextLabel>([](engine::TextLabel& t) { t.FontSize = 28; });
+  auto& popUp = pop.AddComponent<game::PopUpLabel>([&](game::PopUpLabel& p) {
+    p.PopLabel = popLabel;
+    p.PopLabelHeight = 24.0f;
+  });
+  bar = &panel.AddComponent<game::HpBar>([&](game::HpBar& b) {
+    b.Canvas = canvas;
+    b.ChangeColor = true;
+    b.FillImage = fillImage;
+    b.FillColor = engine::Gradient(kHealthLow, kHealth);
+    b.Slider = slider;
+    b.NumberLabel = numberLabel;
+    b.ChangeDur = 0.4f;
+    b.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+    b.DamagePopUp = popUp;
+  });
+  return root.AddComponent<game::PanelAnimator>([&](game::PanelAnimator& a) {
+    a.ParentCanvas = canvas;
+    a.PanelTrans = panelRect;
+    a.MoveOnStart = true;
+    a.InPos = {0.0f, -50.0f};
+    a.OutPos = {0.0f, 120.0f};
+    a.Duration = 0.4f;
+    a.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+  });
+}
+
+// The bike and its rider, facing down the road.
+SceneObject& MakeBikeModel(SceneObject& lane) {
+  const Assets& a = Assets::Get();
+  const auto body = std::make_shared<engine::Material>(kRiderBike, nullptr, "RiderBike");
+  SceneObject& model = lane.scene().CreateObject("Bike", &lane.transform());
+  AddPart(model, "Frame", a.Cube, body, {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
+  AddPart(model, "Tank", a.Cube, body, {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
+  AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.35f, -0.15f}, {0.55f, 0.5f, 0.45f});
+  AddPart(model, "Helmet", a.Ball, body, {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
+  for (float z : {0.62f, -0.62f}) {
+    SceneObject& hub = lane.scene().CreateObject("Wheel", &model.transform());
+    hub.transform().SetLocalPosition({0, 0.35f, z});
+    AddPart(hub, "Tyre", a.Wheel, a.Tyre, Vector3::Zero(), {0.35f, 0.18f, 0.35f}, Quaternion::Euler(0, 0, 90));
+  }
+  return model;
+}
+
+game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, game::HpBar& bar,
+                                  game::PanelAnimator& healthPanel, game::PlayerMovement*& mover) {
+  const Assets& a = Assets::Get();
+  SceneObject& root = scene.CreateObject("Rider");
+  auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+    f.Path = road;
+    f.IsPlayer = true;
+    f.MovementSpeed = Tuning::RideSpeed;
+  });
+  SceneObject& camera = scene.CreateObject("Main Camera", &root.transform());
+  camera.Tag = "MainCamera";
+  camera.transform().SetLocalPosition(Tuning::CameraPosition);
+  camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
+  camera.AddComponent<engine::Camera>([](engine::Camera& c) {
+    c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+    c.FieldOfView = 60.0f;
+    c.FarClip = 600.0f;
+  });
+
+  SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+  mover = &lane.AddComponent<game::PlayerMovement>([](game::PlayerMovement& m) {
+    m.Speed = Tuning::DragSpeed;
+    m.MapWidth = Tuning::MapWidth;
+    m.LagSpeed = Tuning::LagSpeed;
+  });
+  // The start press enables it; before that a finger on the panels moves nothing.
+  mover->SetEnabled(false);
+  SceneObject& model = MakeBikeModel(lane);
+  SceneObject& hitBox = scene.CreateObject("BikeCollider", &lane.transform());
+  hitBox.Layer = kRiderLayer;
+  auto& rb = hitBox.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
+  auto& collider = hitBox.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+    b.IsTrigger = true;
+    b.Size = {0.7f, 1.6f, 1.7f};
+    b.Center = {0, 0.8f, 0};
+  });
+  auto& dust = AddGlow(lane, "Dust", Color(0.85f, 0.82f, 0.75f, 0.5f), 24.0f, 0.35f);
+  dust.transform().SetLocalPosition({0, 0.15f, -0.8f});
+  dust.transform().SetLocalEulerAngles({-150.0f, 0.0f, 0.0f});
+
+  SceneObject& speedLines = scene.CreateObject("SpeedLines");
+  auto& speedFollower = speedLines.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+    f.Path = road;
+    f.MovementSpeed = Tuning::RideSpeed;
+  });
+  auto& lines = AddGlow(speedLines, "Streaks", Color(1.0f, 1.0f, 1.0f, 0.35f), 30.0f, 0.25f);
+  lines.transform().SetLocalPosition({0, 2.0f, 0});
+  lines.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+
+  auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+    l.SourcesNum = 2;
+    l.PitchRange = {0.85f, 1.0f};
+    l.Clips = {{"explosion", {a.Explosion}}};
+  });
+  return root.AddComponent<game::PlayerController>([&](game::PlayerController& p) {
+    p.MaxHp = Tuning::MaxHp;
+    p.PathFol = follower;
+    p.BikeModelParent = model;
+    p.LocalTrans = lane;
+    p.BikeCollider = collider;
+    p.WithUi = true;
+    p.HpBar = bar;
+    p.PersistentPs = {dust};
+    p.LocalAudio = audio;
+    p.Rb = rb;
+    p.SpeedPsFollower = speedFollower;
+    p.SpeedPsAhead = Tuning::SpeedPsAhead;
+    p.HpBarAnimator = healthPanel;
+    p.DamagePerCollision = Tuning::DamagePerCollision;
+    p.CameraTrans = camera;
+    p.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+    p.ShakeStrength = Tuning::ShakeStrength;
+  });
+}
+
+}  // namespace
+
+Ride BuildRide(engine::Scene& scene) {
+  engine::Layers::Define(kGroundLayer, "Ground");
+  engine::Layers::Define(kRiderLayer, "Rider");
+  engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, kRiderLayer);
+  Ride ride;
+  scene.Build([&] {
+    engine::RenderSettings::FogEnabled = true;
+    engine::RenderSettings::FogColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+    engine::RenderSettings::FogStart = 60.0f;
+    engine::RenderSettings::FogEnd = 320.0f;
+    engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetRotation(Quaternion::Euler(55.0f, -35.0f, 0.0f));
+    sun.AddComponent<engine::Light>([](engine::Light& l) {
+      l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
+      l.Intensity = 1.0f;
+    });
+
+    engine::RoadPath& road = MakeRoad(scene);
+    ride.Road = &road;
+    game::HpBar* bar = nullptr;
+    game::PanelAnimator& healthPanel = MakeHealthHud(scene, bar);
+    ride.Rider = &MakeRider(scene, road, *bar, healthPanel, ride.Mover);
+    game::PathFollower& player = *ride.Rider->PathFol;
+
+    ride.Obstacles =
+        &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
+          s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+          s.PlayerPathFollower = player;
+          s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
+          s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+          s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+          s.AheadOfPlayer = Tuning::RowsAhead;
+        });
+    ride.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), player, nullptr, nullptr);
+
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    ride.Flow = MakeFlow(scene, canvas, nullptr, *ride.Location);
+    ride.StartButton = ride.Flow.StartButton;
+    SetText(canvas, "StartPanel/Title", "CONVOY RIDE");
+    SetText(canvas, "StartPanel/Hint", "Drag sideways through the gaps");
+    SetText(canvas, "EndPanel/Title", "CRASHED");
+    SetText(canvas, "EndPanel/Hint", "Continue once, or ride again");
+  });
+  return ride;
+}
+
+void RideBuilder(engine::Scene& scene) { BuildRide(scene); }
+
+}  // namespace content

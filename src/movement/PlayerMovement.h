@@ -1,0 +1,38 @@
+#pragma once
+// The touch mover: horizontal finger drags push a target x left and right within MapWidth, and
+// the object eases its local x towards it every tick. It broadcasts the player's control actions
+// (StartedMoving, StoppedMoving), which the ridden biker hears.
+#include "core/GameStateAction.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Component.h"
+
+namespace game {
+
+class PlayerMovement : public engine::Behaviour {
+ public:
+  // Target travel per screen pixel of finger travel, times frame time.
+  float Speed = 0.75f;
+  // Half-width of the target range.
+  float MapWidth = 6.0f;
+  // Rate, per second, of easing towards the target.
+  float LagSpeed = 10.0f;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Tick() override;
+
+  // Back to the centre line at once.
+  void ResetPosition();
+  void OnGameStateChange(GameStateAction state);
+
+  float TargetPositionX() const { return _targetPositionX; }
+  bool Touching() const { return _touching; }
+
+ private:
+  engine::Touch _initTouch;
+  bool _touching = false;
+  float _targetPositionX = 0.0f;
+  float _origPosY = 0.0f;
+};
+
+}  // namespace game
