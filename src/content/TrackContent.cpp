@@ -118,7 +118,7 @@ game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::stri
 // A row across the road: boxes leaving gaps at `lanes`, one lane marker per gap, a big burst
 // of fire and smoke for its explosion, and the explosion sound.
 template <class Look>
-engine::Template RowTemplate(const std::string& name, std::vector<BoxSpec> boxes, std::vector<float> lanes, Look look,
+engine::Template RowTemplate(const std::string& name, const std::vector<BoxSpec>& boxes, const std::vector<float>& lanes, Look look,
                              bool coinInMiddleGap = false) {
   return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
             const Assets& a = Assets::Get();
@@ -212,8 +212,9 @@ engine::Template CoinTemplate() {
             main.transform().SetLocalPosition({0.0f, 0.75f, 0.0f});
             SceneObject& model = scene.CreateObject("Model", &main.transform());
             for (int i = 0; i < 3; ++i) {
-              AddPart(model, "Coin" + std::to_string(i), a.Wheel, look.Gold, {0.0f, 0.12f + 0.22f * i, 0.0f},
-                      {0.7f - 0.08f * i, 0.18f, 0.7f - 0.08f * i});
+              const float k = static_cast<float>(i);
+              AddPart(model, "Coin" + std::to_string(i), a.Wheel, look.Gold, {0.0f, 0.12f + 0.22f * k, 0.0f},
+                      {0.7f - 0.08f * k, 0.18f, 0.7f - 0.08f * k});
             }
             SceneObject& hit = scene.CreateObject("Collider", &main.transform());
             hit.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) {

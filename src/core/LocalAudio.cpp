@@ -51,7 +51,7 @@ void LocalAudio::PlayClip(const std::string& clipName) {
   // The pool never changes size after creation, but a stale index must not read past it.
   if (_curSourceNum < 0 || static_cast<size_t>(_curSourceNum) >= _sources.size()) _curSourceNum = 0;
   const int32_t index = _curSourceNum;
-  _curSourceNum = static_cast<size_t>(index + 1) >= _sources.size() ? 0 : index + 1;
+  _curSourceNum = static_cast<size_t>(index) + 1 >= _sources.size() ? 0 : index + 1;
 
   engine::AudioSource* source = _sources[static_cast<size_t>(index)].Get();
   if (!source) {

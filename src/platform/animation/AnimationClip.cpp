@@ -47,7 +47,7 @@ void AnimationClip::SampleTrack(const Track& track, SceneObject& target, float t
   auto fill = [&](P first, int n, float* values) {
     bool any = false;
     for (int i = 0; i < n; ++i) {
-      const int c = track.curve[static_cast<size_t>(Index(first) + i)];
+      const int c = track.curve[static_cast<size_t>(Index(first)) + static_cast<size_t>(i)];
       if (c < 0) continue;
       values[i] = curves_[static_cast<size_t>(c)].Evaluate(time);
       any = true;
@@ -64,7 +64,7 @@ void AnimationClip::SampleTrack(const Track& track, SceneObject& target, float t
   apply3(P::ScaleX, t.LocalScale(), [&](Vector3 v) { t.SetLocalScale(v); });
 
   bool anyColor = false;
-  for (int i = 0; i < 4; ++i) anyColor |= track.curve[static_cast<size_t>(Index(P::ColorR) + i)] >= 0;
+  for (int i = 0; i < 4; ++i) anyColor |= track.curve[static_cast<size_t>(Index(P::ColorR)) + static_cast<size_t>(i)] >= 0;
   if (!anyColor) return;
   for (const auto& component : target.Components()) {
     auto* colored = dynamic_cast<ColorTarget*>(component.get());

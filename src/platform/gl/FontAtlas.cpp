@@ -70,7 +70,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float bakePi
   atlas->glyphs_.reserve(packed.size());
   for (const stbtt_packedchar& p : packed) {
     atlas->glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance,
-                              {p.x0 / w, p.y0 / h, p.x1 / w, p.y1 / h}});
+                              {static_cast<float>(p.x0) / w, static_cast<float>(p.y0) / h, static_cast<float>(p.x1) / w,
+                               static_cast<float>(p.y1) / h}});
   }
 
   int ascent = 0, descent = 0, lineGap = 0;
@@ -91,8 +92,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float bakePi
   // A round spot, full in the middle and fading smoothly to nothing at its rim.
   for (int y = 0; y < kSpotSize; ++y) {
     for (int x = 0; x < kSpotSize; ++x) {
-      const float dx = (x + 0.5f) / (kSpotSize * 0.5f) - 1.0f;
-      const float dy = (y + 0.5f) / (kSpotSize * 0.5f) - 1.0f;
+      const float dx = (static_cast<float>(x) + 0.5f) / (kSpotSize * 0.5f) - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / (kSpotSize * 0.5f) - 1.0f;
       const float r2 = std::min(1.0f, dx * dx + dy * dy);
       const float a = (1.0f - r2) * (1.0f - r2);
       at(kSpotLeft + x, kSpotTop + y) = static_cast<uint8_t>(std::lround(a * 255.0f));

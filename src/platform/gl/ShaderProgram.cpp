@@ -40,7 +40,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& problem) {
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const char* vertexSource,
                                                     const char* fragmentSource, std::string* error) {
-  auto fail = [&](std::string why) -> std::unique_ptr<ShaderProgram> {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<ShaderProgram> {
     if (error) *error = "Shader '" + name + "': " + why;
     return nullptr;
   };

@@ -41,8 +41,8 @@ void AddGrid(Mesh& m, Vector3 origin, Vector3 u, Vector3 v, Vector3 normal, int 
   const uint32_t base = static_cast<uint32_t>(m.Positions.size());
   for (int j = 0; j <= cells; ++j) {
     for (int i = 0; i <= cells; ++i) {
-      float s = static_cast<float>(i) / cells;
-      float t = static_cast<float>(j) / cells;
+      float s = static_cast<float>(i) / static_cast<float>(cells);
+      float t = static_cast<float>(j) / static_cast<float>(cells);
       AddVertex(m, origin + u * s + v * t, normal, {s, t});
     }
   }
@@ -73,11 +73,11 @@ void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   for (size_t i = 0; i < rows; ++i) {
     const ProfilePoint& p = profile[i];
     for (int j = 0; j <= segments; ++j) {
-      float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / segments;
+      float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
       float c = std::cos(angle), s = std::sin(angle);
       Vector3 normal = Vector3{p.normalRadial * c, p.normalY, p.normalRadial * s}.Normalized();
       AddVertex(m, {p.radius * c, p.y, p.radius * s}, normal,
-                {static_cast<float>(j) / segments, 1.0f - static_cast<float>(i) / (rows - 1)});
+                {static_cast<float>(j) / static_cast<float>(segments), 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1)});
     }
   }
   const uint32_t row = static_cast<uint32_t>(segments + 1);
@@ -99,7 +99,7 @@ void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
   const uint32_t centre = AddVertex(m, {0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
   const uint32_t first = static_cast<uint32_t>(m.Positions.size());
   for (int j = 0; j <= segments; ++j) {
-    float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / segments;
+    float angle = 2.0f * Mathf::Pi * static_cast<float>(j) / static_cast<float>(segments);
     float c = std::cos(angle), s = std::sin(angle);
     AddVertex(m, {radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
   }
@@ -118,7 +118,7 @@ void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
 void AppendArc(std::vector<ProfilePoint>& out, float radius, float from, float to, int steps, float lift,
                bool withFirst) {
   for (int k = withFirst ? 0 : 1; k <= steps; ++k) {
-    float phi = from + (to - from) * static_cast<float>(k) / steps;
+    float phi = from + (to - from) * static_cast<float>(k) / static_cast<float>(steps);
     float s = std::sin(phi), c = std::cos(phi);
     // sin(pi) is not exactly 0 in floats; the poles must sit on the axis.
     if (std::fabs(s) < 1e-6f) s = 0.0f;

@@ -84,7 +84,8 @@ Color Texture::GetPixel(int x, int y) const {
   x = Mathf::Clamp(x, 0, width_ - 1);
   y = Mathf::Clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[Offset(x, y)];
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f, static_cast<float>(p[2]) / 255.0f,
+          static_cast<float>(p[3]) / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
