@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/Assets.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/Road.h"
 #include "content/Templates.h"
 #include "core/Environment.h"

@@ -2,7 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"

@@ -5,7 +5,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/ShootablePickUp.h"
 #include "core/LocalAudio.h"
 #include "enemies/EnemiesController.h"
