@@ -29,9 +29,9 @@ namespace {
 
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
-  // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car.
-  StageSession session(true, false, run.seed);
+  // The built-in player presses start and plays as it does headless, firing at what matters, so
+  // the picture shows the run under way: shots, hits, explosions and the HUD as a player sees them.
+  StageSession session(true, true, run.seed);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;
   if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());

@@ -83,6 +83,7 @@ struct TrackLook {
 
 const Color kFire(1.0f, 0.55f, 0.12f, 1.0f);
 const Color kSmoke(0.35f, 0.33f, 0.32f, 0.9f);
+const Color kDebris(0.3f, 0.26f, 0.22f, 1.0f);
 
 // A solid part of a row: a box collider the gun's ray finds, passing hits on to the obstacle.
 struct BoxSpec {
@@ -133,8 +134,7 @@ engine::Template RowTemplate(const std::string& name, std::vector<BoxSpec> boxes
             }
             SceneObject& blast = scene.CreateObject("Explosion", &root.transform());
             blast.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-            auto& fire = AddEffect(blast, "Fire", kFire, 70, 10.0f, 1.3f, 0.9f);
-            AddEffect(fire.sceneObject(), "Smoke", kSmoke, 30, 4.0f, 2.2f, 1.6f);
+            auto& fire = AddExplosion(blast, "Fire", kFire, 90, 1.1f, kDebris);
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 1;
               l.PitchRange = {0.85f, 1.0f};

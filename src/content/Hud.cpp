@@ -1,0 +1,193 @@
+#include "content/Hud.h"
+
+#include <string>
+#include <vector>
+
+#include "gunship/GunshipController.h"
+#include "hud/AmmoBelt.h"
+#include "hud/BulletDisplay.h"
+#include "hud/CoinCounter.h"
+#include "hud/HpBar.h"
+#include "hud/PopUpLabel.h"
+#include "movement/Car.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+
+namespace content {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+namespace {
+
+// The display's look and layout, in one place (canvas units of a 540 x 960 screen).
+struct HudStyle {
+  static constexpr Color Back{0.05f, 0.06f, 0.08f, 0.78f};
+  static constexpr Color Text{0.97f, 0.96f, 0.92f, 1.0f};
+  static constexpr Color Empty{0.85f, 0.16f, 0.1f, 1.0f};
+  static constexpr Color Half{0.98f, 0.78f, 0.15f, 1.0f};
+  static constexpr Color Full{0.36f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
+  static constexpr Color Round{1.0f, 0.8f, 0.3f, 1.0f};
+  static constexpr Color Spent{0.2f, 0.2f, 0.22f, 0.55f};
+  static constexpr Color Bubble{1.0f, 0.98f, 0.9f, 1.0f};
+  static constexpr Color BubbleText{0.12f, 0.1f, 0.08f, 1.0f};
+  static constexpr Vector2 BarAt{0.0f, -78.0f};  // from the top centre
+  static constexpr Vector2 BarSize{320.0f, 30.0f};
+  static constexpr Vector2 BubbleAt{0.0f, -150.0f};
+  static constexpr float BubbleSeconds = 3.2f;
+  static constexpr int Rounds = 12;
+};
+
+engine::RectTransform& Rect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size,
+                            Vector2 pivot = {0.5f, 0.5f}) {
+  return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
+    r.AnchorMin = anchorMin;
+    r.AnchorMax = anchorMax;
+    r.AnchoredPosition = position;
+    r.SizeDelta = size;
+    r.Pivot = pivot;
+  });
+}
+
+SceneObject& Child(SceneObject& parent, const std::string& name) {
+  return parent.scene().CreateObject(name, &parent.transform());
+}
+
+engine::Image& Fill(SceneObject& o, Color color) {
+  return o.AddComponent<engine::Image>([&](engine::Image& i) { i.Color = color; });
+}
+
+engine::TextLabel& Label(SceneObject& o, const std::string& text, int size, Color color,
+                         engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+    t.Text = text;
+    t.FontSize = size;
+    t.Color = color;
+    t.Alignment = align;
+  });
+}
+
+// The car's bar on a canvas of its own, which the car switches on when it drives and off when it
+// dies; a pop-up beside it counts every hit.
+game::HpBar& MakeHealthBar(SceneObject& hud) {
+  SceneObject& root = Child(hud, "CarHealth");
+  Rect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.SortOrder = 1;
+  canvas.SetEnabled(false);
+  SceneObject& caption = Child(root, "Caption");
+  Rect(caption, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{0, 30}, {HudStyle::BarSize.x, 28});
+  Label(caption, "CONVOY", 22, HudStyle::Text, engine::TextAlignment::MiddleLeft);
+  SceneObject& back = Child(root, "Bar");
+  Rect(back, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt, HudStyle::BarSize);
+  Fill(back, HudStyle::Back);
+  SceneObject& area = Child(back, "FillArea");
+  Rect(area, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+  SceneObject& fill = Child(area, "Fill");
+  auto& fillRect = Rect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+  auto& fillImage = Fill(fill, HudStyle::Full);
+  auto& slider = area.AddComponent<engine::Slider>([&](engine::Slider& s) {
+    s.FillRect = fillRect;
+    s.FillImage = fillImage;
+  });
+  SceneObject& number = Child(back, "Number");
+  Rect(number, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& numberLabel = Label(number, "100", 22, HudStyle::Text);
+  SceneObject& pop = Child(root, "PopUp");
+  Rect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 44, 0}, {80, 34});
+  SceneObject& popText = Child(pop, "Label");
+  Rect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
+  auto& popLabel = Label(popText, "", 28, Color::Clear);
+  auto& popUp = pop.AddComponent<game::PopUpLabel>([&](game::PopUpLabel& p) {
+    p.Duration = 1.2f;
+    p.PopLabel = popLabel;
+    p.PopLabelHeight = 34.0f;
+    p.ExpCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+  });
+  return root.AddComponent<game::HpBar>([&](game::HpBar& b) {
+    b.Canvas = canvas;
+    b.ChangeColor = true;
+    b.FillImage = fillImage;
+    b.FillColor.SetKeys({{HudStyle::Empty, 0.0f}, {HudStyle::Half, 0.5f}, {HudStyle::Full, 1.0f}}, {{1.0f, 0.0f}});
+    b.Slider = slider;
+    b.NumberLabel = numberLabel;
+    b.ChangeDur = 0.4f;
+    b.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+    b.DamagePopUp = popUp;
+  });
+}
+
+// "Protect the convoy" pops in under the bar when a run starts, holds, and fades away.
+engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
+  using P = engine::AnimationClip::Property;
+  SceneObject& bubble = Child(hud, "HelpBubble");
+  Rect(bubble, {0.5f, 1}, {0.5f, 1}, HudStyle::BubbleAt, {380, 58});
+  Fill(bubble, Color(HudStyle::Bubble.r, HudStyle::Bubble.g, HudStyle::Bubble.b, 0.0f));
+  SceneObject& text = Child(bubble, "Text");
+  Rect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Label(text, "PROTECT THE CONVOY!", 28, Color(HudStyle::BubbleText.r, HudStyle::BubbleText.g, HudStyle::BubbleText.b, 0.0f));
+  const float t = HudStyle::BubbleSeconds;
+  const engine::Curve fade{{0.0f, 0.0f}, {0.25f, 1.0f}, {t - 0.6f, 1.0f}, {t, 0.0f}};
+  engine::AnimationClip show("Show", t);
+  show.SetCurve("", P::ColorA, engine::Curve{{0.0f, 0.0f}, {0.25f, 0.92f}, {t - 0.6f, 0.92f}, {t, 0.0f}});
+  show.SetCurve("Text", P::ColorA, fade);
+  show.SetCurve("", P::PositionY, engine::Curve{{0.0f, -12.0f}, {0.25f, 0.0f}, {t, 0.0f}});
+  return bubble.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& p) {
+    p.PlayOnEnable = false;
+    p.AddClip(std::move(show));
+  });
+}
+
+void MakeCoinCounter(SceneObject& hud) {
+  SceneObject& root = Child(hud, "CoinCounter");
+  Rect(root, {1, 1}, {1, 1}, {-86, -44}, {150, 44});
+  Fill(root, HudStyle::Back);
+  SceneObject& icon = Child(root, "Icon");
+  Rect(icon, {0, 0.5f}, {0, 0.5f}, {24, 0}, {26, 26});
+  Fill(icon, HudStyle::Coin);
+  SceneObject& count = Child(root, "Count");
+  Rect(count, {0, 0}, {1, 1}, {22, 0}, {-52, 0});
+  auto& label = Label(count, "0", 28, HudStyle::Coin, engine::TextAlignment::MiddleLeft);
+  root.AddComponent<game::CoinCounter>([&](game::CoinCounter& c) { c.CountLabel = label; });
+}
+
+void MakeAmmoRow(SceneObject& hud, game::GunshipController& gun) {
+  SceneObject& row = Child(hud, "AmmoRow");
+  Rect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle::Rounds * 14.0f, 30}, {0, 0.5f});
+  std::vector<engine::Ref<engine::Image>> rounds;
+  for (int i = 0; i < HudStyle::Rounds; ++i) {
+    SceneObject& round = Child(row, "Round" + std::to_string(i));
+    Rect(round, {0, 0.5f}, {0, 0.5f}, {5.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
+    rounds.emplace_back(Fill(round, HudStyle::Round));
+  }
+  auto& display = row.AddComponent<game::BulletDisplay>([&](game::BulletDisplay& d) {
+    d.BulletImgs = rounds;
+    d.ActiveColor = HudStyle::Round;
+    d.InactiveColor = HudStyle::Spent;
+  });
+  row.AddComponent<game::AmmoBelt>([&](game::AmmoBelt& b) {
+    b.Gun = gun;
+    b.Display = display;
+    b.Rounds = HudStyle::Rounds;
+  });
+}
+
+}  // namespace
+
+void MakeHud(engine::Scene& scene, SceneObject& canvas, game::Car& car, game::GunshipController& gun) {
+  SceneObject& hud = scene.CreateObject("Hud", &canvas.transform());
+  Rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  MakeCoinCounter(hud);
+  MakeAmmoRow(hud, gun);
+  car._helpBubble = MakeHelpBubble(hud);
+  car.HealthBar = MakeHealthBar(hud);
+}
+
+}  // namespace content
