@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/DeathBlast.h"
 #include "content/HitFlash.h"
 #include "content/ModelParts.h"
 #include "content/ShotTracers.h"
@@ -173,6 +174,7 @@ engine::Template EnemyTemplate() {
               e.LocalAudio = audio;
               e._ragdoll = ragdoll;
             });
+            root.AddComponent<DeathBlast>([&](DeathBlast& d) { d.Biker = root.GetComponent<game::Enemy>(); });
             root.AddComponent<HitFlash>([&](HitFlash& h) {
               h.Biker = root.GetComponent<game::Enemy>();
               h.Model = model;

@@ -49,9 +49,9 @@ struct Tuning {
   static constexpr int32_t ChestValue = 50;
   static constexpr float CoinLanes = 5.0f;
   // The bunker: 30 s of the car's travel from its start.
-  static constexpr float LevelTime = 30.0f;
+  static constexpr float LevelTime = 38.0f;
   // Once the car is in, no more bikers join: the stage ends with the ones already riding.
-  static constexpr float FinishSpawningTime = 0.0f;
+  static constexpr float FinishSpawningTime = 3.0f;
   static constexpr float FinishEnemySpeed = 15.0f;
 };
 
