@@ -80,7 +80,7 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
   SceneObject& root = Child(hud, "CarHealth");
   Rect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.SortOrder = 1;
+  canvas.SortOrder = -1;  // under the panels, which shade it between runs
   canvas.SetEnabled(false);
   SceneObject& caption = Child(root, "Caption");
   Rect(caption, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{0, 30}, {HudStyle::BarSize.x, 28});
