@@ -132,7 +132,8 @@ engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
   Fill(bubble, Color(HudStyle::Bubble.r, HudStyle::Bubble.g, HudStyle::Bubble.b, 0.0f));
   SceneObject& text = Child(bubble, "Text");
   Rect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Label(text, "PROTECT THE CONVOY!", 28, Color(HudStyle::BubbleText.r, HudStyle::BubbleText.g, HudStyle::BubbleText.b, 0.0f));
+  Label(text, "PROTECT THE CONVOY!", 28,
+        Color(HudStyle::BubbleText.r, HudStyle::BubbleText.g, HudStyle::BubbleText.b, 0.0f));
   const float t = HudStyle::BubbleSeconds;
   const engine::Curve fade{{0.0f, 0.0f}, {0.25f, 1.0f}, {t - 0.6f, 1.0f}, {t, 0.0f}};
   engine::AnimationClip show("Show", t);

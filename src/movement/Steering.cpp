@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
@@ -25,8 +26,12 @@ engine::Routine Steering::DoManeuver() {
   if (!follower || !lane) co_return;
   const ObstacleSpawner* spawner = ObstacleSpawner::Instance();
   const engine::Vector2 nextPath = spawner ? spawner->GetNextPathX(follower->DistanceTravelled) : engine::Vector2{};
-  float duration = (nextPath.y - follower->DistanceTravelled) / follower->MovementSpeed;
-  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too.
+  // At least 0.2 s. A vehicle standing still is never divided by: with the row ahead its move
+  // takes forever (it holds its lane), with the row here or behind it takes 0.2 s.
+  const float gap = nextPath.y - follower->DistanceTravelled;
+  float duration = follower->MovementSpeed != 0.0f ? gap / follower->MovementSpeed
+                   : gap > 0.0f                    ? std::numeric_limits<float>::infinity()
+                                                   : 0.2f;
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;
