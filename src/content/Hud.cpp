@@ -30,17 +30,17 @@ namespace {
 struct HudStyle {
   static constexpr Color Back{0.05f, 0.06f, 0.08f, 0.78f};
   static constexpr Color Text{0.97f, 0.96f, 0.92f, 1.0f};
-  static constexpr Color Empty{0.85f, 0.16f, 0.1f, 1.0f};
-  static constexpr Color Half{0.98f, 0.78f, 0.15f, 1.0f};
-  static constexpr Color Full{0.36f, 0.86f, 0.3f, 1.0f};
+  static constexpr Color Empty{0.78f, 0.14f, 0.08f, 1.0f};
+  static constexpr Color Half{0.85f, 0.6f, 0.08f, 1.0f};
+  static constexpr Color Full{0.24f, 0.66f, 0.2f, 1.0f};
   static constexpr Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
   static constexpr Color Round{1.0f, 0.8f, 0.3f, 1.0f};
   static constexpr Color Spent{0.2f, 0.2f, 0.22f, 0.55f};
   static constexpr Color Bubble{1.0f, 0.98f, 0.9f, 1.0f};
   static constexpr Color BubbleText{0.12f, 0.1f, 0.08f, 1.0f};
-  static constexpr Vector2 BarAt{0.0f, -78.0f};  // from the top centre
-  static constexpr Vector2 BarSize{320.0f, 30.0f};
-  static constexpr Vector2 BubbleAt{0.0f, -150.0f};
+  static constexpr Vector2 BarAt{0.0f, -104.0f};  // from the top centre, under the coins
+  static constexpr Vector2 BarSize{340.0f, 36.0f};
+  static constexpr Vector2 BubbleAt{0.0f, -170.0f};
   static constexpr float BubbleSeconds = 3.2f;
   static constexpr int Rounds = 12;
 };
@@ -82,9 +82,6 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.SortOrder = -1;  // under the panels, which shade it between runs
   canvas.SetEnabled(false);
-  SceneObject& caption = Child(root, "Caption");
-  Rect(caption, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{0, 30}, {HudStyle::BarSize.x, 28});
-  Label(caption, "CONVOY", 22, HudStyle::Text, engine::TextAlignment::MiddleLeft);
   SceneObject& back = Child(root, "Bar");
   Rect(back, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt, HudStyle::BarSize);
   Fill(back, HudStyle::Back);
@@ -97,11 +94,15 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
     s.FillRect = fillRect;
     s.FillImage = fillImage;
   });
+  // The caption and the number sit on the bar itself, readable over any sky or snow.
+  SceneObject& caption = Child(back, "Caption");
+  Rect(caption, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+  Label(caption, "CONVOY", 20, HudStyle::Text, engine::TextAlignment::MiddleLeft);
   SceneObject& number = Child(back, "Number");
-  Rect(number, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto& numberLabel = Label(number, "100", 22, HudStyle::Text);
+  Rect(number, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+  auto& numberLabel = Label(number, "100", 22, HudStyle::Text, engine::TextAlignment::MiddleRight);
   SceneObject& pop = Child(root, "PopUp");
-  Rect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 44, 0}, {80, 34});
+  Rect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 40, 0}, {80, 34});
   SceneObject& popText = Child(pop, "Label");
   Rect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
   auto& popLabel = Label(popText, "", 28, Color::Clear);
