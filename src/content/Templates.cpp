@@ -69,7 +69,7 @@ void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::v
 }  // namespace
 
 SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::shared_ptr<engine::Material> body,
-                          std::shared_ptr<engine::Material> cabin) {
+                          std::shared_ptr<engine::Material> cabin, CarKit kit) {
   const Assets& a = Assets::Get();
   SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
   AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
@@ -78,6 +78,20 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::sha
   std::vector<engine::Ref<SceneObject>> wheels;
   for (float x : {-1.15f, 1.15f}) {
     for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
+  }
+  switch (kit) {
+    case CarKit::Armoured:
+      break;
+    case CarKit::Desert:
+      AddPart(model, "Rack", a.Cube, a.Tyre, {0, 2.2f, 0.9f}, {1.9f, 0.08f, 1.4f});
+      for (float x : {-0.6f, 0.0f, 0.6f}) AddPart(model, "FuelCan", a.Cube, body, {x, 2.5f, 0.9f}, {0.42f, 0.55f, 0.7f});
+      AddPart(model, "SpareWheel", a.Wheel, a.Tyre, {0, 1.1f, -2.4f}, {0.5f, 0.25f, 0.5f}, Quaternion::Euler(90, 0, 0));
+      break;
+    case CarKit::Snow:
+      AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
+      for (float x : {-1.3f, 1.3f}) AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
+      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
+      break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
   return model;
