@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiParts.h"
 #include "gunship/GunshipController.h"
 #include "hud/AmmoBelt.h"
 #include "hud/BulletDisplay.h"
@@ -45,23 +46,8 @@ struct HudStyle {
   static constexpr int Rounds = 12;
 };
 
-engine::RectTransform& Rect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size,
-                            Vector2 pivot = {0.5f, 0.5f}) {
-  return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
-    r.AnchorMin = anchorMin;
-    r.AnchorMax = anchorMax;
-    r.AnchoredPosition = position;
-    r.SizeDelta = size;
-    r.Pivot = pivot;
-  });
-}
-
 SceneObject& Child(SceneObject& parent, const std::string& name) {
   return parent.scene().CreateObject(name, &parent.transform());
-}
-
-engine::Image& Fill(SceneObject& o, Color color) {
-  return o.AddComponent<engine::Image>([&](engine::Image& i) { i.Color = color; });
 }
 
 engine::TextLabel& Label(SceneObject& o, const std::string& text, int size, Color color,
@@ -78,33 +64,33 @@ engine::TextLabel& Label(SceneObject& o, const std::string& text, int size, Colo
 // dies; a pop-up beside it counts every hit.
 game::HpBar& MakeHealthBar(SceneObject& hud) {
   SceneObject& root = Child(hud, "CarHealth");
-  Rect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.SortOrder = -1;  // under the panels, which shade it between runs
   canvas.SetEnabled(false);
   SceneObject& back = Child(root, "Bar");
-  Rect(back, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt, HudStyle::BarSize);
-  Fill(back, HudStyle::Back);
+  AddRect(back, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt, HudStyle::BarSize);
+  AddImage(back, HudStyle::Back);
   SceneObject& area = Child(back, "FillArea");
-  Rect(area, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+  AddRect(area, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
   SceneObject& fill = Child(area, "Fill");
-  auto& fillRect = Rect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
-  auto& fillImage = Fill(fill, HudStyle::Full);
+  auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+  auto& fillImage = AddImage(fill, HudStyle::Full);
   auto& slider = area.AddComponent<engine::Slider>([&](engine::Slider& s) {
     s.FillRect = fillRect;
     s.FillImage = fillImage;
   });
   // The caption and the number sit on the bar itself, readable over any sky or snow.
   SceneObject& caption = Child(back, "Caption");
-  Rect(caption, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+  AddRect(caption, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
   Label(caption, "CONVOY", 20, HudStyle::Text, engine::TextAlignment::MiddleLeft);
   SceneObject& number = Child(back, "Number");
-  Rect(number, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
+  AddRect(number, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
   auto& numberLabel = Label(number, "100", 22, HudStyle::Text, engine::TextAlignment::MiddleRight);
   SceneObject& pop = Child(root, "PopUp");
-  Rect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 40, 0}, {80, 34});
+  AddRect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 40, 0}, {80, 34});
   SceneObject& popText = Child(pop, "Label");
-  Rect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
+  AddRect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
   auto& popLabel = Label(popText, "", 28, Color::Clear);
   auto& popUp = pop.AddComponent<game::PopUpLabel>([&](game::PopUpLabel& p) {
     p.Duration = 1.2f;
@@ -129,10 +115,10 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
 engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
   using P = engine::AnimationClip::Property;
   SceneObject& bubble = Child(hud, "HelpBubble");
-  Rect(bubble, {0.5f, 1}, {0.5f, 1}, HudStyle::BubbleAt, {380, 58});
-  Fill(bubble, Color(HudStyle::Bubble.r, HudStyle::Bubble.g, HudStyle::Bubble.b, 0.0f));
+  AddRect(bubble, {0.5f, 1}, {0.5f, 1}, HudStyle::BubbleAt, {380, 58});
+  AddImage(bubble, Color(HudStyle::Bubble.r, HudStyle::Bubble.g, HudStyle::Bubble.b, 0.0f));
   SceneObject& text = Child(bubble, "Text");
-  Rect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Label(text, "PROTECT THE CONVOY!", 28,
         Color(HudStyle::BubbleText.r, HudStyle::BubbleText.g, HudStyle::BubbleText.b, 0.0f));
   const float t = HudStyle::BubbleSeconds;
@@ -149,25 +135,25 @@ engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
 
 void MakeCoinCounter(SceneObject& hud) {
   SceneObject& root = Child(hud, "CoinCounter");
-  Rect(root, {1, 1}, {1, 1}, {-86, -44}, {150, 44});
-  Fill(root, HudStyle::Back);
+  AddRect(root, {1, 1}, {1, 1}, {-86, -44}, {150, 44});
+  AddImage(root, HudStyle::Back);
   SceneObject& icon = Child(root, "Icon");
-  Rect(icon, {0, 0.5f}, {0, 0.5f}, {24, 0}, {26, 26});
-  Fill(icon, HudStyle::Coin);
+  AddRect(icon, {0, 0.5f}, {0, 0.5f}, {24, 0}, {26, 26});
+  AddImage(icon, HudStyle::Coin);
   SceneObject& count = Child(root, "Count");
-  Rect(count, {0, 0}, {1, 1}, {22, 0}, {-52, 0});
+  AddRect(count, {0, 0}, {1, 1}, {22, 0}, {-52, 0});
   auto& label = Label(count, "0", 28, HudStyle::Coin, engine::TextAlignment::MiddleLeft);
   root.AddComponent<game::CoinCounter>([&](game::CoinCounter& c) { c.CountLabel = label; });
 }
 
 void MakeAmmoRow(SceneObject& hud, game::GunshipController& gun) {
   SceneObject& row = Child(hud, "AmmoRow");
-  Rect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle::Rounds * 14.0f, 30}, {0, 0.5f});
+  AddRect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle::Rounds * 14.0f, 30}, {0, 0.5f});
   std::vector<engine::Ref<engine::Image>> rounds;
   for (int i = 0; i < HudStyle::Rounds; ++i) {
     SceneObject& round = Child(row, "Round" + std::to_string(i));
-    Rect(round, {0, 0.5f}, {0, 0.5f}, {5.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
-    rounds.emplace_back(Fill(round, HudStyle::Round));
+    AddRect(round, {0, 0.5f}, {0, 0.5f}, {5.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
+    rounds.emplace_back(AddImage(round, HudStyle::Round));
   }
   auto& display = row.AddComponent<game::BulletDisplay>([&](game::BulletDisplay& d) {
     d.BulletImgs = rounds;
@@ -185,7 +171,7 @@ void MakeAmmoRow(SceneObject& hud, game::GunshipController& gun) {
 
 void MakeHud(engine::Scene& scene, SceneObject& canvas, game::Car& car, game::GunshipController& gun) {
   SceneObject& hud = scene.CreateObject("Hud", &canvas.transform());
-  Rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   MakeCoinCounter(hud);
   MakeAmmoRow(hud, gun);
   car._helpBubble = MakeHelpBubble(hud);
