@@ -32,10 +32,11 @@ namespace {
 
 WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engine::Renderer& renderer,
                              std::string* message) {
-  // The built-in player presses start and holds its fire, so the picture shows the run under way
-  // with the bikers closing in on the car (in the ride it keeps its hands still and rides into the
-  // rows); a replay shows the recorded run at that frame.
-  StageSession session(!run.replay, false, run.seed, run.scene);
+  // The built-in player presses start and plays as it does headless, firing at what matters, so
+  // the picture shows the run under way: shots, hits, explosions and the HUD as a player sees them
+  // (in the ride it keeps its hands still and rides into the rows); a replay shows the recorded
+  // run at that frame.
+  StageSession session(!run.replay, run.scene == SceneKind::Stage, run.seed, run.scene);
   if (run.replay) StartReplay(session, *run.replay);
   // It stays on whatever panel comes up, so a long enough run pictures the end panel.
   if (session.player) session.player->PressPanelButtons = false;

@@ -3,6 +3,8 @@
 // fades out) and soft looping glows.
 #include <string>
 
+#include "content/BurstChain.h"
+
 #include "platform/effects/ParticleEffect.h"
 #include "platform/math/Gradient.h"
 #include "platform/runtime/Scene.h"
@@ -68,6 +70,35 @@ inline engine::ParticleEffect& AddGlow(engine::SceneObject& parent, const std::s
     p.MaxParticles = static_cast<int>(rate * 1.5f) + 4;
     p.ColorOverLifetime = engine::Gradient(color, engine::Color(color.r, color.g, color.b, 0.0f));
   });
+}
+
+// A whole explosion under `parent`: a fireball that the game plays, and with it (through a
+// BurstChain) a slow cloud of smoke and a spray of dark debris that falls back. `scale` sizes all.
+// Every layer keeps its own random stream, so how an explosion looks never moves the game's dice.
+inline engine::ParticleEffect& AddExplosion(engine::SceneObject& parent, const std::string& name, engine::Color fire,
+                                            int count, float scale, engine::Color debris) {
+  engine::SceneObject& root = parent.scene().CreateObject(name, &parent.transform());
+  engine::ParticleEffect& lead = root.AddComponent<engine::ParticleEffect>([&](engine::ParticleEffect& p) {
+    SetUpBurst(p, fire, count, 10.0f * scale, 1.3f * scale, 0.7f, false);
+    p.Duration = 0.3f;
+    p.RandomSeed = 0xf12e;
+    p.ColorOverLifetime = engine::Gradient();
+    p.ColorOverLifetime->SetKeys({{engine::Color(1.0f, 0.95f, 0.6f, 1.0f), 0.0f}, {fire, 0.35f}, {engine::Color(0.62f, 0.3f, 0.12f, 1.0f), 1.0f}},
+                                 {{1.0f, 0.0f}, {0.9f, 0.5f}, {0.0f, 1.0f}});
+  });
+  engine::ParticleEffect& smoke = AddEffect(root, "Smoke", engine::Color(0.5f, 0.48f, 0.46f, 0.7f), count / 2, 3.0f * scale,
+                                            2.4f * scale, 1.8f);
+  smoke.RandomSeed = 0x5e0c;
+  smoke.GravityModifier = -0.12f;
+  engine::ParticleEffect& bits = AddEffect(root, "Debris", debris, count / 3 + 4, 12.0f * scale, 0.35f * scale, 1.3f);
+  bits.RandomSeed = 0xdeb1;
+  bits.GravityModifier = 1.6f;
+  bits.ColorOverLifetime = engine::Gradient(debris, engine::Color(debris.r, debris.g, debris.b, 0.6f));
+  root.AddComponent<BurstChain>([&](BurstChain& c) {
+    c.Lead = lead;
+    c.Layers = {smoke, bits};
+  });
+  return lead;
 }
 
 }  // namespace content

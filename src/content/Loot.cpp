@@ -4,7 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/Road.h"
 #include "gunship/Rotate.h"
 #include "hud/TextEffect.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/UiParts.h"
 #include "core/Analytics.h"
 #include "core/AudioManager.h"
 #include "core/Framerate.h"
@@ -64,23 +65,10 @@ class ContinueOffer : public engine::Behaviour {
   }
 };
 
-engine::RectTransform& AddRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
-  return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
-    r.AnchorMin = anchorMin;
-    r.AnchorMax = anchorMax;
-    r.AnchoredPosition = position;
-    r.SizeDelta = size;
-  });
-}
-
 SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
   AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   return o;
-}
-
-engine::Image& AddImage(SceneObject& o, Color color) {
-  return o.AddComponent<engine::Image>([&](engine::Image& i) { i.Color = color; });
 }
 
 engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,

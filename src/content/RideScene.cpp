@@ -6,7 +6,7 @@
 #include "content/Assets.h"
 #include "content/Bursts.h"
 #include "content/Locations.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/Road.h"
 #include "content/TrackContent.h"
 #include "core/LocalAudio.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "content/Assets.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "platform/math/Mathf.h"
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Collider.h"

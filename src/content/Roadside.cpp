@@ -2,7 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/Road.h"
 #include "enemies/ArchDestroyObject.h"
 #include "enemies/EnemyObstacle.h"

@@ -4,6 +4,7 @@
 #include "content/Locations.h"
 #include "content/Panels.h"
 #include "content/DebugPanel.h"
+#include "content/Hud.h"
 #include "content/Loot.h"
 #include "content/Road.h"
 #include "content/Roadside.h"
@@ -70,6 +71,8 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
+    // The run's display sits under the panels, which cover it between runs.
+    MakeHud(scene, canvas, *stage.Car, *stage.Gun);
     stage.Flow = MakeFlow(scene, canvas, *stage.Gun, *stage.Location);
     stage.StartButton = stage.Flow.StartButton;
     MakeCounterLabels(scene, canvas);

@@ -2,17 +2,23 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/DeathBlast.h"
+#include "content/HitFlash.h"
+#include "content/ModelParts.h"
+#include "content/ShotTracers.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
+#include "gunship/Trace.h"
 #include "movement/Car.h"
 #include "movement/DamageableAdapter.h"
 #include "movement/Ragdoll.h"
 #include "movement/Steering.h"
 #include "movement/Tilter.h"
 #include "movement/WheelSpinner.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/animation/Animator.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/effects/TrailRenderer.h"
 #include "platform/physics/Collider.h"
@@ -41,6 +47,15 @@ struct Tuning {
   static constexpr Vector3 CameraPosition{0.0f, 18.0f, -14.0f};
   static constexpr Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
   static constexpr float CrosshairDistance = 14.0f;
+  // Shot feedback: the muzzle flash and impact bursts, and the tracers that fly to the hit.
+  static constexpr float ShotBurstDuration = 0.05f;
+  static constexpr int Tracers = 3;
+  static constexpr float TracerSpeed = 260.0f;
+  static constexpr float TracerSeconds = 0.3f;
+  static constexpr float TracerTrailSeconds = 0.06f;
+  // The car's hop when a biker rams it.
+  static constexpr float JumpSeconds = 0.4f;
+  static constexpr float JumpHeight = 0.7f;
 };
 
 void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::vector<engine::Ref<SceneObject>>* wheels) {
@@ -54,7 +69,7 @@ void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::v
 }  // namespace
 
 SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::shared_ptr<engine::Material> body,
-                          std::shared_ptr<engine::Material> cabin) {
+                          std::shared_ptr<engine::Material> cabin, CarKit kit) {
   const Assets& a = Assets::Get();
   SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
   AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
@@ -63,6 +78,20 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::sha
   std::vector<engine::Ref<SceneObject>> wheels;
   for (float x : {-1.15f, 1.15f}) {
     for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
+  }
+  switch (kit) {
+    case CarKit::Armoured:
+      break;
+    case CarKit::Desert:
+      AddPart(model, "Rack", a.Cube, a.Tyre, {0, 2.2f, 0.9f}, {1.9f, 0.08f, 1.4f});
+      for (float x : {-0.6f, 0.0f, 0.6f}) AddPart(model, "FuelCan", a.Cube, body, {x, 2.5f, 0.9f}, {0.42f, 0.55f, 0.7f});
+      AddPart(model, "SpareWheel", a.Wheel, a.Tyre, {0, 1.1f, -2.4f}, {0.5f, 0.25f, 0.5f}, Quaternion::Euler(90, 0, 0));
+      break;
+    case CarKit::Snow:
+      AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
+      for (float x : {-1.3f, 1.3f}) AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
+      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
+      break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
   return model;
@@ -137,7 +166,7 @@ engine::Template EnemyTemplate() {
               b.Center = {0, 1.0f, 0};
             });
             lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            auto& explosion = AddEffect(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 40, 9.0f, 0.9f, 0.9f);
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 50, 0.8f, Color(0.15f, 0.14f, 0.13f, 1.0f));
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
@@ -159,6 +188,11 @@ engine::Template EnemyTemplate() {
               e.LocalAudio = audio;
               e._ragdoll = ragdoll;
             });
+            root.AddComponent<DeathBlast>([&](DeathBlast& d) { d.Biker = root.GetComponent<game::Enemy>(); });
+            root.AddComponent<HitFlash>([&](HitFlash& h) {
+              h.Biker = root.GetComponent<game::Enemy>();
+              h.Model = model;
+            });
           }};
 }
 
@@ -173,7 +207,19 @@ engine::Template CarTemplate(engine::RoadPath& road) {
               f.MovementSpeed = Tuning::GunshipSpeed;
             });
             SceneObject& lane = scene.CreateObject("Lane", &root.transform());
-            SceneObject& model = MakeCarModel(lane, "Model", a.CarBody, a.CarCabin);
+            // Every location's model rides on the body, which hops when the car is hit.
+            SceneObject& body = scene.CreateObject("Body", &lane.transform());
+            SceneObject& model = MakeCarModel(body, "Model", a.CarBody, a.CarCabin);
+            body.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& p) {
+              using P = engine::AnimationClip::Property;
+              p.PlayOnEnable = false;
+              engine::AnimationClip jump("Jump", Tuning::JumpSeconds);
+              const float t = Tuning::JumpSeconds;
+              jump.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Tuning::JumpHeight}, {t, 0.0f}});
+              jump.SetCurve("", P::RotationX, engine::Curve{{0.0f, 0.0f}, {t * 0.25f, -7.0f}, {t * 0.7f, 3.0f}, {t, 0.0f}});
+              p.AddClip(std::move(jump));
+            });
+            auto& animator = body.AddComponent<engine::Animator>([](engine::Animator& an) { an.AddTrigger("Jump", "Jump"); });
             // The car's collider sits on its lane child, a direct child of the car where rams and
             // the bunker look for it, so it weaves with the model.
             lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
@@ -191,6 +237,7 @@ engine::Template CarTemplate(engine::RoadPath& road) {
               c.SpawnDistance = Tuning::CarSpawnDistance;
               c.MaxHp = Tuning::CarMaxHp;
               c.DeathPs = deathPs;
+              c.Animator = animator;
             });
           }};
 }
@@ -222,9 +269,40 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
             SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
             crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
             AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
-            auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 8, 3.0f, 0.25f, 0.08f);
+            // Both bursts last less than the time between shots, so every shot plays them anew.
+            auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
             flash.transform().SetLocalPosition({0, 0, 1.4f});
-            auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 12, 4.0f, 0.35f, 0.3f);
+            flash.Duration = Tuning::ShotBurstDuration;
+            auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
+            impact.Duration = Tuning::ShotBurstDuration;
+            std::vector<engine::Ref<game::Trace>> tracers;
+            for (int i = 0; i < Tuning::Tracers; ++i) {
+              SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
+              t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
+                p.PlayOnEnable = false;
+                p.Looping = false;
+                p.Duration = Tuning::TracerSeconds;
+                p.RateOverTime = 120.0f;
+                p.StartColor = Color(1.0f, 0.92f, 0.55f, 1.0f);
+                p.StartSpeed = {0.0f, 0.0f};
+                p.StartSize = {0.16f, 0.22f};
+                p.StartLifetime = {0.06f, 0.09f};
+                p.EmitShape = engine::ParticleEffect::Shape::Point;
+                p.SimulationSpace = engine::ParticleEffect::Space::World;
+                p.MaxParticles = 64;
+                p.RandomSeed = 0x7ace;  // its own stream: tracers never move the game's dice
+                p.ColorOverLifetime = engine::Gradient(Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.6f, 0.2f, 0.0f));
+              });
+              t.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& tr) {
+                tr.Time = Tuning::TracerTrailSeconds;
+                tr.MinVertexDistance = 0.5f;
+                tr.StartWidth = 0.14f;
+                tr.EndWidth = 0.03f;
+                tr.StartColor = Color(1.0f, 0.95f, 0.65f, 1.0f);
+                tr.EndColor = Color(1.0f, 0.6f, 0.2f, 0.0f);
+              });
+              tracers.emplace_back(t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Tuning::TracerSpeed; }));
+            }
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 3;
               l.PitchRange = {0.95f, 1.05f};
@@ -250,6 +328,12 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
               g._turnAngleX = {-28.0f, 28.0f};
               g._turnAngleY = {-12.0f, 22.0f};
               g._turningSpeed = 5.0f;
+            });
+            root.AddComponent<ShotTracers>([&](ShotTracers& t) {
+              t.MuzzleFlash = flash;
+              t.Impact = impact;
+              t.Crosshair = crosshair;
+              t.Tracers = tracers;
             });
           }};
 }

@@ -12,9 +12,13 @@ namespace content {
 
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
-// The car's body on four spinning wheels, in two materials, under `parent`.
+// What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
+// fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
+enum class CarKit { Armoured, Desert, Snow };
+// The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
-                                  std::shared_ptr<engine::Material> body, std::shared_ptr<engine::Material> cabin);
+                                  std::shared_ptr<engine::Material> body, std::shared_ptr<engine::Material> cabin,
+                                  CarKit kit = CarKit::Armoured);
 // The car; its follower rides `road`.
 engine::Template CarTemplate(engine::RoadPath& road);
 // The gunship: its follower (the player's) on `road`, the copter with the main camera, and the

@@ -5,7 +5,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
-#include "content/Parts.h"
+#include "content/ModelParts.h"
 #include "content/ShootablePickUp.h"
 #include "core/LocalAudio.h"
 #include "enemies/EnemiesController.h"
@@ -48,10 +48,12 @@ struct Tuning {
   static constexpr int32_t CoinValue = 5;
   static constexpr int32_t ChestValue = 50;
   static constexpr float CoinLanes = 5.0f;
-  // The bunker: 30 s of the car's travel from its start.
-  static constexpr float LevelTime = 30.0f;
-  // Once the car is in, no more bikers join: the stage ends with the ones already riding.
-  static constexpr float FinishSpawningTime = 0.0f;
+  // The bunker: 42 s of the car's travel from its start, so a stage lasts about 46 s.
+  static constexpr float LevelTime = 42.0f;
+  // Bikers keep joining for a second after the car is in, with the gun already silent: the
+  // finish is the stage's last danger. With these two the built-in player wins about three
+  // stages in four.
+  static constexpr float FinishSpawningTime = 1.0f;
   static constexpr float FinishEnemySpeed = 15.0f;
 };
 
@@ -83,6 +85,7 @@ struct TrackLook {
 
 const Color kFire(1.0f, 0.55f, 0.12f, 1.0f);
 const Color kSmoke(0.35f, 0.33f, 0.32f, 0.9f);
+const Color kDebris(0.3f, 0.26f, 0.22f, 1.0f);
 
 // A solid part of a row: a box collider the gun's ray finds, passing hits on to the obstacle.
 struct BoxSpec {
@@ -133,8 +136,7 @@ engine::Template RowTemplate(const std::string& name, const std::vector<BoxSpec>
             }
             SceneObject& blast = scene.CreateObject("Explosion", &root.transform());
             blast.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-            auto& fire = AddEffect(blast, "Fire", kFire, 70, 10.0f, 1.3f, 0.9f);
-            AddEffect(fire.sceneObject(), "Smoke", kSmoke, 30, 4.0f, 2.2f, 1.6f);
+            auto& fire = AddExplosion(blast, "Fire", kFire, 90, 1.1f, kDebris);
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 1;
               l.PitchRange = {0.85f, 1.0f};

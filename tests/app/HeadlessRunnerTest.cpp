@@ -1,6 +1,6 @@
 // Headless runs are a pure function of the seed: the same seeds play to the same report. The
 // expected runs were recorded from
-//   convoy --headless --runs 3 --seed 1 --frames 2400 --data-dir <empty folder> --report FILE
+//   convoy --headless --runs 3 --seed 1 --frames 3600 --data-dir <empty folder> --report FILE
 // Engine work that is meant to change only speed (physics filtering, pools, the frame's loops)
 // must leave them as they are; a change to the stage's content or tuning records them anew.
 #include "app/HeadlessRunner.h"
@@ -19,14 +19,14 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   app::HeadlessOptions options;
   options.runs = 3;
   options.seed = 1;
-  options.secondsPerRun = 2400.0f / 60.0f;
+  options.secondsPerRun = 3600.0f / 60.0f;
   std::ostringstream lines;
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.55, "kills": 35, "coins": 96, "carHealth": 30},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.52, "kills": 39, "coins": 89, "carHealth": 65},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "lost", "seconds": 32.2, "kills": 38, "coins": 106, "carHealth": -5}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 46.55, "kills": 54, "coins": 232, "carHealth": 30},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 46.53, "kills": 56, "coins": 189, "carHealth": 100},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 46.52, "kills": 55, "coins": 202, "carHealth": 30}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The coin total on the HUD: shows the wallet's total when created and every time it is written.
+#include "platform/runtime/Component.h"
+#include "platform/ui/TextLabel.h"
+
+namespace game {
+
+class CoinCounter : public engine::Behaviour {
+ public:
+  engine::Ref<engine::TextLabel> CountLabel;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnCoinsCountChanged(int32_t total);
+};
+
+}  // namespace game

@@ -1,0 +1,126 @@
+// The run's display and the gun's feedback on the real stage: the car's bar, pop-up, hop and help
+// bubble, the coin total, the ammo row, tracers, a biker's hit flash and an explosion's layers.
+#include <gtest/gtest.h>
+
+#include "content/BurstChain.h"
+#include "content/DeathBlast.h"
+#include "content/HitFlash.h"
+#include "content/ShotTracers.h"
+#include "content/StageScene.h"
+#include "core/Wallet.h"
+#include "enemies/EnemiesController.h"
+#include "enemies/Enemy.h"
+#include "gunship/GunshipController.h"
+#include "hud/AmmoBelt.h"
+#include "hud/CoinCounter.h"
+#include "movement/Car.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct RunningStage {
+  testing_support::TestWorld world;
+  content::Stage stage;
+
+  RunningStage() {
+    world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    world.Step(5);
+    EXPECT_TRUE(stage.StartButton->Click());
+    world.Step(3);
+  }
+  engine::Scene& scene() { return world.world.ActiveScene(); }
+};
+
+TEST(HudTest, TheCarShowsItsHealthAndEveryHitOnIt) {
+  RunningStage run;
+  game::Car& car = *run.stage.Car;
+  game::HpBar* bar = car.HealthBar.Get();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->Canvas);
+  EXPECT_TRUE(bar->Canvas->IsDrawn()) << "shown once the car drives";
+  EXPECT_EQ(bar->NumberLabel->Text, "100");
+  ASSERT_TRUE(car._helpBubble);
+  EXPECT_TRUE(car._helpBubble->IsPlaying()) << "the help bubble comes up at the start";
+  run.world.Step(60 * 4);
+  EXPECT_FALSE(car._helpBubble->IsPlaying()) << "and goes again";
+
+  car.TakeDamage(35);
+  run.world.Step(1);
+  engine::AnimationPlayer* hop = car.Animator->GetComponent<engine::AnimationPlayer>();
+  ASSERT_NE(hop, nullptr);
+  EXPECT_EQ(hop->CurrentClip(), "Jump");
+  EXPECT_EQ(bar->DamagePopUp->PopLabel->Text, "-35");
+  run.world.Step(60);
+  EXPECT_EQ(bar->NumberLabel->Text, "65");
+  EXPECT_FLOAT_EQ(bar->Slider->Value(), 0.65f);
+
+  car.TakeDamage(70);
+  EXPECT_FALSE(bar->Canvas->IsDrawn()) << "hidden with the wreck";
+}
+
+TEST(HudTest, TheCoinCounterFollowsTheWallet) {
+  RunningStage run;
+  game::CoinCounter* counter = run.scene().FindFirst<game::CoinCounter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->CountLabel->Text, std::to_string(game::Wallet::GetValue()));
+  game::Wallet::AddCoins(50);
+  EXPECT_EQ(counter->CountLabel->Text, std::to_string(game::Wallet::GetValue()));
+  EXPECT_GE(game::Wallet::GetValue(), 50);
+}
+
+TEST(HudTest, EveryShotFlashesSendsATracerAndSpendsARoundThatComesBack) {
+  RunningStage run;
+  auto* tracers = run.stage.Gun->GetComponent<content::ShotTracers>();
+  game::AmmoBelt* belt = run.scene().FindFirst<game::AmmoBelt>();
+  ASSERT_NE(tracers, nullptr);
+  ASSERT_NE(belt, nullptr);
+  EXPECT_EQ(belt->Shown(), belt->Rounds);
+  engine::Input::PressFinger(0, {270, 400});
+  run.world.Step(30);
+  int shots = 0;
+  for (const auto& p : run.world.audio->Plays()) shots += p.clip == "shot";
+  EXPECT_GE(shots, 4);
+  EXPECT_EQ(tracers->Shots(), shots) << "one tracer and one muzzle flash a shot";
+  EXPECT_EQ(belt->Shown(), belt->Rounds - shots % belt->Rounds);
+  engine::Input::ReleaseFinger(0);
+  run.world.Step(60);
+  EXPECT_EQ(belt->Shown(), belt->Rounds) << "the belt fills up again once firing stops";
+}
+
+TEST(HudTest, AHitFlashesTheBikerAndItsExplosionPlaysEveryLayer) {
+  RunningStage run;
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  auto* flash = enemy->GetComponent<content::HitFlash>();
+  ASSERT_NE(flash, nullptr);
+  enemy->TakeDamage(35.0f);
+  run.world.Step(1);
+  EXPECT_TRUE(flash->Flashing());
+  std::vector<engine::MeshRenderer*> parts;
+  enemy->BikeModelParent->GetComponentsInChildren(parts, true);
+  ASSERT_FALSE(parts.empty());
+  EXPECT_TRUE(parts.front()->ColorOverride.has_value());
+  run.world.Step(10);
+  EXPECT_FALSE(flash->Flashing());
+  EXPECT_FALSE(parts.front()->ColorOverride.has_value()) << "the biker's own colours come back";
+
+  auto* chain = enemy->ExplosionPs->GetComponent<content::BurstChain>();
+  ASSERT_NE(chain, nullptr);
+  ASSERT_EQ(chain->Layers.size(), 2u);
+  auto* blast = enemy->GetComponent<content::DeathBlast>();
+  ASSERT_NE(blast, nullptr);
+  enemy->TakeDamage(100.0f);  // blows it up
+  run.world.Step(2);
+  EXPECT_EQ(blast->Blasts(), 1);
+  EXPECT_TRUE(enemy->ExplosionPs->IsPlaying());
+  for (const auto& layer : chain->Layers) EXPECT_TRUE(layer->IsPlaying()) << layer->sceneObject().Name;
+}
+
+}  // namespace
