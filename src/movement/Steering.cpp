@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "track/ObstacleSpawner.h"
@@ -70,5 +71,7 @@ engine::Routine Steering::DoChangeSpeed(float duration, float startSpeed, float 
   if (follower) follower->MovementSpeed = endSpeed;
   if (onComplete) onComplete();
 }
+
+void Steering::CheckReferences(engine::SceneCheck& check) const { check.Require(LocalTrans, "LocalTrans"); }
 
 }  // namespace game

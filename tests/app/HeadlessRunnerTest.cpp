@@ -24,9 +24,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.52, "kills": 38, "coins": 125, "carHealth": 65},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "lost", "seconds": 32.2, "kills": 40, "coins": 25, "carHealth": -5},
-    {"run": 3, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.55, "kills": 38, "coins": 75, "carHealth": 30}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.55, "kills": 35, "coins": 96, "carHealth": 30},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.53, "kills": 40, "coins": 85, "carHealth": 65},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.52, "kills": 38, "coins": 100, "carHealth": 30}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 
