@@ -26,6 +26,7 @@ std::string Check(const Options& o, const std::set<std::string>& given) {
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
   if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
+  if (o.windowSize && o.headless) return "--window sizes the window and cannot be used with --headless";
   if (given.count("--frames") && !o.headless && !screenshot) {
     return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
   }
@@ -48,6 +49,8 @@ std::string Usage() {
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
+         "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
+         "                       540x960); the picture keeps its shape with bars beside or above it\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
@@ -120,6 +123,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value(o.reportPath);
     } else if (name == "--screenshot") {
       value(o.screenshotPath);
+    } else if (name == "--window") {
+      if (value(text)) {
+        const size_t x = text.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseNumber(text.substr(0, x), w, 1, kMaxWindowSide) ||
+            !ParseNumber(text.substr(x + 1), h, 1, kMaxWindowSide)) {
+          result.error = name + " needs a size like 1280x720, each side from 1 to " + std::to_string(kMaxWindowSide) +
+                         ", not \"" + text + "\"";
+        } else {
+          o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+        }
+      }
     } else {
       result.error = "unknown option \"" + args[i] + "\"";
     }

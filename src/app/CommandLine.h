@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,7 +22,12 @@ struct Options {
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
+  // --window WxH: the window's size (play or screenshot); unset, 540 x 960
+  std::optional<std::pair<int, int>> windowSize;
 };
+
+// The largest side --window takes.
+constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
   Options options;

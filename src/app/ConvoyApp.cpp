@@ -84,6 +84,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  if (options.windowSize) {
+    run.windowWidth = options.windowSize->first;
+    run.windowHeight = options.windowSize->second;
+  }
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;

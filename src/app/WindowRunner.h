@@ -11,6 +11,8 @@ struct WindowRun {
   int screenshotFrames = 300;
   std::string screenshotPath;  // set: render and save instead of playing
   bool gunFxPanel = false;     // show the gun effects panel from the start (F3 in play)
+  int windowWidth = 540;       // the window asked for; a shown one is kept inside the desktop
+  int windowHeight = 960;
 };
 
 enum class WindowOutcome { Done, Failed, NoDisplay };

@@ -26,6 +26,11 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({"--headless", "--report=--runs"}).options.reportPath, "--runs")
       << "a value starting with -- is allowed when it is joined";
   EXPECT_EQ(ParseCommandLine({"--screenshot", "out.png", "--frames", "5184000"}).options.frames, kMaxFrames);
+  for (const Args& args : {Args{"--window", "540x300"}, Args{"--window=540x300", "--screenshot", "s.png"}}) {
+    const ParseResult r = ParseCommandLine(args);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.windowSize, (std::pair<int, int>(540, 300)));
+  }
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -54,6 +59,11 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--screenshot", "x.png", "--runs", "2"}, "--screenshot"},
       {{"--frames", "10"}, "--frames"},
       {{"--headless", "--runs", "2", "--runs", "3"}, "more than once"},
+      {{"--window", "1280"}, "--window needs a size like 1280x720"},
+      {{"--window", "0x720"}, "--window"},
+      {{"--window", "1280x720x2"}, "--window"},
+      {{"--window", "99999x720"}, "--window"},
+      {{"--headless", "--window", "1280x720"}, "--window sizes the window"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };
