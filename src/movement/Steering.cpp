@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneCheck.h"
@@ -26,8 +27,12 @@ engine::Routine Steering::DoManeuver() {
   if (!follower || !lane) co_return;
   const ObstacleSpawner* spawner = ObstacleSpawner::Instance();
   const engine::Vector2 nextPath = spawner ? spawner->GetNextPathX(follower->DistanceTravelled) : engine::Vector2{};
-  float duration = (nextPath.y - follower->DistanceTravelled) / follower->MovementSpeed;
-  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too.
+  // At least 0.2 s; a quotient that is not a number (row here, speed 0) counts as 0.2 s too. A
+  // standing vehicle with the row still ahead takes for ever, as the quotient would say; the
+  // speed is checked rather than divided by, since a division by zero is undefined behaviour.
+  const float speed = follower->MovementSpeed;
+  const float ahead = nextPath.y - follower->DistanceTravelled;
+  float duration = speed != 0.0f ? ahead / speed : (ahead > 0.0f ? std::numeric_limits<float>::infinity() : 0.2f);
   if (!(duration >= 0.2f)) duration = 0.2f;
   float t = 0.0f;
   const float startX = lane->transform().LocalPosition().x;
