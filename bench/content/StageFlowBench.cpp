@@ -1,5 +1,5 @@
 // The cost of the panels' reload between runs (the whole stage with its three locations built
-// again) against a steady frame of a run in the same stage.
+// again) against a steady frame of a run in the same stage, and the scene check's share of it.
 #include <benchmark/benchmark.h>
 
 #include "content/StageScene.h"
@@ -34,5 +34,20 @@ void BM_StageReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageReload)->Unit(benchmark::kMillisecond);
+
+// The scene check every load runs, alone, on the loaded stage: its share of a reload.
+void BM_StageSceneCheck(benchmark::State& state) {
+  testing_support::TestWorld world;
+  world.world.LoadScene("Stage", [](engine::Scene& s) { content::BuildStage(s); });
+  world.Step(2);
+  size_t reports = 0;
+  for (auto _ : state) {
+    engine::SceneCheck check;
+    check.Run(world.scene());
+    reports += check.Reports().size();
+  }
+  benchmark::DoNotOptimize(reports);
+}
+BENCHMARK(BM_StageSceneCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace

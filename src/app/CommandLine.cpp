@@ -52,6 +52,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
   }
   if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
+  if (o.windowSize && o.headless) return "--window sizes the window and cannot be used with --headless";
   if (given.count("--frames") && !o.headless && !screenshot) {
     return "--frames needs --headless (a run's frame limit) or --screenshot (frames before the picture)";
   }
@@ -79,6 +80,8 @@ std::string Usage() {
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
+         "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
+         "                       540x960); the picture keeps its shape with bars beside or above it\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
@@ -167,6 +170,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
           o.scene = SceneKind::Ride;
         } else {
           result.error = "--scene needs stage or ride, not \"" + text + "\"";
+        }
+      }
+    } else if (name == "--window") {
+      if (value(text)) {
+        const size_t x = text.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseNumber(text.substr(0, x), w, 1, kMaxWindowSide) ||
+            !ParseNumber(text.substr(x + 1), h, 1, kMaxWindowSide)) {
+          result.error = name + " needs a size like 1280x720, each side from 1 to " + std::to_string(kMaxWindowSide) +
+                         ", not \"" + text + "\"";
+        } else {
+          o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
         }
       }
     } else {

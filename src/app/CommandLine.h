@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SceneKind.h"
@@ -28,7 +29,12 @@ struct Options {
   bool watch = false;      // --replay: show the recording's first run in the window instead
   // --scene stage|ride
   SceneKind scene = SceneKind::Stage;
+  // --window WxH: the window's size (play or screenshot); unset, 540 x 960
+  std::optional<std::pair<int, int>> windowSize;
 };
+
+// The largest side --window takes.
+constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
   Options options;

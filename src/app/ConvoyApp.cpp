@@ -154,6 +154,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (replay.runs.size() > 1) out << "convoy: showing run 1 of the " << replay.runs.size() << " recorded\n";
   }
   run.scene = options.scene;
+  if (options.windowSize) {
+    run.windowWidth = options.windowSize->first;
+    run.windowHeight = options.windowSize->second;
+  }
   run.screenshotPath = options.screenshotPath;
   if (options.frames) run.screenshotFrames = *options.frames;
   std::string message;

@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/render/FramePacing.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/SocialSdk.h"
@@ -42,12 +43,13 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   if (session.player) session.player->PressPanelButtons = false;
   if (run.gunFxPanel) content::ToggleGunFxPanel(session.world.ActiveScene());
   const engine::PixelSize size = window.DrawableSize();
-  engine::Screen::SetSize(size.Width, size.Height);
+  const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
+  engine::Screen::SetSize(picture.Width, picture.Height);
   const uint64_t started = SDL_GetPerformanceCounter();
   for (int frame = 0; frame < run.screenshotFrames; ++frame) {
     session.world.RunFrame(1.0f / 60.0f);
     session.world.DrawImmediate();
-    renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+    renderer.Render(session.world.ActiveScene(), picture, size.Width, size.Height);
     if (frame + 1 < run.screenshotFrames) window.SwapBuffers();
   }
   const engine::Screenshot shot = engine::Screenshot::ReadPixels(size.Width, size.Height);
@@ -73,10 +75,11 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
   for (int frame = 0; frame < run.replayFrames && !input.QuitRequested(); ++frame) {
     input.PumpEvents();  // for the close button; the replay player feeds the game its input
     const engine::PixelSize size = window.DrawableSize();
-    engine::Screen::SetSize(size.Width, size.Height);
+    const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
+    engine::Screen::SetSize(picture.Width, picture.Height);
     session.world.RunFrame(1.0f / 60.0f);
     session.world.DrawImmediate();
-    renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+    renderer.Render(session.world.ActiveScene(), picture, size.Width, size.Height);
     window.SwapBuffers();
   }
   return WindowOutcome::Done;
@@ -122,7 +125,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
       const engine::PixelSize size = window.DrawableSize();
-      engine::Screen::SetSize(size.Width, size.Height);
+      const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
+      engine::Screen::SetSize(picture.Width, picture.Height);
       session.world.RunFrame(run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f));
       ++frames;
       if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
@@ -155,8 +159,9 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       // A tuning aid the player never sees unless asked for.
       if (input.KeyPressed(SDLK_F3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      if (input.FullscreenToggled()) window.ToggleFullscreen();
       session.world.DrawImmediate();
-      renderer.Render(session.world.ActiveScene(), size.Width, size.Height);
+      renderer.Render(session.world.ActiveScene(), picture, size.Width, size.Height);
       window.SwapBuffers();
       // Vsync keeps to a target at or above the display's rate; a lower target needs a cap.
       const int target = engine::FramePacing::TargetFrameRate();
@@ -199,6 +204,8 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
   engine::WindowOptions options;
   options.Hidden = !run.screenshotPath.empty();
   options.VSync = run.screenshotPath.empty();
+  options.Width = run.windowWidth;
+  options.Height = run.windowHeight;
   std::string error;
   auto window = engine::Window::Create(options, &error);
   if (!window) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "content/Sounds.h"
 #include "platform/render/Texture.h"
 
 namespace content {
@@ -68,10 +69,11 @@ const Assets& Assets::Get() {
     a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));
     a.Rock = MakeMaterial("Rock", Color(0.52f, 0.50f, 0.47f, 1.0f));
 
-    a.Shot = engine::AudioClip::NoiseBurst("shot", 0.12f, 0.03f);
-    a.EnemyHit = engine::AudioClip::Click("enemyHit");
-    a.Explosion = engine::AudioClip::NoiseBurst("explosion", 0.8f, 0.25f);
-    a.Click = engine::AudioClip::Click("click");
+    const Sounds& sounds = Sounds::Get();
+    a.Shot = sounds.Shot;
+    a.EnemyHit = sounds.EnemyHit;
+    a.Explosion = sounds.Explosion;
+    a.Click = sounds.Click;
     return a;
   }();
   return assets;

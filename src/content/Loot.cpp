@@ -6,6 +6,7 @@
 #include "content/Bursts.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
+#include "content/Sounds.h"
 #include "gunship/Rotate.h"
 #include "hud/TextEffect.h"
 #include "loot/CounterEffectsPool.h"
@@ -69,7 +70,7 @@ struct LootLook {
     auto m = std::make_shared<engine::Material>(Color(1.0f, 0.8f, 0.15f, 1.0f), nullptr, "Gold");
     return m;
   }();
-  std::shared_ptr<const engine::AudioClip> Collect = engine::AudioClip::Tone("coin", 1320.0f, 0.18f, 0.35f);
+  std::shared_ptr<const engine::AudioClip> Collect = Sounds::Get().Coin;
   std::shared_ptr<const engine::Texture> CoinIcon = std::make_shared<const engine::Texture>(engine::Texture::SolidColor(Color(1.0f, 0.8f, 0.15f, 1.0f)));
   static const LootLook& Get() {
     static const LootLook look;

@@ -4,6 +4,8 @@
 
 #include "content/Assets.h"
 #include "content/UiParts.h"
+#include "content/Sounds.h"
+#include "content/StageMusic.h"
 #include "core/Analytics.h"
 #include "core/AudioManager.h"
 #include "core/Framerate.h"
@@ -169,12 +171,27 @@ game::AudioManager& MakeAudioManager(engine::Scene& scene) {
     s.SetVolume(volume);
     return engine::Ref<engine::AudioSource>(s);
   };
-  auto death = source("DeathSound", engine::AudioClip::NoiseBurst("death", 1.2f, 0.45f, 0.6f, 7), 0.9f);
-  auto click = source("ButtonClickSound", Assets::Get().Click, 0.8f);
-  return root.AddComponent<game::AudioManager>([&](game::AudioManager& a) {
+  const Sounds& sounds = Sounds::Get();
+  auto music = source("BackgroundMusic", sounds.MenuMusic, 0.45f);
+  auto token = source("TokenSound", sounds.Token, 0.7f);
+  auto score = source("ScoreSound", sounds.Score, 0.7f);
+  auto death = source("DeathSound", sounds.Death, 0.9f);
+  auto click = source("ButtonClickSound", sounds.Click, 0.8f);
+  auto skin = source("SkinSwitchSound", sounds.SkinSwitch, 0.7f);
+  auto& manager = root.AddComponent<game::AudioManager>([&](game::AudioManager& a) {
+    a.BackgroundMusic = music;
+    a.TokenSound = token;
+    a.ScoreSound = score;
     a.DeathSound = death;
     a.ButtonClickSound = click;
+    a.SkinSwitchSound = skin;
   });
+  root.AddComponent<StageMusic>([&](StageMusic& m) {
+    m.Audio = manager;
+    m.MenuMusic = sounds.MenuMusic;
+    m.RunMusic = sounds.RunMusic;
+  });
+  return manager;
 }
 
 }  // namespace

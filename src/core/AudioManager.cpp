@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Log.h"
 
 namespace game {
 
@@ -17,28 +17,30 @@ AudioManager* AudioManager::Instance() {
   return _instance.Get();
 }
 
-void AudioManager::PlayBackgroundMusic() { PlaySource(BackgroundMusic, "BackgroundMusic"); }
-void AudioManager::PlayTokenSound() { PlaySource(TokenSound, "TokenSound"); }
-void AudioManager::PlayScoreSound() { PlaySource(ScoreSound, "ScoreSound"); }
-void AudioManager::PlayDeathSound() { PlaySource(DeathSound, "DeathSound"); }
-void AudioManager::PlayButtonClickSound() { PlaySource(ButtonClickSound, "ButtonClickSound"); }
-void AudioManager::PlaySkinSwitchSound() { PlaySource(SkinSwitchSound, "SkinSwitchSound"); }
+void AudioManager::PlayBackgroundMusic() { PlaySource(BackgroundMusic); }
+void AudioManager::PlayTokenSound() { PlaySource(TokenSound); }
+void AudioManager::PlayScoreSound() { PlaySource(ScoreSound); }
+void AudioManager::PlayDeathSound() { PlaySource(DeathSound); }
+void AudioManager::PlayButtonClickSound() { PlaySource(ButtonClickSound); }
+void AudioManager::PlaySkinSwitchSound() { PlaySource(SkinSwitchSound); }
 
 void AudioManager::StopBackgroundMusic() {
-  if (engine::AudioSource* music = Resolve(BackgroundMusic, "BackgroundMusic", "stop")) music->Stop();
+  if (engine::AudioSource* music = BackgroundMusic.Get()) music->Stop();
 }
 
-void AudioManager::PlaySource(const engine::Ref<engine::AudioSource>& source, const char* field) {
+void AudioManager::PlaySource(const engine::Ref<engine::AudioSource>& source) {
   if (!SoundIsOn) return;
-  if (engine::AudioSource* s = Resolve(source, field, "play")) s->Play();
+  // A source the scene did not set is the scene check's to report; one destroyed since is skipped.
+  if (engine::AudioSource* s = source.Get()) s->Play();
 }
 
-engine::AudioSource* AudioManager::Resolve(const engine::Ref<engine::AudioSource>& source, const char* field,
-                                           const char* call) {
-  if (engine::AudioSource* s = source.Get()) return s;
-  engine::Log::Error(std::string("AudioManager: cannot ") + call + " " + field + ", its audio source " +
-                     (source.IsSet() ? "was destroyed" : "is not set"));
-  return nullptr;
+void AudioManager::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(BackgroundMusic, "BackgroundMusic");
+  check.Require(TokenSound, "TokenSound");
+  check.Require(ScoreSound, "ScoreSound");
+  check.Require(DeathSound, "DeathSound");
+  check.Require(ButtonClickSound, "ButtonClickSound");
+  check.Require(SkinSwitchSound, "SkinSwitchSound");
 }
 
 }  // namespace game

@@ -31,10 +31,10 @@ class AudioManager : public engine::Behaviour {
   void PlaySkinSwitchSound();
   void StopBackgroundMusic();
 
+  void CheckReferences(engine::SceneCheck& check) const override;
+
  private:
-  void PlaySource(const engine::Ref<engine::AudioSource>& source, const char* field);
-  // A source the scene did not set, or one destroyed since, is logged and skipped.
-  engine::AudioSource* Resolve(const engine::Ref<engine::AudioSource>& source, const char* field, const char* call);
+  void PlaySource(const engine::Ref<engine::AudioSource>& source);
 
   static engine::Ref<AudioManager> _instance;
 };

@@ -2,8 +2,8 @@
 
 #include "core/GameEvents.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
 
 namespace game {
 
@@ -28,19 +28,17 @@ void Environment::NextPreset() {
 }
 
 void Environment::SetPreset() {
-  if (_presets.empty()) {
-    if (!_reportedNoPresets) {
-      _reportedNoPresets = true;
-      engine::Log::Error("Environment on '" + sceneObject().Name + "' has no looks to apply");
-    }
-    return;
-  }
+  if (_presets.empty()) return;
   const EnvironmentPeset& p = _presets[static_cast<size_t>(_currentPresetIndex)];
   engine::RenderSettings::FogColor = p.FogColor;
   // The camera may have been made after this component; look again when it is missing.
   if (!_mainCamera) _mainCamera = engine::Camera::Main();
   if (engine::Camera* camera = _mainCamera.Get()) camera->BackgroundColor = p.FogColor;
   if (_roadMaterial) _roadMaterial->MainTexture = p.RoadTexture;
+}
+
+void Environment::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(!_presets.empty(), "_presets", "is empty");
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class Environment : public engine::Behaviour {
   std::vector<EnvironmentPeset> _presets;
   std::shared_ptr<engine::Material> _roadMaterial;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -31,7 +32,6 @@ class Environment : public engine::Behaviour {
  private:
   engine::Ref<engine::Camera> _mainCamera;
   int32_t _currentPresetIndex = 0;
-  bool _reportedNoPresets = false;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/StoredSettings.h"
@@ -173,6 +174,19 @@ engine::Routine GameManager::DoChangeLabel(engine::Ref<engine::TextLabel> label,
     co_await engine::NextFrame{};
   } while (t < 1.0f);
   if (engine::TextLabel* text = label.Get()) text->Text = std::to_string(value);
+}
+
+void GameManager::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(StartPanel, "StartPanel");
+  check.Require(EndPanel, "EndPanel");
+  check.Require(WinPanel, "WinPanel");
+  check.Require(StartPanelStage, "StartPanelStage");
+  check.Require(EndPanelStages, "EndPanelStages");
+  check.Require(WinPanelStages, "WinPanelStages");
+  check.Require(WinCoinRewardNum, "WinCoinRewardNum");
+  check.RequireEach(MuteImages, "MuteImages");
+  check.Require(_gunshipController, "_gunshipController");
+  check.Require(_location, "_location");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
@@ -34,20 +35,15 @@ void LocalAudio::PlayClip(const std::string& clipName) {
     engine::Log::Error("No audio clip found with name " + clipName);
     return;
   }
+  // An empty pool or an entry without clips is the scene check's to report.
   if (_sources.empty()) {
-    if (SourcesNum <= 0) {
-      ReportOnce("pool", Where() + " has no audio sources (SourcesNum is " + std::to_string(SourcesNum) +
-                             "); it plays nothing");
-    } else {
+    if (SourcesNum > 0) {
       ReportOnce("uncreated", Where() + " has made no audio sources yet (its object has not been active); "
                                         "it plays nothing until then");
     }
     return;
   }
-  if (entry->Clips.empty()) {
-    ReportOnce("empty:" + clipName, Where() + ": sound \"" + clipName + "\" has no clips; it plays nothing");
-    return;
-  }
+  if (entry->Clips.empty()) return;
   // The pool never changes size after creation, but a stale index must not read past it.
   if (_curSourceNum < 0 || static_cast<size_t>(_curSourceNum) >= _sources.size()) _curSourceNum = 0;
   const int32_t index = _curSourceNum;
@@ -71,5 +67,16 @@ void LocalAudio::ReportOnce(const std::string& key, const std::string& message) 
 }
 
 std::string LocalAudio::Where() const { return "LocalAudio on \"" + sceneObject().Name + "\""; }
+
+void LocalAudio::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(SourcesNum >= 1, "SourcesNum", "is below 1");
+  check.Require(!Clips.empty(), "Clips", "is empty");
+  for (const AudioClipInfo& entry : Clips) {
+    bool whole = true;
+    for (const auto& clip : entry.Clips) whole = whole && clip != nullptr;
+    check.Require(!entry.Clips.empty(), "Clips[\"" + entry.Name + "\"]", "has no clips");
+    check.Require(whole, "Clips[\"" + entry.Name + "\"]", "has a missing clip");
+  }
+}
 
 }  // namespace game

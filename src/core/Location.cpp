@@ -6,6 +6,7 @@
 #include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Log.h"
 #include "platform/services/StoredSettings.h"
 
@@ -60,10 +61,7 @@ void Location::CorrectIndex() {
 }
 
 void Location::SetLocation() {
-  if (_locations.empty()) {
-    engine::Log::Error("Location on '" + sceneObject().Name + "' has no locations to apply");
-    return;
-  }
+  if (_locations.empty()) return;
   const int32_t stored = _currentLocationIndex();
   if (stored < 0 || stored >= static_cast<int32_t>(_locations.size())) {
     // A stored index from a longer list (or a damaged file): wrap it as Next and Prev do.
@@ -89,6 +87,20 @@ void Location::SetLocation() {
     if (Environment* environment = _locations[j].Environment.Get()) environment->sceneObject().SetActive(current);
   }
   if (enemies) enemies->CreateEnemies();
+}
+
+void Location::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(!_locations.empty(), "_locations", "is empty");
+  for (size_t i = 0; i < _locations.size(); ++i) {
+    const std::string at = "_locations[" + std::to_string(i) + "].";
+    check.Require(_locations[i].EnemyTemplate, at + "EnemyTemplate");
+    check.Require(_locations[i].PlayerModel, at + "PlayerModel");
+    check.Require(_locations[i].RoadMaterial != nullptr, at + "RoadMaterial");
+    check.Require(_locations[i].Environment, at + "Environment");
+  }
+  check.Require(_enemiesController, "_enemiesController");
+  check.Require(_road, "_road");
+  check.Require(_winZone, "_winZone");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "enemies/ArchDestroyObject.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Haptics.h"
 
 namespace game {
@@ -19,6 +20,11 @@ void ArchDestroyObject::Destroy() {
     }
   }
   sceneObject().SetActive(false);
+}
+
+void ArchDestroyObject::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_archAnimator, "_archAnimator");
+  check.Require(_destroyParticles, "_destroyParticles");
 }
 
 }  // namespace game

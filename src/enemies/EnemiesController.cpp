@@ -4,7 +4,7 @@
 #include "core/RoutineCollection.h"
 #include "enemies/Enemy.h"
 #include "platform/runtime/Scene.h"
-#include "platform/services/Log.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -28,16 +28,12 @@ void EnemiesController::OnDestroy() {
 
 void EnemiesController::CreateEnemies() {
   _rearEnemiesStatus.assign(static_cast<size_t>(std::max(_count, 0)), false);
-  if (_count > 0 && !EnemyTemplate) {
-    engine::Log::Error("EnemiesController \"" + sceneObject().Name + "\" has no enemy template; no enemies made");
-  }
   for (int32_t i = 0; i < _count && EnemyTemplate; ++i) {
     // Made far below the road: a new enemy is briefly active, and its first distance check must
     // not find the car (waiting at the origin before its run) within ramming reach.
     engine::SceneObject& made = scene().Instantiate(EnemyTemplate, kParkingPlace, engine::Quaternion::Identity());
     Enemy* enemy = made.GetComponent<Enemy>();
     if (!enemy) {
-      engine::Log::Error("Enemy template \"" + EnemyTemplate.Name + "\" makes no Enemy; no enemies made");
       scene().Destroy(made);
       _rearEnemiesStatus.assign(Enemies.size(), false);
       return;
@@ -127,6 +123,13 @@ engine::Routine EnemiesController::GetStopSpawningDelayed(float delay) {
 
 void EnemiesController::ReturnEnemy(int32_t num, bool) {
   if (num >= 0 && static_cast<size_t>(num) < _rearEnemiesStatus.size()) _rearEnemiesStatus[static_cast<size_t>(num)] = false;
+}
+
+void EnemiesController::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(EnemyTemplate, "EnemyTemplate");
+  // The pool is made while the scene loads, so a template that makes no Enemy shows here.
+  if (EnemyTemplate) check.Require(_count <= 0 || !Enemies.empty(), "EnemyTemplate", "makes no Enemy");
+  check.Require(_path, "_path");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "movement/Car.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Random.h"
@@ -164,6 +165,13 @@ void Enemy::ReturnToEc(bool decreaseInEc) {
   if (decreaseInEc) {
     if (EnemiesController* ec = Ec.Get()) ec->ReturnEnemy(Number, _isRear);
   }
+}
+
+void Enemy::CheckReferences(engine::SceneCheck& check) const {
+  BaseBiker::CheckReferences(check);
+  check.Require(GetComponent<game::Steering>() != nullptr, "Steering", "is not on its object");
+  check.Require(Ec, "Ec");
+  check.Require(_ragdoll, "_ragdoll");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
@@ -25,5 +26,7 @@ void EnemyObstacle::OnContactBegin(const engine::Contact& contact) {
   }
   if (_crushes >= _maxCrushesCount) sceneObject().SetActive(false);
 }
+
+void EnemyObstacle::CheckReferences(engine::SceneCheck& check) const { check.Require(_crushEffect, "_crushEffect"); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
 
 namespace game {
@@ -87,6 +88,12 @@ engine::Routine Turret::GetShotDelay() {
   _isDelay = true;
   co_await engine::WaitSeconds{_shotDelay};
   _isDelay = false;
+}
+
+void Turret::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_model, "_model");
+  check.Require(_projectile, "_projectile");
+  check.Require(_shotPoint, "_shotPoint");
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
@@ -64,6 +65,12 @@ void TurretBullet::OnContactBegin(const engine::Contact& contact) {
     if (IDamageable* target = contact.collider->sceneObject().GetComponent<IDamageable>()) target->TakeDamage(kDamage);
   }
   scene().Destroy(sceneObject());
+}
+
+void TurretBullet::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(hit, "hit");
+  check.Require(flash, "flash");
+  check.Require(rb, "rb");
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ class TurretBullet : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rb;
   std::vector<engine::Ref<engine::SceneObject>> Detached;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnFirstFrame() override;
   void PhysicsStep() override;
   void OnContactBegin(const engine::Contact& contact) override;

@@ -2,6 +2,7 @@
 
 #include "core/GameEvents.h"
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Random.h"
 
@@ -80,6 +81,11 @@ engine::Routine CameraController::DoChangeColor(engine::Color startCol, engine::
     co_await engine::NextFrame{};
   }
   if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = endCol;
+}
+
+void CameraController::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(Cam, "Cam");
+  check.Require(DirectLight, "DirectLight");
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@ class CameraController : public engine::Behaviour {
   float LightningPeriod = 3.0f;
   float LightningLightIntensity = 4.0f;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnDestroy() override;
 

@@ -2,8 +2,8 @@
 
 #include "core/GameEvents.h"
 #include "platform/animation/Tweens.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -27,10 +27,7 @@ bool RestartsSway(GameStateAction state) {
 
 void Copter::OnCreate() {
   CopterCamera = engine::Camera::Main();
-  if (!CopterCamera) {
-    engine::Log::Warning("Copter on \"" + sceneObject().Name + "\": no main camera; the camera stays where it is");
-    return;
-  }
+  if (!CopterCamera) return;
   const engine::Transform& camera = CopterCamera->transform();
   _startCameraPosition = camera.LocalPosition();
   _startCameraRotation = camera.LocalEulerAngles();
@@ -112,12 +109,16 @@ void Copter::SetFinalStage() {
   };
   if (_finishCameraPath.MoveSteps.empty()) {
     // Nowhere to fly: still turn to the final view rather than lose it.
-    engine::Log::Warning("Copter on \"" + sceneObject().Name + "\": the final camera path has no points");
     turn();
     return;
   }
   engine::Tweens::MoveLocalPath(camera->transform(), _finishCameraPath.MoveSteps, kFinalFlightSeconds, turn,
                                 kFinalPathResolution);
+}
+
+void Copter::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(static_cast<bool>(CopterCamera), "CopterCamera", "found no main camera");
+  check.Require(!_finishCameraPath.MoveSteps.empty(), "_finishCameraPath.MoveSteps", "is empty");
 }
 
 }  // namespace game

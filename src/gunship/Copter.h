@@ -34,6 +34,7 @@ class Copter : public engine::Behaviour {
   void SetFinalStage();
   void OnGameStateChanged(GameStateAction state);
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

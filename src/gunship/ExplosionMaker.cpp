@@ -1,5 +1,6 @@
 #include "gunship/ExplosionMaker.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -53,5 +54,7 @@ void ExplosionMaker::Explode() {
     if (engine::ParticleEffect* p = effect.Get()) p->Play();
   }
 }
+
+void ExplosionMaker::CheckReferences(engine::SceneCheck& check) const { check.RequireEach(Parts, "Parts"); }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class ExplosionMaker : public engine::Behaviour {
   engine::Ref<engine::SceneObject> PointOfImpact;
   float ExplosionStr = 0.0f;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnEnable() override;
   void Explode();

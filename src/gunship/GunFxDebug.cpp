@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Log.h"
 
 namespace game {
@@ -54,6 +55,14 @@ void GunFxDebug::NextHit() {
   engine::ParticleEffect* hit = Swap(_hit, _hitTemplates, _hitIndex, _gunRoot);
   if (GunshipController* gun = _gunshipController.Get()) gun->_explosionParticle = hit;
   Show(_hitNumberField, _hitIndex);
+}
+
+void GunFxDebug::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_gunshipController, "_gunshipController");
+  check.Require(_gunRoot, "_gunRoot");
+  check.Require(_flashRoot, "_flashRoot");
+  check.Require(_flashNumberField, "_flashNumberField");
+  check.Require(_hitNumberField, "_hitNumberField");
 }
 
 }  // namespace game

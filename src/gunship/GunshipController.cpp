@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Haptics.h"
@@ -228,6 +229,15 @@ engine::Routine GunshipController::GetGunCooling() {
     }
     AddOverheatValue(-_coolingStep);
   }
+}
+
+void GunshipController::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_pathFollower, "_pathFollower");
+  check.Require(_weapon, "_weapon");
+  check.Require(_crosshair, "_crosshair");
+  check.Require(_nozzleFireParticle, "_nozzleFireParticle");
+  check.Require(_explosionParticle, "_explosionParticle");
+  check.Require(_localAudio, "_localAudio");
 }
 
 }  // namespace game

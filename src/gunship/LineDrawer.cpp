@@ -1,13 +1,10 @@
 #include "gunship/LineDrawer.h"
 
-#include "platform/services/Log.h"
+#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
-void LineDrawer::OnCreate() {
-  _lr = GetComponent<engine::LineRenderer>();
-  if (!_lr) engine::Log::Warning("LineDrawer on \"" + sceneObject().Name + "\" has no LineRenderer; it draws nothing");
-}
+void LineDrawer::OnCreate() { _lr = GetComponent<engine::LineRenderer>(); }
 
 void LineDrawer::DrawStraightLine(engine::Vector3 startPos, engine::Vector3 endPos) {
   if (!_lr) return;
@@ -18,6 +15,10 @@ void LineDrawer::DrawStraightLine(engine::Vector3 startPos, engine::Vector3 endP
 
 void LineDrawer::Clear() {
   if (_lr) _lr->SetPositionCount(0);
+}
+
+void LineDrawer::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(GetComponent<engine::LineRenderer>() != nullptr, "LineRenderer", "is not on its object");
 }
 
 }  // namespace game

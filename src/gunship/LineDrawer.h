@@ -13,6 +13,7 @@ class LineDrawer : public engine::Behaviour {
   void DrawStraightLine(engine::Vector3 startPos, engine::Vector3 endPos);
   void Clear();
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
 
  private:

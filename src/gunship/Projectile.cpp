@@ -1,4 +1,5 @@
 #include "gunship/Projectile.h"
+#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
@@ -42,6 +43,11 @@ engine::Routine Projectile::SetTrailAnim(bool active) {
 void Projectile::PlayHitAnim() {
   if (HitPs) HitPs->Play();
   TurnOff();
+}
+
+void Projectile::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(Model, "Model");
+  check.Require(HitPs, "HitPs");
 }
 
 }  // namespace game

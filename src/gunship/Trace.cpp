@@ -1,14 +1,11 @@
 #include "gunship/Trace.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
 
 namespace game {
 
-void Trace::OnCreate() {
-  _particleSystem = GetComponent<engine::ParticleEffect>();
-  if (!_particleSystem) engine::Log::Warning("Trace on \"" + sceneObject().Name + "\" has no ParticleEffect; it flies unseen");
-}
+void Trace::OnCreate() { _particleSystem = GetComponent<engine::ParticleEffect>(); }
 
 void Trace::Play(engine::Vector3 startPosition, engine::Vector3 endPosition) {
   if (_particleSystem) _particleSystem->Play();
@@ -23,6 +20,10 @@ engine::Routine Trace::GetTraceMove(engine::Vector3 start, engine::Vector3 end) 
     transform().SetPosition(engine::Vector3::MoveTowards(transform().Position(), end, _speed * engine::Time::DeltaTime()));
     co_await engine::NextFrame{};
   }
+}
+
+void Trace::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(GetComponent<engine::ParticleEffect>() != nullptr, "ParticleEffect", "is not on its object");
 }
 
 }  // namespace game

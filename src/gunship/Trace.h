@@ -13,6 +13,7 @@ class Trace : public engine::Behaviour {
 
   void Play(engine::Vector3 startPosition, engine::Vector3 endPosition);
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
 
  private:

@@ -16,8 +16,7 @@ class BulletDisplay : public engine::Behaviour {
 
   void SetBulletsNum(int num);
 
- private:
-  bool _reportedMissing = false;
+  void CheckReferences(engine::SceneCheck& check) const override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
@@ -20,22 +21,6 @@ std::string WholeNumber(float hp) {
 }
 
 }  // namespace
-
-void HpBar::OnCreate() {
-  std::string missing;
-  auto need = [&](bool present, const char* name) {
-    if (present) return;
-    if (!missing.empty()) missing += ", ";
-    missing += name;
-  };
-  need(static_cast<bool>(Slider), "Slider");
-  need(static_cast<bool>(DamagePopUp), "DamagePopUp");
-  need(static_cast<bool>(Canvas), "Canvas");
-  need(!ChangeColor || FillImage, "FillImage (ChangeColor is on)");
-  if (!missing.empty()) {
-    engine::Log::Error("HpBar on '" + sceneObject().Name + "': missing " + missing + "; those parts stay still");
-  }
-}
 
 void HpBar::Init(float maxHp, float curHp) {
   if (!std::isfinite(maxHp) || !(maxHp > 0.0f) || !std::isfinite(curHp)) {
@@ -87,6 +72,13 @@ engine::Routine HpBar::DoHpChange(float dur, float targetHp) {
     co_await engine::NextFrame{};
   }
   SetHpVisual(target);
+}
+
+void HpBar::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(Canvas, "Canvas");
+  check.Require(Slider, "Slider");
+  check.Require(DamagePopUp, "DamagePopUp");
+  if (ChangeColor) check.Require(FillImage, "FillImage");
 }
 
 }  // namespace game

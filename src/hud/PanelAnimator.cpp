@@ -2,24 +2,14 @@
 
 #include <string>
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
 
 namespace game {
 
 using engine::Color;
 using engine::Vector2;
-
-void PanelAnimator::OnCreate() {
-  std::string missing;
-  if (!ParentCanvas) missing = "ParentCanvas";
-  if (!PanelTrans) missing += missing.empty() ? "PanelTrans" : ", PanelTrans";
-  if (!missing.empty()) {
-    engine::Log::Error("PanelAnimator on '" + sceneObject().Name + "': missing " + missing +
-                       "; the panel will not switch or move there");
-  }
-}
 
 void PanelAnimator::OnFirstFrame() {
   std::vector<engine::Image*> images;
@@ -86,6 +76,11 @@ engine::Routine PanelAnimator::DoAnimateColor(bool appear, float dur, Callback o
   }
   if (!appear) SetState(false);
   if (onComplete) onComplete();
+}
+
+void PanelAnimator::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(ParentCanvas, "ParentCanvas");
+  check.Require(PanelTrans, "PanelTrans");
 }
 
 }  // namespace game

@@ -2,9 +2,9 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector2.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
 
 namespace game {
 
@@ -12,12 +12,6 @@ using engine::Color;
 using engine::Vector2;
 
 void PopUpLabel::OnCreate() {
-  if (!PopLabel) {
-    engine::Log::Error("PopUpLabel on '" + sceneObject().Name + "': PopLabel is not set; it will show nothing");
-  } else if (!LabelRect()) {
-    engine::Log::Error("PopUpLabel on '" + sceneObject().Name + "': PopLabel '" + PopLabel->sceneObject().Name +
-                       "' has no RectTransform; it will fade without rising");
-  }
   Reset();
   _clearColGreen = Color(0.0f, 1.0f, 0.0f, 0.0f);
   _clearColRed = Color(1.0f, 0.0f, 0.0f, 0.0f);
@@ -86,6 +80,12 @@ engine::Routine PopUpLabel::DoPopUp(float dur, Color outCol, Color inCol) {
     if (engine::TextLabel* label = PopLabel.Get()) label->Color = Color::Lerp(inCol, outCol, b);
     co_await engine::NextFrame{};
   }
+}
+
+void PopUpLabel::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(PopLabel, "PopLabel");
+  if (PopLabel)
+    check.Require(PopLabel->GetComponent<engine::RectTransform>() != nullptr, "PopLabel", "has no RectTransform");
 }
 
 }  // namespace game

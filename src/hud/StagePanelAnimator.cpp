@@ -2,20 +2,10 @@
 
 #include <string>
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
 
 namespace game {
-
-void StagePanelAnimator::OnCreate() {
-  if (StagesNum < 2) {
-    engine::Log::Error("StagePanelAnimator on '" + sceneObject().Name + "': StagesNum is " + std::to_string(StagesNum) +
-                       " but a progress row needs at least 2 markers; the slider will not move");
-  }
-  if (!ProgressSlider) {
-    engine::Log::Error("StagePanelAnimator on '" + sceneObject().Name + "': ProgressSlider is not set");
-  }
-}
 
 void StagePanelAnimator::SetCurrentStage(int stage) {
   if (stage < 0 || stage > StagesNum) return;
@@ -42,16 +32,19 @@ void StagePanelAnimator::SetStageImmediate(int index, StageState state) {
   };
   engine::Image* complete = imageAt(CompleteStageImgs);
   engine::Image* current = imageAt(CurrentStageImgs);
-  if ((!complete || !current) && !_reportedMissingImage) {
-    _reportedMissingImage = true;
-    engine::Log::Warning("StagePanelAnimator on '" + sceneObject().Name + "': marker " + std::to_string(index) +
-                         " has no " + (!current ? "current" : "complete") + " image (" +
-                         std::to_string(CurrentStageImgs.size()) + " current and " +
-                         std::to_string(CompleteStageImgs.size()) + " complete images for " +
-                         std::to_string(StagesNum) + " markers); drawing the images there are");
-  }
   if (complete) complete->SetEnabled(state == StageState::Complete);
   if (current) current->SetEnabled(state == StageState::Current);
+}
+
+void StagePanelAnimator::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(StagesNum >= 2, "StagesNum", "needs at least 2 markers");
+  check.Require(ProgressSlider, "ProgressSlider");
+  check.Require(CurrentStageImgs.size() >= static_cast<size_t>(std::max(StagesNum, 0)), "CurrentStageImgs",
+                "has fewer images than StagesNum");
+  check.Require(CompleteStageImgs.size() >= static_cast<size_t>(std::max(StagesNum, 0)), "CompleteStageImgs",
+                "has fewer images than StagesNum");
+  check.RequireEach(CurrentStageImgs, "CurrentStageImgs");
+  check.RequireEach(CompleteStageImgs, "CompleteStageImgs");
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ class StagePanelAnimator : public engine::Behaviour {
   std::vector<engine::Ref<engine::Image>> CompleteStageImgs;
   engine::Ref<engine::Slider> ProgressSlider;
 
-  void OnCreate() override;
+  void CheckReferences(engine::SceneCheck& check) const override;
 
   // `stage` counts from 1: the markers before it complete, its own current, the rest next, and the
   // slider at its place along the row. Stage 0 draws every marker next; a stage below 0 or above
@@ -27,9 +27,6 @@ class StagePanelAnimator : public engine::Behaviour {
   void SetCurrentStage(int stage);
   // Draws marker `index` (from 0). Markers without images are drawn as far as their images go.
   void SetStageImmediate(int index, StageState state);
-
- private:
-  bool _reportedMissingImage = false;
 };
 
 }  // namespace game

@@ -1,17 +1,10 @@
 #include "hud/TextEffect.h"
 
-#include "platform/services/Log.h"
+#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
-void TextEffect::OnCreate() {
-  _animation = GetComponent<engine::AnimationPlayer>();
-  if (!_animation) {
-    engine::Log::Error("TextEffect on '" + sceneObject().Name +
-                       "': no AnimationPlayer on its object; it will switch off after one frame");
-  }
-  if (!_text) engine::Log::Error("TextEffect on '" + sceneObject().Name + "': _text is not set");
-}
+void TextEffect::OnCreate() { _animation = GetComponent<engine::AnimationPlayer>(); }
 
 std::string TextEffect::Text() const {
   const engine::TextLabel* label = _text.Get();
@@ -52,6 +45,11 @@ void TextEffect::Show(const std::string& text, engine::Color color, bool addCoin
 engine::Routine TextEffect::GetDeactivate(float delay) {
   co_await engine::WaitSeconds{delay};
   sceneObject().SetActive(false);
+}
+
+void TextEffect::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_text, "_text");
+  check.Require(GetComponent<engine::AnimationPlayer>() != nullptr, "AnimationPlayer", "is not on its object");
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class TextEffect : public engine::Behaviour {
   engine::Ref<engine::TextLabel> _text;
   engine::Ref<engine::SceneObject> _coins;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
 
   std::string Text() const;

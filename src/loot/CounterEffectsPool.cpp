@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/runtime/Scene.h"
-#include "platform/services/Log.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -20,8 +20,6 @@ void CounterEffectsPool::OnCreate() {
     copy.SetActive(false);
     TextEffect* effect = copy.GetComponent<TextEffect>();
     if (!effect) {
-      engine::Log::Error("CounterEffectsPool: the counter template '" + _counterEffectTemplate.Name +
-                         "' has no TextEffect on its root; no labels");
       scene().Destroy(copy);
       return;
     }
@@ -74,6 +72,13 @@ void CounterEffectsPool::OnObstacleExploded(Obstacle* obstacle, const std::vecto
 void CounterEffectsPool::OnLootCollected(LootObject* lootObject) {
   if (!lootObject) return;
   ShowAt(lootObject->transform().Position(), "+" + std::to_string(lootObject->CoinsValue), kLootColor, true);
+}
+
+void CounterEffectsPool::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_counterEffectTemplate, "_counterEffectTemplate");
+  // The pool is made when it is created, so a template without a TextEffect shows here.
+  if (_counterEffectTemplate)
+    check.Require(_poolCount <= 0 || !_effectsPool.empty(), "_counterEffectTemplate", "has no TextEffect on its root");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "core/Wallet.h"
 #include "platform/effects/AutoDestroyEffect.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Text3D.h"
@@ -106,6 +107,10 @@ void LootObject::Deactivate() {
   engine::Transform* holder = transform().Parent();
   engine::SceneObject& target = holder ? holder->sceneObject() : sceneObject();
   target.SetActive(false);
+}
+
+void LootObject::CheckReferences(engine::SceneCheck& check) const {
+  if (displayValue) check.Require(valueText, "valueText");
 }
 
 }  // namespace game

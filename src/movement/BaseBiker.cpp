@@ -4,6 +4,7 @@
 
 #include "movement/ColliderHost.h"
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 
@@ -89,6 +90,17 @@ void BaseBiker::ResetTargets() { CurTargets.clear(); }
 void BaseBiker::StopShooting() {
   if (ShotDelayCor) StopRoutine(ShotDelayCor);
   if (ShotCycleCor) StopRoutine(ShotCycleCor);
+}
+
+void BaseBiker::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(PathFol, "PathFol");
+  check.Require(BikeModelParent, "BikeModelParent");
+  check.Require(LocalTrans, "LocalTrans");
+  check.Require(BikeCollider, "BikeCollider");
+  if (WithUi) check.Require(HpBar, "HpBar");
+  check.Require(ExplosionPs, "ExplosionPs");
+  check.Require(LocalAudio, "LocalAudio");
+  check.Require(Rb, "Rb");
 }
 
 }  // namespace game

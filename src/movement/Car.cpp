@@ -2,6 +2,7 @@
 
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 
@@ -85,6 +86,15 @@ void Car::Die() {
   }
   GameEvents::GameStateChange(GameStateAction::GameOver);
   OnDie.Raise();
+}
+
+void Car::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(Follower, "Follower");
+  check.Require(ModelParent, "ModelParent");
+  check.Require(DeathPs, "DeathPs");
+  check.Require(Animator, "Animator");
+  check.Require(HealthBar, "HealthBar");
+  check.Require(_helpBubble, "_helpBubble");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "movement/PathFollower.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/Time.h"
 
 namespace game {
@@ -38,5 +39,7 @@ void PathFollower::PlaceAt(float distance, const engine::RoadPath& path) {
   transform().SetPositionAndRotation(
       _newPos, path.RotationAtDistance(distance, EndOfPathInstruction) * Quaternion::Euler(0.0f, 0.0f, 90.0f));
 }
+
+void PathFollower::CheckReferences(engine::SceneCheck& check) const { check.Require(Path, "Path"); }
 
 }  // namespace game

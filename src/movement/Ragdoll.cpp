@@ -6,7 +6,7 @@
 #include "movement/PathFollower.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Scene.h"
-#include "platform/services/Log.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -14,10 +14,7 @@ namespace game {
 using engine::Vector3;
 
 void Ragdoll::Create() {
-  if (!_ragdollTemplate) {
-    engine::Log::Error("Ragdoll on \"" + sceneObject().Name + "\" has no ragdoll template");
-    return;
-  }
+  if (!_ragdollTemplate) return;
   engine::SceneObject& copy = scene().Instantiate(_ragdollTemplate, &transform());
   copy.transform().SetLocalScale(_scale);
   copy.SetActive(false);
@@ -63,5 +60,7 @@ void Ragdoll::Throw() {
 void Ragdoll::Delete() {
   if (engine::SceneObject* copy = _ragdoll.Get()) scene().Destroy(*copy, _destroyDelay);
 }
+
+void Ragdoll::CheckReferences(engine::SceneCheck& check) const { check.Require(_ragdollTemplate, "_ragdollTemplate"); }
 
 }  // namespace game

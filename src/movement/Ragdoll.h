@@ -26,6 +26,8 @@ class Ragdoll : public engine::Behaviour {
   engine::SceneObject* Copy() const { return _ragdoll.Get(); }
   engine::Rigidbody* Pelvis() const { return _pelvisRigidBody.Get(); }
 
+  void CheckReferences(engine::SceneCheck& check) const override;
+
  private:
   engine::Ref<engine::SceneObject> _ragdoll;
   engine::Ref<engine::Rigidbody> _pelvisRigidBody;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "track/ObstacleSpawner.h"
@@ -75,5 +76,7 @@ engine::Routine Steering::DoChangeSpeed(float duration, float startSpeed, float 
   if (follower) follower->MovementSpeed = endSpeed;
   if (onComplete) onComplete();
 }
+
+void Steering::CheckReferences(engine::SceneCheck& check) const { check.Require(LocalTrans, "LocalTrans"); }
 
 }  // namespace game

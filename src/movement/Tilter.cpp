@@ -1,6 +1,7 @@
 #include "movement/Tilter.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 
@@ -61,5 +62,7 @@ engine::Routine Tilter::AnimateTilt(float tiltAmount, float rotAmount, float dur
   }
   if (action) action();
 }
+
+void Tilter::CheckReferences(engine::SceneCheck& check) const { check.Require(BikerTransform, "BikerTransform"); }
 
 }  // namespace game

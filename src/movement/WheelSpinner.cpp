@@ -1,5 +1,6 @@
 #include "movement/WheelSpinner.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 
@@ -11,5 +12,7 @@ void WheelSpinner::Tick() {
     if (engine::SceneObject* w = wheel.Get()) w->transform().Rotate({degrees, 0.0f, 0.0f});
   }
 }
+
+void WheelSpinner::CheckReferences(engine::SceneCheck& check) const { check.RequireEach(WheelTrans, "WheelTrans"); }
 
 }  // namespace game

@@ -11,6 +11,7 @@ class WheelSpinner : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> WheelTrans;
   float TurnSpeed = 720.0f;  // degrees per second
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void Tick() override;
 };
 

@@ -8,6 +8,7 @@
 #include "movement/Car.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 
@@ -106,6 +107,15 @@ engine::Routine WinZone::GetCheckWin() {
       co_return;
     }
   }
+}
+
+void WinZone::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(PathFollower, "PathFollower");
+  check.Require(_bunkerAnimation, "_bunkerAnimation");
+  check.Require(_enemiesController, "_enemiesController");
+  check.Require(_gunshipController, "_gunshipController");
+  check.Require(_copter, "_copter");
+  check.RequireEach(_targetPathsEnters, "_targetPathsEnters");
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ class WinZone : public engine::Behaviour {
   float _finishEnemiesSpawningTime = 3.0f;
   std::vector<engine::Ref<engine::SceneObject>> _targetPathsEnters;  // local x of each is a lane
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

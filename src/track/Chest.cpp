@@ -1,6 +1,7 @@
 #include "track/Chest.h"
 
 #include "core/Wallet.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace game {
@@ -10,6 +11,10 @@ void Chest::OnCreate() { _animation = sceneObject().GetComponent<engine::Animati
 void Chest::Open() {
   if (engine::AnimationPlayer* animation = _animation.Get()) animation->Play();
   Wallet::AddCoins(_coinsCount);
+}
+
+void Chest::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(GetComponent<engine::AnimationPlayer>() != nullptr, "AnimationPlayer", "is not on its object");
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ class Chest : public engine::Behaviour {
  public:
   int32_t _coinsCount = 50;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void Open();
 

@@ -1,5 +1,6 @@
 #include "track/CoinPickUp.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -9,6 +10,11 @@ void CoinPickUp::SetRandomLocalX(float maxX) {
   engine::SceneObject* main = MainTrans.Get();
   if (!main) return;
   main->transform().SetLocalPosition({engine::Random::Range(-maxX, maxX), 0.75f, 0.0f});
+}
+
+void CoinPickUp::CheckReferences(engine::SceneCheck& check) const {
+  PickUp::CheckReferences(check);
+  check.Require(MainTrans, "MainTrans");
 }
 
 }  // namespace game

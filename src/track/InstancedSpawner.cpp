@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/render/InstancedDraws.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
@@ -16,8 +17,6 @@ void InstancedSpawner::OnFirstFrame() {
   PathFollower* follower = PlayerPath.Get();
   engine::RoadPath* path = follower ? follower->Path.Get() : nullptr;
   if (!path || path->IsEmpty() || !OrigMesh || !OrigMaterial) {
-    engine::Log::Error("InstancedSpawner on '" + sceneObject().Name +
-                       "': needs PlayerPath with a road, OrigMesh and OrigMaterial; no scenery drawn");
     SetEnabled(false);
     return;
   }
@@ -102,6 +101,12 @@ void InstancedSpawner::Tick() {
   Draw(window[0]);
   if (window[1] != window[0]) Draw(window[1]);
   if (window[2] != window[0] && window[2] != window[1]) Draw(window[2]);
+}
+
+void InstancedSpawner::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(PlayerPath, "PlayerPath");
+  check.Require(OrigMesh != nullptr, "OrigMesh");
+  check.Require(OrigMaterial != nullptr, "OrigMaterial");
 }
 
 }  // namespace game

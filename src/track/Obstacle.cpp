@@ -6,6 +6,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Haptics.h"
@@ -129,6 +130,13 @@ void Obstacle::StopPersistentParticles() {
   for (const auto& box : _boxes) {
     if (engine::ParticleEffect* ps = box ? box->ExplosionPs.Get() : nullptr) ps->SetEmission(false);
   }
+}
+
+void Obstacle::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_model, "_model");
+  check.Require(_explosionPosition, "_explosionPosition");
+  check.RequireEach(TargetPathsEnters, "TargetPathsEnters");
+  check.Require(GetComponent<LocalAudio>() != nullptr, "LocalAudio", "is not on its object");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "movement/WinZone.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
@@ -216,6 +217,11 @@ void ObstacleSpawner::AddRow(std::vector<engine::Vector2> row) {
   auto at = std::upper_bound(_curPath.begin(), _curPath.end(), d,
                              [](float value, const std::vector<engine::Vector2>& r) { return value < r.front().y; });
   _curPath.insert(at, std::move(row));
+}
+
+void ObstacleSpawner::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(PlayerPathFollower, "PlayerPathFollower");
+  check.Require(_winZone, "_winZone");
 }
 
 }  // namespace game

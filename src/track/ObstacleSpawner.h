@@ -35,6 +35,7 @@ class ObstacleSpawner : public engine::Behaviour {
   engine::Ref<WinZone> _winZone;
   float _stopSpawningDistance = 100.0f;
 
+  void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDisable() override;

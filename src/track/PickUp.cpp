@@ -1,5 +1,6 @@
 #include "track/PickUp.h"
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 
@@ -29,6 +30,12 @@ engine::Routine PickUp::DelayDeactivation(float dur) {
     co_await engine::NextFrame{};
   }
   sceneObject().SetActive(false);
+}
+
+void PickUp::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(Model, "Model");
+  check.Require(GlowPs, "GlowPs");
+  check.Require(CollectPs, "CollectPs");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/GameEvents.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Scene.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -79,6 +80,10 @@ void PickUpsSpawner::Spawn(engine::SceneObject& spawnObject) {
 engine::Routine PickUpsSpawner::GetLife(engine::Ref<engine::SceneObject> spawnObject) {
   co_await engine::WaitSeconds{_lifeTime};
   if (engine::SceneObject* object = spawnObject.Get()) object->SetActive(false);
+}
+
+void PickUpsSpawner::CheckReferences(engine::SceneCheck& check) const {
+  check.Require(_playerPathFollower, "_playerPathFollower");
 }
 
 }  // namespace game

@@ -38,6 +38,11 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
   EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
   EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
+  for (const Args& args : {Args{"--window", "540x300"}, Args{"--window=540x300", "--screenshot", "s.png"}}) {
+    const ParseResult r = ParseCommandLine(args);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.windowSize, (std::pair<int, int>(540, 300)));
+  }
 }
 
 TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
@@ -78,6 +83,11 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--scene", "moon"}, "--scene needs stage or ride, not \"moon\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "ride", "--gun-fx-panel"}, "the ride has no gun"},
+      {{"--window", "1280"}, "--window needs a size like 1280x720"},
+      {{"--window", "0x720"}, "--window"},
+      {{"--window", "1280x720x2"}, "--window"},
+      {{"--window", "99999x720"}, "--window"},
+      {{"--headless", "--window", "1280x720"}, "--window sizes the window"},
       {{"--wat"}, "unknown option \"--wat\""},
       {{"--wat=1"}, "unknown option \"--wat=1\""},
   };

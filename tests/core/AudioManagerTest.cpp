@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Log.h"
 #include "support/TestWorld.h"
 
@@ -119,23 +120,25 @@ TEST_F(AudioManagerTest, InstanceIsCachedAndFoundAgainOnceItIsGone) {
   EXPECT_EQ(AudioManager::Instance(), &third);
 }
 
-TEST_F(AudioManagerTest, AMissingOrDestroyedSourceIsLoggedAndSkipped) {
+TEST_F(AudioManagerTest, AMissingOrDestroyedSourceIsCheckedAtLoadAndSkippedQuietly) {
   AudioManager& manager = SpawnManager();
   manager.ScoreSound.Reset();
   world.scene().Destroy(manager.BackgroundMusic->sceneObject());
   world.Step();
+
+  engine::SceneCheck check;
+  check.RunOn(manager.sceneObject());
+  std::vector<std::string> found;
+  for (const auto& r : check.Reports()) found.push_back(r.Field + " " + r.Problem);
+  EXPECT_EQ(found, (std::vector<std::string>{"AudioManager.BackgroundMusic points at a destroyed object",
+                                             "AudioManager.ScoreSound is not set"}));
 
   LogCapture log;
   manager.PlayScoreSound();
   manager.PlayBackgroundMusic();
   manager.StopBackgroundMusic();
   manager.PlayDeathSound();
-  const auto errors = log.Messages(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 3u) << "one line per call that had nothing to drive";
-  EXPECT_NE(errors[0].find("ScoreSound"), std::string::npos);
-  EXPECT_NE(errors[0].find("not set"), std::string::npos);
-  EXPECT_NE(errors[1].find("BackgroundMusic"), std::string::npos);
-  EXPECT_NE(errors[1].find("destroyed"), std::string::npos);
+  EXPECT_TRUE(log.Entries().empty()) << "nothing is shown while playing";
   EXPECT_EQ(PlayedClips(), std::vector<std::string>{"death"}) << "the others still work";
 }
 

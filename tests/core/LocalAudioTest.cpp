@@ -159,28 +159,36 @@ TEST_F(LocalAudioTest, NamesMatchExactlyAndAMissIsLoggedWithTheName) {
   EXPECT_EQ(SourcesUsed(audio), std::vector<int>{0}) << "a miss does not use up a source";
 }
 
-TEST_F(LocalAudioTest, AnEntryWithoutClipsIsLoggedOnceAndPlaysNothing) {
+// What the scene check says about one LocalAudio, as "field problem" lines.
+std::vector<std::string> CheckOf(const LocalAudio& audio) {
+  engine::SceneCheck check;
+  check.RunOn(audio.sceneObject());
+  std::vector<std::string> found;
+  for (const auto& r : check.Reports()) found.push_back(r.Field + " " + r.Problem);
+  return found;
+}
+
+TEST_F(LocalAudioTest, AnEntryWithoutClipsIsCheckedAtLoadAndPlaysNothing) {
   LocalAudio& audio = Spawn(2, {Entry("health", {}), Entry("ammo", {"ammo1"})});
+  EXPECT_EQ(CheckOf(audio), std::vector<std::string>{"LocalAudio.Clips[\"health\"] has no clips"});
   LogCapture log;
   for (int i = 0; i < 3; ++i) audio.PlayClip("health");
   audio.PlayClip("ammo");
-  const auto errors = log.Messages(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("\"health\" has no clips"), std::string::npos) << errors[0];
+  EXPECT_TRUE(log.Entries().empty()) << "nothing is shown while playing";
   EXPECT_EQ(SourcesUsed(audio), std::vector<int>{0});
 }
 
-TEST_F(LocalAudioTest, AnEmptyPoolIsLoggedOnceAndPlaysNothing) {
+TEST_F(LocalAudioTest, AnEmptyPoolIsCheckedAtLoadAndPlaysNothing) {
   for (int sources : {0, -2}) {
     LogCapture log;
     LocalAudio& audio = Spawn(sources, {Entry("shot", {"a"})});
+    EXPECT_EQ(CheckOf(audio), std::vector<std::string>{"LocalAudio.SourcesNum is below 1"}) << sources;
     EXPECT_TRUE(Pool(audio).empty());
     for (int i = 0; i < 3; ++i) audio.PlayClip("shot");
-    const auto errors = log.Messages(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u) << sources;
-    EXPECT_NE(errors[0].find("SourcesNum is " + std::to_string(sources)), std::string::npos) << errors[0];
+    EXPECT_TRUE(log.Entries().empty()) << sources;
     audio.PlayClip("missing");
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "an unknown name is still reported";
+    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"No audio clip found with name missing"})
+        << "an unknown name is still reported";
   }
   EXPECT_TRUE(world.audio->Plays().empty());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/Log.h"
+#include "support/CheckReports.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -28,12 +29,14 @@ TEST(LineDrawerTest, DrawsFromTheEndToTheStartAndClearsToNothing) {
   EXPECT_EQ(line->PositionCount(), 0);
 }
 
-TEST(LineDrawerTest, WithoutALineRendererItSaysSoAndDrawsNothing) {
+TEST(LineDrawerTest, WithoutALineRendererItIsCheckedAtLoadAndDrawsNothing) {
   testing_support::TestWorld world;
   engine::LogCapture log;
   LineDrawer* drawer = nullptr;
   world.Spawn("bare", [&](engine::SceneObject& o) { drawer = &o.AddComponent<LineDrawer>(); });
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(testing_support::CheckReports(drawer->sceneObject()),
+            std::vector<std::string>{"LineDrawer.LineRenderer is not on its object"});
+  EXPECT_TRUE(log.Entries().empty());
   drawer->DrawStraightLine({0, 0, 0}, {1, 1, 1});
   drawer->Clear();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
+#include "support/CheckReports.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -61,12 +62,14 @@ TEST_F(TraceTest, HoldsAtTheEndUntilTheNextShotWhichStartsAFreshFlight) {
   EXPECT_NEAR(At().z, 31.0f * 40.0f / 60.0f, 1e-3f);
 }
 
-TEST(TraceSetupTest, ATracerWithoutAnEffectIsReportedAndStillFlies) {
+TEST(TraceSetupTest, ATracerWithoutAnEffectIsCheckedAtLoadAndStillFlies) {
   TestWorld world;
   engine::LogCapture log;
   Trace* trace = nullptr;
   world.Spawn("bare", [&](engine::SceneObject& o) { trace = &o.AddComponent<Trace>(); });
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(testing_support::CheckReports(trace->sceneObject()),
+            std::vector<std::string>{"Trace.ParticleEffect is not on its object"});
+  EXPECT_TRUE(log.Entries().empty());
   world.Step();
   trace->Play({0, 0, 0}, {10, 0, 0});
   world.Step(6);

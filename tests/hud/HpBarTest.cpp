@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CheckReports.h"
+
 #include <cmath>
 #include <limits>
 
@@ -185,19 +187,18 @@ TEST_F(HpBarTest, BadValuesAreRefusedWithAWarningAndLoseNothing) {
   EXPECT_FLOAT_EQ(slider->Value(), 0.8f);
 }
 
-TEST_F(HpBarTest, MissingReferencesAreReportedInOneLine) {
+TEST_F(HpBarTest, MissingReferencesAreCheckedAtLoadAndTheBarStillCounts) {
   engine::LogCapture log;
   HpBar* lonely = nullptr;
   world.Spawn("bar", [&](SceneObject& o) { lonely = &o.AddComponent<HpBar>([](HpBar& b) { b.ChangeColor = true; }); });
+  EXPECT_EQ(testing_support::CheckReports(lonely->sceneObject()),
+            (std::vector<std::string>{"HpBar.Canvas is not set", "HpBar.Slider is not set",
+                                      "HpBar.DamagePopUp is not set", "HpBar.FillImage is not set"}));
   lonely->Init(5.0f, 5.0f);
   lonely->ChangeHpTo(2.0f);
   lonely->SetState(false);
   world.Step(40);
-  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-  const std::string line = log.Messages(engine::LogLevel::Error)[0];
-  for (const char* field : {"Slider", "DamagePopUp", "Canvas", "FillImage"}) {
-    EXPECT_NE(line.find(field), std::string::npos) << line;
-  }
+  EXPECT_TRUE(log.Entries().empty());
   EXPECT_EQ(lonely->CurHp(), 2.0f);
 }
 
@@ -229,9 +230,11 @@ TEST(BulletDisplayTest, ColoursTheFirstNumImagesActive) {
 
   engine::LogCapture log;
   world.scene().Destroy(images[1]->sceneObject());
+  EXPECT_EQ(testing_support::CheckReports(display->sceneObject()),
+            std::vector<std::string>{"BulletDisplay.BulletImgs[1] points at a destroyed object"});
   display->SetBulletsNum(3);
   display->SetBulletsNum(1);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Entries().empty()) << "a lost image is skipped quietly";
   EXPECT_EQ(images[0]->Color, Color::Yellow);
   EXPECT_EQ(images[2]->Color, Color::Gray);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CheckReports.h"
+
 #include "platform/math/MathTestUtil.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
@@ -148,7 +150,7 @@ TEST_F(PanelAnimatorTest, MovesAndFadesAreIndependent) {
   EXPECT_EQ(imageA->Color, Color::Clear);
 }
 
-TEST_F(PanelAnimatorTest, SetStateSwitchesAtOnceAndMissingPartsAreReportedOnce) {
+TEST_F(PanelAnimatorTest, SetStateSwitchesAtOnceAndMissingPartsAreCheckedAtLoad) {
   PanelAnimator& p = MakePanel();
   p.SetState(false);
   EXPECT_FALSE(canvas->IsEnabled());
@@ -158,12 +160,14 @@ TEST_F(PanelAnimatorTest, SetStateSwitchesAtOnceAndMissingPartsAreReportedOnce) 
   engine::LogCapture log;
   PanelAnimator* bare = nullptr;
   world.Spawn("bare", [&](SceneObject& o) { bare = &o.AddComponent<PanelAnimator>(); });
+  EXPECT_EQ(testing_support::CheckReports(bare->sceneObject()),
+            (std::vector<std::string>{"PanelAnimator.ParentCanvas is not set", "PanelAnimator.PanelTrans is not set"}));
   world.Step();
   bare->MoveIn();
   bare->FadeOut();
   bare->SetState(true);
   world.Step(40);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

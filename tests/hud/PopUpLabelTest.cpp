@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CheckReports.h"
+
 #include "platform/math/MathTestUtil.h"
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
@@ -129,14 +131,16 @@ TEST_F(PopUpLabelTest, ADisabledPopUpIgnoresNumbersButTakesText) {
   EXPECT_TRUE(ColorNear(Color::Yellow, label->Color));
 }
 
-TEST_F(PopUpLabelTest, AMissingLabelIsReportedOnceAndNothingBreaks) {
+TEST_F(PopUpLabelTest, AMissingLabelIsCheckedAtLoadAndNothingBreaks) {
   engine::LogCapture log;
   PopUpLabel* popUp = nullptr;
   world.Spawn("popup", [&](SceneObject& o) { popUp = &o.AddComponent<PopUpLabel>(); });
+  EXPECT_EQ(testing_support::CheckReports(popUp->sceneObject()),
+            std::vector<std::string>{"PopUpLabel.PopLabel is not set"});
   popUp->PopUp(4.0f, false);
   popUp->PopUp("x", Color::Red);
   world.Step(100);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/services/Log.h"
+#include "support/CheckReports.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -92,24 +93,24 @@ TEST_F(StagePanelAnimatorTest, SetStageImmediateDrawsOneMarker) {
   EXPECT_EQ(Markers(), "nnCc");
 }
 
-TEST_F(StagePanelAnimatorTest, FewerImagesThanMarkersDrawsWhatThereIsWithOneWarning) {
+TEST_F(StagePanelAnimatorTest, FewerImagesThanMarkersIsCheckedAtLoadAndDrawsWhatThereIs) {
   StagePanelAnimator& panel = MakePanel(3, 4);
+  EXPECT_EQ(testing_support::CheckReports(panel.sceneObject()),
+            std::vector<std::string>{"StagePanelAnimator.CurrentStageImgs has fewer images than StagesNum"});
   engine::LogCapture log;
   panel.SetCurrentStage(4);
   EXPECT_EQ(Markers(), "CCCn") << "marker 3 has only its complete image, hidden as it is current";
   panel.SetCurrentStage(2);
   EXPECT_EQ(Markers(), "Ccnn");
   panel.SetStageImmediate(-1, StageState::Current);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-  ASSERT_EQ(log.Entries().size(), 1u);
-  EXPECT_NE(log.Entries()[0].message.find("marker 3"), std::string::npos) << log.Entries()[0].message;
+  EXPECT_TRUE(log.Entries().empty()) << "nothing is shown while playing";
   EXPECT_NEAR(slider->Value(), 1.0f / 3.0f, 1e-6f);
 }
 
-TEST_F(StagePanelAnimatorTest, ASingleMarkerIsReportedAndLeavesTheSliderAlone) {
-  engine::LogCapture log;
+TEST_F(StagePanelAnimatorTest, ASingleMarkerIsCheckedAtLoadAndLeavesTheSliderAlone) {
   StagePanelAnimator& panel = MakePanel(1, 1, 1);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(testing_support::CheckReports(panel.sceneObject()),
+            std::vector<std::string>{"StagePanelAnimator.StagesNum needs at least 2 markers"});
   slider->SetValue(0.5f);
   panel.SetCurrentStage(1);
   EXPECT_EQ(Markers(), "c");

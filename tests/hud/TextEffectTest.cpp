@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CheckReports.h"
+
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UiTestUtil.h"
@@ -107,10 +109,12 @@ TEST_F(TextEffectTest, ShowingAgainDoesNotCancelTheEarlierWait) {
   EXPECT_TRUE(root->ActiveSelf()) << "switching it off also ended the later wait";
 }
 
-TEST_F(TextEffectTest, WithoutAnAnimationItIsReportedOnceAndSwitchesOffNextFrame) {
+TEST_F(TextEffectTest, WithoutAnAnimationItIsCheckedAtLoadAndSwitchesOffNextFrame) {
   engine::LogCapture log;
   TextEffect& effect = MakeEffect(false);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(testing_support::CheckReports(effect.sceneObject()),
+            std::vector<std::string>{"TextEffect.AnimationPlayer is not on its object"});
+  EXPECT_TRUE(log.Entries().empty());
   EXPECT_FALSE(effect.IsPlaying());
   effect.Show("+3", Color::White, true);
   EXPECT_EQ(label->Text, "+3");

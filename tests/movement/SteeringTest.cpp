@@ -69,6 +69,20 @@ TEST_F(SteeringTest, ARowAheadIsReachedAsTheVehicleReachesIt) {
   EXPECT_NEAR(lane->transform().LocalPosition().x, 2.0f, 0.02f);
 }
 
+TEST_F(SteeringTest, AStandingVehicleWaitsForARowAheadAndTakesARowAtItsDistanceInAFifthOfASecond) {
+  follower->MovementSpeed = 0.0f;  // parked: no division by its speed
+  spawner->AddRow({{-4.0f, 40.0f}});
+  steering->StartDodging();
+  world.Step(64);
+  EXPECT_EQ(lane->transform().LocalPosition().x, 3.0f) << "it never gets to the row, so it does not move over";
+  spawner->AddRow({{1.0f, 20.0f}});
+  follower->DistanceTravelled = 20.0f;
+  lane->transform().SetLocalPosition({3.0f, 0.5f, 0.0f});
+  steering->StartDodging();
+  world.Step(13);
+  EXPECT_EQ(lane->transform().LocalPosition().x, 1.0f);
+}
+
 TEST_F(SteeringTest, WithNoRowsVehiclesDriftToTheCentreAndStay) {
   steering->StartDodging();
   world.Step(30);

@@ -312,16 +312,28 @@ const Camera* Renderer::FindCamera() const {
   return first;
 }
 
-void Renderer::Render(const Scene& scene, int width, int height) {
+void Renderer::Render(const Scene& scene, int width, int height) { Render(scene, {0, 0, width, height}, width, height); }
+
+void Renderer::Render(const Scene& scene, const PixelRect& picture, int framebufferWidth, int framebufferHeight) {
   stats_ = {};
+  const int width = picture.Width;
+  const int height = picture.Height;
   if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
   ++frame_;
   meshes_.DropFreed();
   textures_.DropFreed();
 
-  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const bool bars = picture.X != 0 || picture.Y != 0 || width != framebufferWidth || height != framebufferHeight;
+  if (bars) {
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(picture.X, picture.Y, width, height);
+  }
+  glViewport(picture.X, picture.Y, width, height);
   glDepthMask(GL_TRUE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
@@ -337,6 +349,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 
   if (camera) {
     // The camera's projection follows Screen's shape; the area drawn into may differ in shape

@@ -32,6 +32,7 @@
 #include "platform/gl/SpriteBatch.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/Letterbox.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAlignment.h"
 
@@ -84,6 +85,9 @@ class Renderer {
   // the drawable size. With no camera the world is left black and the interface still drawn.
   // The immediate labels are cleared once drawn.
   void Render(const Scene& scene, int width, int height);
+  // The same into `picture`, a part of a framebuffer of `framebufferWidth` x `framebufferHeight`
+  // (the window's 9:16 picture, Letterbox.h): what lies outside it is cleared to black bars.
+  void Render(const Scene& scene, const PixelRect& picture, int framebufferWidth, int framebufferHeight);
 
   const RenderStats& LastFrameStats() const { return stats_; }
   size_t CachedMeshCount() const { return meshes_.Size(); }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/openal/QuietStderr.h"
 #include "platform/services/Log.h"
 
 namespace engine {
@@ -48,7 +49,12 @@ OpenAlBackend::OpenAlBackend(void* device, bool loopback, int sampleRate, Buffer
     : device_(device), loopback_(loopback), sampleRate_(sampleRate), format_(format) {}
 
 std::shared_ptr<OpenAlBackend> OpenAlBackend::Open(const char* deviceName) {
-  ALCdevice* device = alcOpenDevice(deviceName);
+  ALCdevice* device = nullptr;
+  {
+    // Looking for a device, ALSA and OpenAL print their own reasons; the warning below is ours.
+    QuietStderr quiet;
+    device = alcOpenDevice(deviceName);
+  }
   if (!device) {
     Log::Warning(std::string("Sound: no audio output device") +
                  (deviceName ? std::string(" named \"") + deviceName + "\"" : std::string()) +

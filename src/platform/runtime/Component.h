@@ -13,6 +13,7 @@ class Scene;
 class Transform;
 struct Contact;
 class Collider;
+class SceneCheck;
 
 class Component : public Object {
  public:
@@ -49,6 +50,10 @@ class Component : public Object {
   virtual void OnDrawImmediate() {}
   virtual void OnDisable() {}      // each time it stops being active and enabled
   virtual void OnDestroy() {}      // once, before its memory is freed (only if it was created)
+
+  // Names the references this component cannot work without (see SceneCheck.h); asked once the
+  // scene has loaded, whether the object is active or not.
+  virtual void CheckReferences(SceneCheck&) const {}
 
   bool HasStarted() const { return started_; }
   // Whether its class hears contacts or triggers (overrides one of their calls): physics skips

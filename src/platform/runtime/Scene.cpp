@@ -280,6 +280,10 @@ void Scene::FlushDestroyed() {
 void Scene::Load() {
   if (!builder_) return;
   Build([this] { builder_(*this); });
+  SceneCheck check;
+  check.Run(*this);
+  checkReports_ = check.Reports();
+  for (const SceneCheckReport& report : checkReports_) Log::Error("Scene \"" + name_ + "\": " + report.Text());
 }
 
 void Scene::Unload() {

@@ -10,6 +10,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Template.h"
 
@@ -67,6 +68,10 @@ class Scene {
   void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
 
   size_t ObjectCount() const { return objects_.size(); }
+
+  // What the check at the end of the load found missing (see SceneCheck.h); each is also logged
+  // as an error once.
+  const std::vector<SceneCheckReport>& CheckReports() const { return checkReports_; }
 
   // The scene's physics world, made on demand by the physics module; it lives as long as the
   // scene, and outlives every collider in it.
@@ -127,6 +132,7 @@ class Scene {
   };
   std::vector<Delayed> delayed_;
   int buildDepth_ = 0;
+  std::vector<SceneCheckReport> checkReports_;
   bool reloadRequested_ = false;
   bool unloading_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,8 @@ SdlInput::SdlInput(SDL_Window* window)
       windowWidth_(Screen::kDefaultWidth),
       windowHeight_(Screen::kDefaultHeight),
       drawableWidth_(Screen::kDefaultWidth),
-      drawableHeight_(Screen::kDefaultHeight) {
+      drawableHeight_(Screen::kDefaultHeight),
+      picture_(Letterbox::Fit(Screen::kDefaultWidth, Screen::kDefaultHeight)) {
   if (window_) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -37,12 +39,19 @@ void SdlInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, in
   windowHeight_ = windowHeight;
   drawableWidth_ = drawableWidth;
   drawableHeight_ = drawableHeight;
+  picture_ = Letterbox::Fit(drawableWidth_, drawableHeight_);
 }
 
 Vector2 SdlInput::FromWindow(float x, float y) const {
   const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
   const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-  return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+  return ToPicture({x * sx, static_cast<float>(drawableHeight_) - y * sy});
+}
+
+Vector2 SdlInput::ToPicture(Vector2 drawable) const {
+  // A finger on a bar holds to the picture's nearest edge.
+  return {std::clamp(drawable.x - static_cast<float>(picture_.X), 0.0f, static_cast<float>(picture_.Width)),
+          std::clamp(drawable.y - static_cast<float>(picture_.Y), 0.0f, static_cast<float>(picture_.Height))};
 }
 
 void SdlInput::Resized(int windowWidth, int windowHeight) {
@@ -58,7 +67,7 @@ void SdlInput::Resized(int windowWidth, int windowHeight) {
   }
   if (drawableWidth <= 0 || drawableHeight <= 0) return;
   SetSizes(windowWidth, windowHeight, drawableWidth, drawableHeight);
-  Screen::SetSize(drawableWidth_, drawableHeight_);
+  Screen::SetSize(picture_.Width, picture_.Height);
   Screen::SetDpiScale(static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_));
 }
 
@@ -152,6 +161,7 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_ESCAPE) Input::SetCursorLock(CursorLockMode::None);
       if (!event.key.repeat) pressedKeys_.push_back(event.key.keysym.sym);
+      if (!event.key.repeat && IsFullscreenKey(event.key.keysym)) fullscreenToggles_ += 1;
       break;
     // Mouse events SDL makes up from touches are skipped: the fingers come as their own events.
     case SDL_MOUSEBUTTONDOWN:
@@ -177,8 +187,8 @@ void SdlInput::Handle(const SDL_Event& event) {
       if (f.touchId == SDL_MOUSE_TOUCHID) break;
       const int finger = TouchFinger(f, event.type == SDL_FINGERDOWN);
       if (finger < 0) break;  // went down before we were listening
-      const Vector2 position{f.x * static_cast<float>(drawableWidth_),
-                             (1.0f - f.y) * static_cast<float>(drawableHeight_)};
+      const Vector2 position =
+          ToPicture({f.x * static_cast<float>(drawableWidth_), (1.0f - f.y) * static_cast<float>(drawableHeight_)});
       if (event.type == SDL_FINGERDOWN) {
         Press(finger, position);
       } else if (event.type == SDL_FINGERMOTION) {
@@ -197,8 +207,17 @@ bool SdlInput::KeyPressed(SDL_Keycode key) const {
   return std::find(pressedKeys_.begin(), pressedKeys_.end(), key) != pressedKeys_.end();
 }
 
+bool SdlInput::IsFullscreenKey(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  return alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
+}
+
+bool SdlInput::FullscreenToggled() const { return fullscreenToggles_ % 2 == 1; }
+
 void SdlInput::PumpEvents() {
   pressedKeys_.clear();
+  fullscreenToggles_ = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   ApplyCursorLock();

@@ -5,9 +5,11 @@
 // The left mouse button is finger 0, touch-screen fingers are more fingers; a button is clicked
 // by a press and a release over it.
 //
-// Positions go into Input in drawable pixels from the bottom-left, the space of Screen and of
-// the interface hit test: SDL's top-left window coordinates are flipped and scaled by drawable
-// size over window size (2 on a high-density display).
+// Positions go into Input in pixels of the game's picture from its bottom-left, the space of
+// Screen and of the interface hit test: SDL's top-left window coordinates are flipped, scaled by
+// drawable size over window size (2 on a high-density display), and taken relative to the 9:16
+// picture the window shows between its bars (Letterbox.h); a finger on a bar holds to the
+// picture's edge. Screen takes the picture's size on every resize.
 #include <SDL.h>
 
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Letterbox.h"
 #include "platform/runtime/Object.h"
 
 namespace engine {
@@ -61,8 +64,15 @@ class SdlInput {
   std::function<void(bool shown)> OnShownChanged;
   bool Shown() const { return shown_; }
 
-  // Window coordinates (top-left, logical) to drawable pixels from the bottom-left.
+  // Window coordinates (top-left, logical) to picture pixels from the bottom-left.
   Vector2 FromWindow(float x, float y) const;
+  // Where the picture sits in the drawable (bottom-left origin).
+  const PixelRect& Picture() const { return picture_; }
+
+  // Whether F11 or Alt+Enter asked, since the last PumpEvents began, for the window to go to
+  // full screen or back (an even number of presses cancels out).
+  bool FullscreenToggled() const;
+  static bool IsFullscreenKey(const SDL_Keysym& key);
 
  private:
   struct Pointer {
@@ -84,6 +94,7 @@ class SdlInput {
   Pointer* Find(int finger);
   int TouchFinger(const SDL_TouchFingerEvent& e, bool claim);
   void Resized(int windowWidth, int windowHeight);
+  Vector2 ToPicture(Vector2 drawable) const;
   void SetShown(bool shown);
   void HandleWindow(const SDL_WindowEvent& e);
 
@@ -92,6 +103,8 @@ class SdlInput {
   int windowHeight_;
   int drawableWidth_;
   int drawableHeight_;
+  PixelRect picture_;
+  int fullscreenToggles_ = 0;
   std::vector<Pointer> pointers_;
   std::vector<TouchSlot> slots_;
   std::vector<SDL_Keycode> pressedKeys_;

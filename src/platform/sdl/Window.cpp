@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -16,7 +19,40 @@ const char* GlString(GLenum name) {
   return s ? s : "";
 }
 
+// Room left above a window for the title bar a desktop adds to it; its real height is known
+// only once the window is shown.
+constexpr int kTitleBarAllowance = 40;
+
 }  // namespace
+
+WindowPlace Window::PlaceInside(int width, int height, WindowPlace usable, int titleBar) {
+  const int roomW = std::max(1, usable.Width);
+  const int roomH = std::max(1, usable.Height - std::max(0, titleBar));
+  WindowPlace p;
+  p.Width = std::max(1, width);
+  p.Height = std::max(1, height);
+  if (p.Width > roomW || p.Height > roomH) {
+    // Shrink by the tighter side, keeping the shape.
+    const int64_t w = p.Width, h = p.Height;
+    if (w * roomH > static_cast<int64_t>(roomW) * h) {
+      p.Width = roomW;
+      p.Height = static_cast<int>(std::max<int64_t>(1, h * roomW / w));
+    } else {
+      p.Height = roomH;
+      p.Width = static_cast<int>(std::max<int64_t>(1, w * roomH / h));
+    }
+  }
+  p.X = usable.X + (usable.Width - p.Width) / 2;
+  const int top = usable.Y + std::max(0, titleBar);
+  p.Y = top + std::max(0, (roomH - p.Height) / 2);
+  return p;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<Window> {
@@ -49,8 +85,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  w->window_ = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                                options.Height, flags);
+  // A window a person sees opens inside the desktop's usable area; a hidden one (a screenshot)
+  // keeps the size asked for.
+  WindowPlace place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.Width,
+                    options.Height};
+  SDL_Rect usable{};
+  if (!options.Hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    place = PlaceInside(options.Width, options.Height, {usable.x, usable.y, usable.w, usable.h}, kTitleBarAllowance);
+  }
+  w->window_ = SDL_CreateWindow(options.Title.c_str(), place.X, place.Y, place.Width, place.Height, flags);
   if (!w->window_) return fail(SdlError("Window: could not open a " + w->driver_ + " window with OpenGL"));
 
   w->context_ = SDL_GL_CreateContext(w->window_);

@@ -25,6 +25,15 @@ struct PixelSize {
   int Height = 0;
 };
 
+// A window's place on the desktop, in SDL's screen coordinates (top-left origin).
+struct WindowPlace {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+
 class Window {
  public:
   // The window with its context made current, or null with the one reason in `error` (video
@@ -33,6 +42,16 @@ class Window {
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
+
+  // Where a window of `width` x `height` goes in a display's usable area (the desktop without
+  // its panels and docks): centred, and shrunk to its own shape where it would not fit below a
+  // title bar of `titleBar` pixels, so no side of it is ever cut off. At least 1 x 1.
+  static WindowPlace PlaceInside(int width, int height, WindowPlace usable, int titleBar);
+
+  // Full screen on the window's display (at the desktop's resolution), or back to the window.
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
 
   void SwapBuffers();
   // Pixels of the back buffer: what the renderer draws at.

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,7 +20,11 @@ float Canvas::ScaleFactor() const {
     }
     return 1.0f;
   }
-  return static_cast<float>(Screen::Width()) / reference;
+  const float byWidth = static_cast<float>(Screen::Width()) / reference;
+  // A screen wider than the layout's shape scales by height instead, so nothing is cut.
+  const float referenceHeight = ReferenceResolution.y;
+  if (!std::isfinite(referenceHeight) || !(referenceHeight > 0.0f)) return byWidth;
+  return std::min(byWidth, static_cast<float>(Screen::Height()) / referenceHeight);
 }
 
 Vector2 Canvas::Size() const {

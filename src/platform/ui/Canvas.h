@@ -5,7 +5,9 @@
 //
 // Scaling matches width: one canvas unit is Screen::Width() / ReferenceResolution.x pixels, so a
 // layout made for 540 x 960 fills the width of any portrait screen and a taller screen simply
-// shows more canvas height. A canvas under another canvas is its own overlay: it too covers the
+// shows more canvas height. A screen wider than the reference's shape matches height instead
+// (Screen::Height() / ReferenceResolution.y), and shows more canvas width: the layout always fits
+// whole, whatever the screen's shape. A canvas under another canvas is its own overlay: it too covers the
 // whole screen, and is drawn only while every canvas above it is enabled as well.
 #include "platform/math/Vector2.h"
 #include "platform/runtime/Component.h"

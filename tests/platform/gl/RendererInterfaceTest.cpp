@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gl/GlTestFixture.h"
+#include "platform/render/Letterbox.h"
 #include "platform/gl/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -240,6 +241,31 @@ TEST_F(RendererInterfaceTest, TheInterfaceStretchesOverAFrameOfAnotherSize) {
   const Screenshot shot = Screenshot::ReadPixels(64, 64);
   EXPECT_TRUE(PixelNear(shot, 32, 10, Color::Red));
   EXPECT_TRUE(PixelNear(shot, 32, 50, kBackground));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RendererInterfaceTest, APictureInAWiderFramebufferHasBlackBarsAndItsOwnBackground) {
+  // 120 x 120 pixels hold a 67 x 120 picture, 26 from the left.
+  const engine::PixelRect picture = Letterbox::Fit(120, 120);
+  ASSERT_EQ(picture, (engine::PixelRect{26, 0, 67, 120}));
+  UseSize(picture.Width, picture.Height);
+  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelRect(0, 110, 67, 10), Color::Red); });
+  renderer().Render(world.scene(), picture, 120, 120);
+  const Screenshot shot = Screenshot::ReadPixels(120, 120);
+  EXPECT_TRUE(gltest::PixelNear(shot, 0, 60, Color::Black)) << "the left bar";
+  EXPECT_TRUE(gltest::PixelNear(shot, 25, 60, Color::Black));
+  EXPECT_TRUE(gltest::PixelNear(shot, 26, 60, kBackground)) << "the picture's first column";
+  EXPECT_TRUE(gltest::PixelNear(shot, 92, 0, kBackground)) << "the picture's last column";
+  EXPECT_TRUE(gltest::PixelNear(shot, 93, 119, Color::Black)) << "the right bar";
+  // The interface is laid out in the picture and drawn there, not across the bars.
+  EXPECT_TRUE(gltest::PixelNear(shot, 26, 115, Color::Red));
+  EXPECT_TRUE(gltest::PixelNear(shot, 92, 115, Color::Red));
+  EXPECT_TRUE(gltest::PixelNear(shot, 20, 115, Color::Black));
 }
 
 }  // namespace

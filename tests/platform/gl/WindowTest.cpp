@@ -84,3 +84,33 @@ TEST(ScreenshotWriteTest, AFileThatCannotBeWrittenIsReportedNotThrown) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(WindowPlaceTest, AWindowOpensInsideTheUsableAreaKeepingItsShape) {
+  using engine::Window;
+  using engine::WindowPlace;
+  struct Case {
+    int width, height;
+    WindowPlace usable;
+    int titleBar;
+    WindowPlace expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 1280, 720}, 40, {449, 40, 382, 680}, "too tall for a 720-pixel screen: shrunk, top on screen"},
+      {540, 960, {0, 0, 1920, 1080}, 40, {690, 80, 540, 960}, "fits: centred below the title bar"},
+      {540, 960, {0, 32, 1366, 736}, 30, {484, 62, 397, 706}, "a panel above: the usable area's top counts"},
+      {1280, 720, {1920, 0, 1280, 1024}, 40, {1920, 172, 1280, 720}, "a second display to the right"},
+      {4000, 1000, {0, 0, 1280, 720}, 0, {0, 200, 1280, 320}, "too wide: shrunk by width"},
+      {0, -5, {0, 0, 1280, 720}, 40, {639, 379, 1, 1}, "no size asked: one pixel"},
+  };
+  for (const Case& c : cases) {
+    const WindowPlace p = Window::PlaceInside(c.width, c.height, c.usable, c.titleBar);
+    EXPECT_EQ(p, c.expected) << c.what << ": got " << p.X << ", " << p.Y << ", " << p.Width << " x " << p.Height;
+    EXPECT_GE(p.Y, c.usable.Y) << c.what;
+    EXPECT_LE(p.Y + p.Height, c.usable.Y + c.usable.Height) << c.what;
+  }
+}
+
+}  // namespace

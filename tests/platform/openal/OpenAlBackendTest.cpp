@@ -1,11 +1,18 @@
 // The OpenAL sound device, heard through loopback devices rendered into memory: where each voice's
 // sources are in their clips, what the mix sounds like, and the clip buffers left on the device.
 #include "platform/openal/OpenAlBackend.h"
+#include "platform/openal/QuietStderr.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -393,6 +400,45 @@ TEST(OpenAlDeviceTest, AnAudioSourceSoundsThroughTheDevice) {
   world.Step();
   EXPECT_EQ(backend->LiveVoiceCount(), 0u);
   engine::Audio::Use(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What reaches file descriptor 2 while `write` runs, caught in a temporary file.
+std::string CaughtStderr(const std::function<void()>& write) {
+  std::fflush(stderr);
+  char path[] = "/tmp/convoy-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(2);
+  dup2(file, 2);
+  write();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string caught;
+  char buffer[256];
+  lseek(file, 0, SEEK_SET);
+  for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;) caught.append(buffer, static_cast<size_t>(n));
+  close(file);
+  unlink(path);
+  return caught;
+}
+
+TEST(QuietStderrTest, WhatTheLibrariesPrintWhileQuietIsDroppedAndStandardErrorComesBack) {
+  const std::string caught = CaughtStderr([] {
+    std::fputs("before\n", stderr);
+    {
+      engine::QuietStderr quiet;
+      EXPECT_TRUE(quiet.Active());
+      std::fputs("ALSA lib pcm.c: Unknown PCM default\n", stderr);
+      const char raw[] = "AL lib: (EE) could not open\n";
+      EXPECT_EQ(::write(2, raw, sizeof raw - 1), static_cast<ssize_t>(sizeof raw - 1));
+    }
+    std::fputs("after\n", stderr);
+  });
+  EXPECT_EQ(caught, "before\nafter\n");
 }
 
 }  // namespace

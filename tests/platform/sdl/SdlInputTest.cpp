@@ -136,8 +136,12 @@ TEST_F(SdlInputTest, WindowCoordinatesScaleToTheDrawable) {
       {540, 960, 1080, 1920, 10, 20, {20, 1880}},  // a high-density display
       {270, 480, 540, 960, 0, 0, {0, 960}},        // the top-left corner
       {270, 480, 540, 960, 269, 479, {538, 2}},
-      {400, 300, 600, 450, 100, 100, {150, 300}},
-      {500, 1000, 1000, 1500, 100, 100, {200, 1350}},  // each axis by its own ratio
+      // Not of the picture's shape: relative to the 9:16 picture between the bars.
+      {400, 300, 600, 450, 200, 100, {300 - 173, 300}},        // picture 253 x 450 at x 173
+      {500, 1000, 1000, 1500, 100, 100, {200 - 78, 1350}},     // each axis by its own ratio; picture 843 wide
+      {1600, 900, 1600, 900, 600, 100, {600 - 547, 800}},      // a wide window: picture 506 x 900 at x 547
+      {1600, 900, 1600, 900, 10, 100, {0, 800}},               // on the left bar: held to the edge
+      {540, 1200, 540, 1200, 100, 1190, {100, 0}},             // a tall window: bars above and below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.windowW << "x" << c.windowH << " -> " << c.drawableW << "x" << c.drawableH);
@@ -326,26 +330,56 @@ TEST_F(SdlInputTest, QuitAndTheCloseButtonAskToQuit) {
   EXPECT_TRUE(other.QuitRequested());
 }
 
-TEST_F(SdlInputTest, AResizeSetsTheScreenToTheDrawableSize) {
+TEST_F(SdlInputTest, AResizeSetsTheScreenToThePictureInTheDrawable) {
   input.SetSizes(540, 960, 1080, 1920);
   input.Handle(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 800));
-  EXPECT_EQ(Screen::Width(), 1200);
+  // 1200 x 1600 drawable pixels hold a 900 x 1600 picture, 150 from the left.
+  EXPECT_EQ(input.Picture(), (PixelRect{150, 0, 900, 1600}));
+  EXPECT_EQ(Screen::Width(), 900);
   EXPECT_EQ(Screen::Height(), 1600);
   EXPECT_FLOAT_EQ(Screen::DpiScale(), 2.0f);
-  input.Handle(Down(10, 20));
+  input.Handle(Down(100, 20));
   world.Step();
-  EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {20, 1560}}}));
+  EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {50, 1560}}}));
 
   // A minimised window reports no size; the last one stays, quietly.
   LogCapture log;
   input.Handle(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0));
-  EXPECT_EQ(Screen::Width(), 1200);
+  EXPECT_EQ(Screen::Width(), 900);
   EXPECT_EQ(log.Entries().size(), 0u);
   // Sizes that cannot be are refused with a warning.
   input.SetSizes(540, 0, 1080, 1920);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_EQ(input.DrawableHeight(), 1600);
-  EXPECT_EQ(input.FromWindow(10, 20), (Vector2{20, 1560}));
+  EXPECT_EQ(input.FromWindow(100, 20), (Vector2{50, 1560}));
+}
+
+TEST_F(SdlInputTest, F11AndAltEnterToggleFullScreenOncePerPress) {
+  auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e = Key(sym);
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  };
+  struct Case {
+    std::vector<SDL_Event> events;
+    bool toggled;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{key(SDLK_F11)}, true, "F11"},
+      {{key(SDLK_RETURN, KMOD_LALT)}, true, "Alt+Enter"},
+      {{key(SDLK_KP_ENTER, KMOD_RALT)}, true, "Alt+keypad Enter"},
+      {{key(SDLK_RETURN)}, false, "Enter alone"},
+      {{key(SDLK_F11, KMOD_NONE, true)}, false, "a held F11 repeating"},
+      {{key(SDLK_F11), key(SDLK_RETURN, KMOD_LALT)}, false, "two presses in one frame cancel out"},
+      {{}, false, "nothing"},
+  };
+  for (const Case& c : cases) {
+    for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    input.PumpEvents();
+    EXPECT_EQ(input.FullscreenToggled(), c.toggled) << c.what;
+  }
 }
 
 }  // namespace

@@ -99,6 +99,16 @@ TEST_F(RectTransformTest, CanvasMatchesWidthSoScreenPixelsScaleWithIt) {
   EXPECT_TRUE(RectNear({540, 1200, 200, 200}, item->ScreenRect()));
   // A strip anchored to the top stays at the top of the taller screen.
   EXPECT_TRUE(RectNear({0, 2200, 1080, 200}, topStrip->ScreenRect()));
+
+  // Wider than 9:16: the height sets the scale, so the whole layout height still shows.
+  Screen::SetSize(1280, 720);
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.75f);
+  EXPECT_FLOAT_EQ(canvas->Size().y, 960.0f);
+  EXPECT_TRUE(RectNear({0, 645, 1280, 75}, topStrip->ScreenRect())) << "the top strip is on screen";
+  // A small wide window: all 960 units of height in 300 pixels.
+  Screen::SetSize(540, 300);
+  EXPECT_FLOAT_EQ(canvas->Size().y, 960.0f);
+  EXPECT_LE(topStrip->ScreenRect().yMax(), 300.0f + 1e-3f);
 }
 
 TEST_F(RectTransformTest, ScreenRefusesSizesThatAreNotPositive) {
