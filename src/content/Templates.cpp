@@ -68,8 +68,8 @@ void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::v
 
 }  // namespace
 
-SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, std::shared_ptr<engine::Material> body,
-                          std::shared_ptr<engine::Material> cabin, CarKit kit) {
+SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const std::shared_ptr<engine::Material>& body,
+                          const std::shared_ptr<engine::Material>& cabin, CarKit kit) {
   const Assets& a = Assets::Get();
   SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
   AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});

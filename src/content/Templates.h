@@ -17,7 +17,8 @@ engine::Template EnemyTemplate();
 enum class CarKit { Armoured, Desert, Snow };
 // The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
-                                  std::shared_ptr<engine::Material> body, std::shared_ptr<engine::Material> cabin,
+                                  const std::shared_ptr<engine::Material>& body,
+                                  const std::shared_ptr<engine::Material>& cabin,
                                   CarKit kit = CarKit::Armoured);
 // The car; its follower rides `road`.
 engine::Template CarTemplate(engine::RoadPath& road);

@@ -61,7 +61,7 @@ float AudioClip::Length() const {
 std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, float frequency, float seconds, float amplitude,
                                                  int sampleRate) {
   if (!CheckSynth(name, "Tone", seconds, amplitude, sampleRate)) return nullptr;
-  if (!(frequency > 0.0f && frequency < sampleRate * 0.5f)) {
+  if (!(frequency > 0.0f && frequency < static_cast<float>(sampleRate) * 0.5f)) {
     Log::Error("Tone \"" + name + "\": frequency must be in (0, half the sample rate), got " +
                std::to_string(frequency));
     return nullptr;

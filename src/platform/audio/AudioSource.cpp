@@ -77,7 +77,7 @@ void AudioSource::Play() {
   backend_->Play(voice_, playing_);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
   if (!CanPlay("PlayOneShot")) return;
   if (!clip) {
     Log::Warning("AudioSource on \"" + sceneObject().Name + "\": PlayOneShot ignored, no clip given");

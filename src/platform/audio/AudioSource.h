@@ -38,7 +38,7 @@ class AudioSource : public Behaviour {
   void Play();
   // Layers `clip` once over whatever the source sounds, at Volume() x `volumeScale` and the
   // source's pitch. Does not touch the main clip or IsPlaying.
-  void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.0f);
   // Stops the main clip and every one-shot.
   void Stop();
   // Whether the main clip still sounds: real time since Play x pitch is under the clip length

@@ -531,7 +531,7 @@ void Renderer::DrawGroup(const Group& group) {
     const GLuint location = kInstanceModelLocation + column;
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(group.uploadOffset + column * 4 * sizeof(float)));
+                          reinterpret_cast<void*>(group.uploadOffset + static_cast<size_t>(column) * 4 * sizeof(float)));
     glVertexAttribDivisor(location, 1);
   }
   glEnableVertexAttribArray(kInstanceColorLocation);
@@ -603,7 +603,7 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
     // Width and colour run along the line's length (by point when it has none).
     const int n = line->PositionCount();
     for (int i = 0; i < n; ++i) {
-      const float t = total > 0.0f ? ribbon_[i].width / total : static_cast<float>(i) / (n - 1);
+      const float t = total > 0.0f ? ribbon_[i].width / total : static_cast<float>(i) / static_cast<float>(n - 1);
       ribbon_[i].width = Mathf::Lerp(line->StartWidth, line->EndWidth, t);
       ribbon_[i].color = Color::Lerp(line->StartColor, line->EndColor, t);
     }
