@@ -178,8 +178,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         long long w = 0, h = 0;
         if (x == std::string::npos || !ParseNumber(text.substr(0, x), w, 1, kMaxWindowSide) ||
             !ParseNumber(text.substr(x + 1), h, 1, kMaxWindowSide)) {
-          result.error = name + " needs a size like 1280x720, each side from 1 to " + std::to_string(kMaxWindowSide) +
-                         ", not \"" + text + "\"";
+          result.error = name;
+          result.error += " needs a size like 1280x720, each side from 1 to ";
+          result.error += std::to_string(kMaxWindowSide);
+          result.error += ", not \"" + text + "\"";
         } else {
           o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
         }

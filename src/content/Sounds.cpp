@@ -55,7 +55,7 @@ Sounds::Clip MakeExplosion() {
 Sounds::Clip MakeHealth() {
   SoundSynth s(0.45f);
   const int notes[] = {3, 7, 10, 15};  // C, E, G, C up from A4
-  for (int i = 0; i < 4; ++i) s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * i, 0.25f, 0.4f, 0.12f));
+  for (int i = 0; i < 4; ++i) s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
   return s.Make("health", 0.6f);
 }
 
@@ -92,7 +92,7 @@ Sounds::Clip MakeToken() {
 Sounds::Clip MakeScore() {
   SoundSynth s(0.7f);
   const int notes[] = {0, 4, 7, 12, 16};
-  for (int i = 0; i < 5; ++i) s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * i, 0.3f, 0.35f, 0.12f));
+  for (int i = 0; i < 5; ++i) s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
   return s.Make("score", 0.6f);
 }
 
@@ -122,13 +122,13 @@ Sounds::Clip MakeMenuMusic() {
   constexpr float kBeat = 60.0f / 84.0f;
   SoundSynth s(16 * kBeat, true, engine::AudioClip::kDefaultSampleRate, 21);
   for (int bar = 0; bar < 4; ++bar) {
-    const float barStart = bar * 4 * kBeat;
+    const float barStart = static_cast<float>(bar * 4) * kBeat;
     const int root = kRoots[bar];
     s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * kBeat, 0.45f, 2.5f));
     s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * kBeat, 0.12f, 3.0f));
     const int arpeggio[8] = {0, kThirds[bar], 7, 12, 7, kThirds[bar] + 12, 7, kThirds[bar]};
     for (int step = 0; step < 8; ++step) {
-      Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]), barStart + step * kBeat * 0.5f,
+      Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]), barStart + static_cast<float>(step) * kBeat * 0.5f,
                         kBeat * 0.9f, 0.22f, 0.35f);
       note.Attack = 0.01f;
       s.Add(note);
@@ -145,24 +145,24 @@ Sounds::Clip MakeRunMusic() {
   const int lead[2][8] = {{12, 10, 7, 10, 12, 15, 14, 10}, {7, 10, 12, 15, 17, 15, 12, 10}};
   for (int pass = 0; pass < 2; ++pass) {
     for (int bar = 0; bar < 4; ++bar) {
-      const float barStart = (pass * 16 + bar * 4) * kBeat;
+      const float barStart = static_cast<float>(pass * 16 + bar * 4) * kBeat;
       const int root = kRoots[bar];
       for (int beat = 0; beat < 4; ++beat) {
-        const float t = barStart + beat * kBeat;
+        const float t = barStart + static_cast<float>(beat) * kBeat;
         s.Add(Tone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));     // kick
         s.Add(Noise(t + kBeat * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));     // hat
         if (beat % 2 == 1) s.Add(Noise(t, 0.18f, 0.35f, 0.05f, 3500.0f));  // snare
       }
       for (int step = 0; step < 8; ++step) {
         Voice bass = Tone(Wave::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
-                          barStart + step * kBeat * 0.5f, kBeat * 0.45f, 0.16f, 0.12f);
+                          barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.45f, 0.16f, 0.12f);
         bass.LowPassHz = 900.0f;
         s.Add(bass);
       }
       if (pass == 1 || bar % 2 == 1) {
         for (int step = 0; step < 8; ++step) {
           Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
-                            barStart + step * kBeat * 0.5f, kBeat * 0.4f, 0.14f, 0.15f);
+                            barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.4f, 0.14f, 0.15f);
           s.Add(note);
         }
       }

@@ -33,10 +33,10 @@ void SoundSynth::Add(const Voice& v) {
   const auto first = static_cast<long>(std::lround(v.Start * rate));
   const long size = static_cast<long>(mix_.size());
   const double endHz = v.EndHz > 0.0f ? v.EndHz : v.StartHz;
-  const double glide = std::log(endHz / v.StartHz) / std::max<long>(frames, 1);
+  const double glide = std::log(endHz / v.StartHz) / static_cast<double>(std::max<long>(frames, 1));
   const double attack = std::max(1.0, v.Attack * rate);
   const double fall = v.Decay > 0.0f ? std::exp(-1.0 / (v.Decay * rate)) : 1.0;
-  const double release = std::min<double>(0.01 * rate, frames * 0.5);
+  const double release = std::min<double>(0.01 * rate, static_cast<double>(frames) * 0.5);
   const double lowPass = v.LowPassHz > 0.0f ? 1.0 - std::exp(-2.0 * std::numbers::pi * v.LowPassHz / rate) : 1.0;
   double phase = 0.0;
   double decay = 1.0;
