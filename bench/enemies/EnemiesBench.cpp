@@ -28,8 +28,8 @@ void BM_EnemyFrame(benchmark::State& state) {
   for (auto _ : state) world.Step();
   state.counters["allocs/frame"] =
       static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
-  state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                benchmark::Counter::kInvert);
+  state.counters["per_enemy"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnemyFrame)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -55,8 +55,13 @@ Gl& Context() {
   static Gl gl = [] {
     Gl g;
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    g.window = Window::Create({.Title = "renderer bench", .Width = kWidth, .Height = kHeight, .Resizable = false,
-                               .HighDpi = false, .Hidden = true, .VSync = false},
+    g.window = Window::Create({.Title = "renderer bench",
+                               .Width = kWidth,
+                               .Height = kHeight,
+                               .Resizable = false,
+                               .HighDpi = false,
+                               .Hidden = true,
+                               .VSync = false},
                               &g.error);
     if (g.window) g.renderer = Renderer::Create({}, &g.error);
     return g;
@@ -344,7 +349,8 @@ RawMesh Upload(const Mesh& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(2 + c);
-    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float), reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                          reinterpret_cast<void*>(c * 4 * sizeof(float)));
     glVertexAttribDivisor(2 + c, 1);
   }
   glBindVertexArray(0);
@@ -392,9 +398,8 @@ void RawBoxes(benchmark::State& state, bool ground) {
   const int across = 40;
   std::vector<float> boxes, slabs;
   for (int i = 0; i < count; ++i) {
-    const Matrix4x4 model =
-        Matrix4x4::TRS({(i % across - across / 2) * 2.0f, 0.5f, (i / across) * 2.0f},
-                       Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0), Vector3::One());
+    const Matrix4x4 model = Matrix4x4::TRS({(i % across - across / 2) * 2.0f, 0.5f, (i / across) * 2.0f},
+                                           Quaternion::Euler(0, static_cast<float>(i * 7 % 360), 0), Vector3::One());
     boxes.insert(boxes.end(), std::begin(model.m), std::end(model.m));
   }
   const Matrix4x4 slabModel = Matrix4x4::TRS({0, -0.05f, 0}, Quaternion::Identity(), {3000, 1, 3000});

@@ -41,7 +41,9 @@ Vector3 BodyOf(const game::Enemy& e) {
   return (e.LocalTrans ? e.LocalTrans->transform().Position() : e.transform().Position()) + kBodyHeight;
 }
 
-bool Standing(const game::Obstacle& o) { return o.sceneObject().ActiveInHierarchy() && o._model && o._model->ActiveSelf(); }
+bool Standing(const game::Obstacle& o) {
+  return o.sceneObject().ActiveInHierarchy() && o._model && o._model->ActiveSelf();
+}
 
 bool Collectable(const content::ShootablePickUp& s) {
   const game::PickUp* p = s.PickUp.Get();
@@ -221,7 +223,8 @@ bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x) const {
 AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const {
   game::EnemiesController* enemies = Enemies.Get();
   game::Car* car = game::Car::Instance();
-  const float carDistance = car && car->Follower ? car->Follower->DistanceTravelled : game::PathFollower::PlayerDistance;
+  const float carDistance =
+      car && car->Follower ? car->Follower->DistanceTravelled : game::PathFollower::PlayerDistance;
 
   // The biker nearest to the car, on the road.
   Target nearest;
@@ -325,8 +328,7 @@ bool AutoPlayer::StillValid(const Target& target, const engine::Camera& camera, 
       point = l->transform().Position();
       break;
     }
-    case Kind::None:
-      return false;
+    case Kind::None: return false;
   }
   return OnScreen(camera, point);
 }

@@ -50,7 +50,8 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     if (screenshot) return std::string(headlessOnly) + " cannot be used with --screenshot";
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
-  if (o.gunFxPanel && o.headless) return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
+  if (o.gunFxPanel && o.headless)
+    return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
   if (o.windowSize && o.headless) return "--window sizes the window and cannot be used with --headless";
   if (given.count("--frames") && !o.headless && !screenshot) {

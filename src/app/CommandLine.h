@@ -24,9 +24,9 @@ struct Options {
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
-  std::string recordPath;  // headless: the session's touches and presses, to replay
-  std::string replayPath;  // a recording to play back headless
-  bool watch = false;      // --replay: show the recording's first run in the window instead
+  std::string recordPath;   // headless: the session's touches and presses, to replay
+  std::string replayPath;   // a recording to play back headless
+  bool watch = false;       // --replay: show the recording's first run in the window instead
   // --scene stage|ride
   SceneKind scene = SceneKind::Stage;
   // --window WxH: the window's size (play or screenshot); unset, 540 x 960

@@ -65,7 +65,8 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
              << "); playing on, but progress, coins, the sound switch and analytics will not be saved this session\n";
     std::shared_ptr<const engine::SettingsStore> saved;
     std::error_code ec;
-    if (fs::is_regular_file(folder.dir / "settings.txt", ec)) saved = std::make_shared<engine::FileSettingsStore>(folder.dir);
+    if (fs::is_regular_file(folder.dir / "settings.txt", ec))
+      saved = std::make_shared<engine::FileSettingsStore>(folder.dir);
     engine::StoredSettings::Use(std::make_shared<UnsavedSettingsStore>(saved));
   }
   engine::SocialSdk::Use(social);

@@ -49,7 +49,9 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
   result.over = watcher.over;
   result.won = watcher.won;
   result.kills = watcher.kills;
-  result.coins = watcher.over ? watcher.coinsEarned : watcher.started ? game::Wallet::GetValue() - watcher.coinsAtStart : 0;
+  result.coins = watcher.over      ? watcher.coinsEarned
+                 : watcher.started ? game::Wallet::GetValue() - watcher.coinsAtStart
+                                   : 0;
   result.stage = watcher.stage;
   result.location = watcher.location;
   result.level = watcher.level;
@@ -123,12 +125,13 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
     seconds += r.seconds;
   }
   char summary[240];
-  std::snprintf(summary, sizeof summary,
-                "summary: %d runs, %d won, %d lost, %d survived the time limit, %.1f kills, %.1f coins and %.1f s a run",
-                options.runs, won, lost, options.runs - won - lost,
-                options.runs ? static_cast<float>(kills) / static_cast<float>(options.runs) : 0.0f,
-                options.runs ? static_cast<float>(coins) / static_cast<float>(options.runs) : 0.0f,
-                options.runs ? seconds / static_cast<float>(options.runs) : 0.0f);
+  std::snprintf(
+      summary, sizeof summary,
+      "summary: %d runs, %d won, %d lost, %d survived the time limit, %.1f kills, %.1f coins and %.1f s a run",
+      options.runs, won, lost, options.runs - won - lost,
+      options.runs ? static_cast<float>(kills) / static_cast<float>(options.runs) : 0.0f,
+      options.runs ? static_cast<float>(coins) / static_cast<float>(options.runs) : 0.0f,
+      options.runs ? seconds / static_cast<float>(options.runs) : 0.0f);
   out << summary << '\n';
   return results;
 }

@@ -32,7 +32,7 @@ struct HeadlessOptions {
   int runs = 1;
   uint32_t seed = 1;
   float secondsPerRun = 90.0f;
-  std::string reportPath;  // empty: no report file
+  std::string reportPath;                    // empty: no report file
   SessionRecording* record = nullptr;        // set: each run's touches and presses are added to it
   const SessionRecording* replay = nullptr;  // set: played back instead of the built-in player
   SceneKind scene = SceneKind::Stage;

@@ -42,8 +42,7 @@ void RunWatcher::OnGameStateChange(game::GameStateAction state) {
       won = state == GameStateAction::Win;
       coinsEarned = game::Wallet::GetValue() - coinsAtStart;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

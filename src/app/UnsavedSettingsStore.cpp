@@ -2,7 +2,8 @@
 
 namespace app {
 
-UnsavedSettingsStore::UnsavedSettingsStore(std::shared_ptr<const engine::SettingsStore> saved) : saved_(std::move(saved)) {}
+UnsavedSettingsStore::UnsavedSettingsStore(std::shared_ptr<const engine::SettingsStore> saved)
+    : saved_(std::move(saved)) {}
 
 bool UnsavedSettingsStore::HasKey(std::string_view key) const {
   if (changes_.HasKey(key)) return true;

@@ -25,7 +25,7 @@ struct WindowRun {
   // Set: the session played is recorded into it, stepped 1/60 s a frame so that it replays exactly.
   SessionRecording* record = nullptr;
   SceneKind scene = SceneKind::Stage;
-  int windowWidth = 540;       // the window asked for; a shown one is kept inside the desktop
+  int windowWidth = 540;  // the window asked for; a shown one is kept inside the desktop
   int windowHeight = 960;
 };
 

@@ -12,11 +12,11 @@
 namespace content {
 
 struct Assets {
-  std::shared_ptr<const engine::Mesh> Cube;      // unit box
-  std::shared_ptr<const engine::Mesh> Wheel;     // unit-radius disc standing along y
-  std::shared_ptr<const engine::Mesh> Ball;      // unit-radius sphere
-  std::shared_ptr<const engine::Mesh> Capsule;   // radius 0.5, height 2
-  std::shared_ptr<const engine::Mesh> Ground;    // a wide flat plane
+  std::shared_ptr<const engine::Mesh> Cube;     // unit box
+  std::shared_ptr<const engine::Mesh> Wheel;    // unit-radius disc standing along y
+  std::shared_ptr<const engine::Mesh> Ball;     // unit-radius sphere
+  std::shared_ptr<const engine::Mesh> Capsule;  // radius 0.5, height 2
+  std::shared_ptr<const engine::Mesh> Ground;   // a wide flat plane
 
   std::shared_ptr<engine::Material> Asphalt;
   std::shared_ptr<engine::Material> Grass;

@@ -83,11 +83,13 @@ inline engine::ParticleEffect& AddExplosion(engine::SceneObject& parent, const s
     p.Duration = 0.3f;
     p.RandomSeed = 0xf12e;
     p.ColorOverLifetime = engine::Gradient();
-    p.ColorOverLifetime->SetKeys({{engine::Color(1.0f, 0.95f, 0.6f, 1.0f), 0.0f}, {fire, 0.35f}, {engine::Color(0.62f, 0.3f, 0.12f, 1.0f), 1.0f}},
+    p.ColorOverLifetime->SetKeys({{engine::Color(1.0f, 0.95f, 0.6f, 1.0f), 0.0f},
+                                  {fire, 0.35f},
+                                  {engine::Color(0.62f, 0.3f, 0.12f, 1.0f), 1.0f}},
                                  {{1.0f, 0.0f}, {0.9f, 0.5f}, {0.0f, 1.0f}});
   });
-  engine::ParticleEffect& smoke = AddEffect(root, "Smoke", engine::Color(0.5f, 0.48f, 0.46f, 0.7f), count / 2, 3.0f * scale,
-                                            2.4f * scale, 1.8f);
+  engine::ParticleEffect& smoke =
+      AddEffect(root, "Smoke", engine::Color(0.5f, 0.48f, 0.46f, 0.7f), count / 2, 3.0f * scale, 2.4f * scale, 1.8f);
   smoke.RandomSeed = 0x5e0c;
   smoke.GravityModifier = -0.12f;
   engine::ParticleEffect& bits = AddEffect(root, "Debris", debris, count / 3 + 4, 12.0f * scale, 0.35f * scale, 1.3f);

@@ -30,7 +30,9 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<engine::Material>;
 
-MaterialPtr Material(const std::string& name, Color color) { return std::make_shared<engine::Material>(color, nullptr, name); }
+MaterialPtr Material(const std::string& name, Color color) {
+  return std::make_shared<engine::Material>(color, nullptr, name);
+}
 
 struct Look {
   Color fog;
@@ -51,31 +53,43 @@ struct Theme {
 
 const Theme kThemes[] = {
     {"Fields",
-     Color(0.22f, 0.36f, 0.24f, 1), Color(0.16f, 0.26f, 0.18f, 1), CarKit::Armoured,
+     Color(0.22f, 0.36f, 0.24f, 1),
+     Color(0.16f, 0.26f, 0.18f, 1),
+     CarKit::Armoured,
      Color(0.72f, 0.14f, 0.10f, 1),
      Color(0.55f, 0.62f, 0.32f, 1),
-     Color(0.40f, 0.28f, 0.18f, 1), Color(0.25f, 0.45f, 0.20f, 1), Color(0.52f, 0.50f, 0.47f, 1),
+     Color(0.40f, 0.28f, 0.18f, 1),
+     Color(0.25f, 0.45f, 0.20f, 1),
+     Color(0.52f, 0.50f, 0.47f, 1),
      false,
-     {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},     // clear morning
-      {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},  // harvest dusk
+     {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},      // clear morning
+      {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},   // harvest dusk
       {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}}},  // rain grey
     {"Desert",
-     Color(0.66f, 0.54f, 0.34f, 1), Color(0.50f, 0.40f, 0.26f, 1), CarKit::Desert,
+     Color(0.66f, 0.54f, 0.34f, 1),
+     Color(0.50f, 0.40f, 0.26f, 1),
+     CarKit::Desert,
      Color(0.45f, 0.20f, 0.62f, 1),
      Color(0.82f, 0.70f, 0.48f, 1),
-     Color(0.24f, 0.46f, 0.24f, 1), Color(0.30f, 0.52f, 0.26f, 1), Color(0.72f, 0.52f, 0.36f, 1),
+     Color(0.24f, 0.46f, 0.24f, 1),
+     Color(0.30f, 0.52f, 0.26f, 1),
+     Color(0.72f, 0.52f, 0.36f, 1),
      true,
      {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1)},  // noon haze
       {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1)},    // red sunset
       {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}}},  // dust storm
     {"Snow",
-     Color(0.82f, 0.84f, 0.88f, 1), Color(0.40f, 0.44f, 0.52f, 1), CarKit::Snow,
+     Color(0.82f, 0.84f, 0.88f, 1),
+     Color(0.40f, 0.44f, 0.52f, 1),
+     CarKit::Snow,
      Color(0.12f, 0.30f, 0.70f, 1),
      Color(0.90f, 0.92f, 0.96f, 1),
-     Color(0.32f, 0.24f, 0.20f, 1), Color(0.92f, 0.95f, 0.98f, 1), Color(0.56f, 0.60f, 0.68f, 1),
+     Color(0.32f, 0.24f, 0.20f, 1),
+     Color(0.92f, 0.95f, 0.98f, 1),
+     Color(0.56f, 0.60f, 0.68f, 1),
      false,
-     {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},  // bright frost
-      {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},    // blue evening
+     {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},   // bright frost
+      {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},     // blue evening
       {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}}},  // whiteout
 };
 

@@ -32,14 +32,14 @@ using engine::Vector3;
 namespace {
 
 struct Tuning {
-  static constexpr float Spacing = 55.0f;     // road distance between two coins
+  static constexpr float Spacing = 55.0f;  // road distance between two coins
   static constexpr float FirstAt = 40.0f;
   // Above the crushers by the road (2.4 high), which would otherwise crush a coin they overlap.
   static constexpr float Height = 3.5f;
   static constexpr int ValueMin = 3;
   static constexpr int ValueMax = 10;
-  static constexpr float TextRise = 2.5f;     // units a second
-  static constexpr float TextLife = 1.2f;     // seconds
+  static constexpr float TextRise = 2.5f;  // units a second
+  static constexpr float TextLife = 1.2f;  // seconds
   static constexpr int CounterPool = 25;
   static constexpr float CounterClip = 0.9f;  // seconds a label shows
 };
@@ -65,13 +65,15 @@ class FloatingText : public engine::Behaviour {
 };
 
 struct LootLook {
-  std::shared_ptr<const engine::Mesh> Coin = std::make_shared<const engine::Mesh>(engine::Mesh::Cylinder(0.6f, 0.16f, 20));
+  std::shared_ptr<const engine::Mesh> Coin =
+      std::make_shared<const engine::Mesh>(engine::Mesh::Cylinder(0.6f, 0.16f, 20));
   std::shared_ptr<engine::Material> Gold = [] {
     auto m = std::make_shared<engine::Material>(Color(1.0f, 0.8f, 0.15f, 1.0f), nullptr, "Gold");
     return m;
   }();
   std::shared_ptr<const engine::AudioClip> Collect = Sounds::Get().Coin;
-  std::shared_ptr<const engine::Texture> CoinIcon = std::make_shared<const engine::Texture>(engine::Texture::SolidColor(Color(1.0f, 0.8f, 0.15f, 1.0f)));
+  std::shared_ptr<const engine::Texture> CoinIcon =
+      std::make_shared<const engine::Texture>(engine::Texture::SolidColor(Color(1.0f, 0.8f, 0.15f, 1.0f)));
   static const LootLook& Get() {
     static const LootLook look;
     return look;
@@ -93,7 +95,8 @@ void MakeCoin(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
   const LootLook& look = LootLook::Get();
   const float lane = engine::Random::Range(-kRoadHalfWidth + 2.0f, kRoadHalfWidth - 2.0f);
   SceneObject& holder = scene.CreateObject("Loot" + std::to_string(index), &parent.transform());
-  holder.transform().SetPosition(road.PointAtDistance(d) + road.NormalAtDistance(d) * lane + Vector3::Up() * Tuning::Height);
+  holder.transform().SetPosition(road.PointAtDistance(d) + road.NormalAtDistance(d) * lane +
+                                 Vector3::Up() * Tuning::Height);
   holder.transform().SetRotation(engine::Quaternion::LookRotation(road.DirectionAtDistance(d), Vector3::Up()));
   SceneObject& coin = scene.CreateObject("Coin", &holder.transform());
   coin.Layer = kLootLayer;
@@ -145,9 +148,7 @@ engine::Template CounterLabelTemplate() {
               r.AnchoredPosition = {62.0f, 0.0f};
               r.SizeDelta = {26.0f, 26.0f};
             });
-            coins.AddComponent<engine::Image>([](engine::Image& i) {
-              i.Texture = LootLook::Get().CoinIcon;
-            });
+            coins.AddComponent<engine::Image>([](engine::Image& i) { i.Texture = LootLook::Get().CoinIcon; });
             // The label holds, then fades (the interface lays out by rectangle, so colour is what moves).
             root.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& a) {
               a.PlayOnEnable = false;

@@ -21,8 +21,9 @@ inline engine::MeshRenderer& AddModel(engine::SceneObject& object, std::shared_p
 
 // A child object showing `mesh` at a local placement.
 inline engine::SceneObject& AddPart(engine::SceneObject& parent, const std::string& name,
-                                    std::shared_ptr<const engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
-                                    engine::Vector3 position, engine::Vector3 scale,
+                                    std::shared_ptr<const engine::Mesh> mesh,
+                                    std::shared_ptr<engine::Material> material, engine::Vector3 position,
+                                    engine::Vector3 scale,
                                     engine::Quaternion rotation = engine::Quaternion::Identity()) {
   engine::SceneObject& part = parent.scene().CreateObject(name, &parent.transform());
   part.transform().SetLocalPosition(position);

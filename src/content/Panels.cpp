@@ -100,7 +100,8 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, const s
 }
 
 // The sound switch in the panel's bottom-right corner; a red bar strikes it through while muted.
-engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager, std::vector<engine::Ref<SceneObject>>& muteImages) {
+engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
+                                std::vector<engine::Ref<SceneObject>>& muteImages) {
   engine::Scene& scene = panel.scene();
   SceneObject& button = scene.CreateObject("SoundButton", &panel.transform());
   AddRect(button, {1, 0}, {1, 0}, {-90, 70}, {150, 64});

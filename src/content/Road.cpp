@@ -46,7 +46,8 @@ engine::RoadPath& MakeRoad(engine::Scene& scene) {
   builder.Rebuild();
   const std::shared_ptr<const engine::Mesh>& surface = builder.Surface();
   if (surface) {
-    road.AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetTriangles(surface->Positions, surface->Indices); });
+    road.AddComponent<engine::MeshCollider>(
+        [&](engine::MeshCollider& c) { c.SetTriangles(surface->Positions, surface->Indices); });
   }
 
   engine::SceneObject& ground = scene.CreateObject("Ground");

@@ -45,16 +45,21 @@ struct Look {
   std::shared_ptr<const engine::Mesh> Cube = Assets::Get().Cube;
   std::shared_ptr<const engine::Mesh> Ball = Assets::Get().Ball;
   std::shared_ptr<const engine::Mesh> Disc = Assets::Get().Wheel;
-  std::shared_ptr<engine::Material> Steel = std::make_shared<engine::Material>(Color(0.36f, 0.4f, 0.44f, 1.0f), nullptr, "Steel");
-  std::shared_ptr<engine::Material> Olive = std::make_shared<engine::Material>(Color(0.33f, 0.42f, 0.22f, 1.0f), nullptr, "Olive");
+  std::shared_ptr<engine::Material> Steel =
+      std::make_shared<engine::Material>(Color(0.36f, 0.4f, 0.44f, 1.0f), nullptr, "Steel");
+  std::shared_ptr<engine::Material> Olive =
+      std::make_shared<engine::Material>(Color(0.33f, 0.42f, 0.22f, 1.0f), nullptr, "Olive");
   std::shared_ptr<engine::Material> Tracer = [] {
     auto m = std::make_shared<engine::Material>(Color(1.0f, 0.85f, 0.3f, 1.0f), nullptr, "Tracer");
     m->Unlit = true;
     return m;
   }();
-  std::shared_ptr<engine::Material> Hazard = std::make_shared<engine::Material>(Color(0.85f, 0.62f, 0.1f, 1.0f), nullptr, "Hazard");
-  std::shared_ptr<engine::Material> Stone = std::make_shared<engine::Material>(Color(0.62f, 0.58f, 0.52f, 1.0f), nullptr, "Stone");
-  std::shared_ptr<engine::Material> Keystone = std::make_shared<engine::Material>(Color(0.78f, 0.3f, 0.22f, 1.0f), nullptr, "Keystone");
+  std::shared_ptr<engine::Material> Hazard =
+      std::make_shared<engine::Material>(Color(0.85f, 0.62f, 0.1f, 1.0f), nullptr, "Hazard");
+  std::shared_ptr<engine::Material> Stone =
+      std::make_shared<engine::Material>(Color(0.62f, 0.58f, 0.52f, 1.0f), nullptr, "Stone");
+  std::shared_ptr<engine::Material> Keystone =
+      std::make_shared<engine::Material>(Color(0.78f, 0.3f, 0.22f, 1.0f), nullptr, "Keystone");
   static const Look& Get() {
     static const Look look;
     return look;
@@ -126,9 +131,8 @@ void MakeCrusher(engine::Scene& scene, SceneObject& parent, const engine::RoadPa
     b.Center = {0, 1.2f, 0};
   });
   SceneObject& dust = scene.CreateObject("CrushEffect", &parent.transform());
-  auto& effect = dust.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
-    SetUpBurst(p, Color(0.9f, 0.5f, 0.2f, 1.0f), 30, 7.0f, 0.6f, 0.5f, false);
-  });
+  auto& effect = dust.AddComponent<engine::ParticleEffect>(
+      [](engine::ParticleEffect& p) { SetUpBurst(p, Color(0.9f, 0.5f, 0.2f, 1.0f), 30, 7.0f, 0.6f, 0.5f, false); });
   crusher.AddComponent<game::EnemyObstacle>([&](game::EnemyObstacle& e) { e._crushEffect = effect; });
 }
 
@@ -165,9 +169,8 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
   });
   SceneObject& dust = scene.CreateObject("Rubble", &base.transform());
   dust.transform().SetLocalPosition({-foot * 0.0f, 6.0f, 0});
-  auto& rubble = dust.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
-    SetUpBurst(p, Color(0.75f, 0.68f, 0.6f, 1.0f), 50, 8.0f, 0.9f, 0.9f, false);
-  });
+  auto& rubble = dust.AddComponent<engine::ParticleEffect>(
+      [](engine::ParticleEffect& p) { SetUpBurst(p, Color(0.75f, 0.68f, 0.6f, 1.0f), 50, 8.0f, 0.9f, 0.9f, false); });
   // The keystone in the middle of the beam is what the gun brings it down by.
   SceneObject& keystone = AddPart(arch, "Keystone", look.Cube, look.Keystone, {-foot, 7.5f, -0.2f}, {1.6f, 1.5f, 1.6f});
   keystone.AddComponent<engine::BoxCollider>();
@@ -184,9 +187,11 @@ void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
   float side = 1.0f;
-  for (float d = Tuning::TurretFirst; d < length; d += Tuning::TurretSpacing, side = -side) MakeTurret(scene, root, road, d, side);
+  for (float d = Tuning::TurretFirst; d < length; d += Tuning::TurretSpacing, side = -side)
+    MakeTurret(scene, root, road, d, side);
   side = -1.0f;
-  for (float d = Tuning::CrusherFirst; d < length; d += Tuning::CrusherSpacing, side = -side) MakeCrusher(scene, root, road, d, side);
+  for (float d = Tuning::CrusherFirst; d < length; d += Tuning::CrusherSpacing, side = -side)
+    MakeCrusher(scene, root, road, d, side);
   bool right = true;
   for (float d = Tuning::ArchFirst; d < length; d += Tuning::ArchSpacing, right = !right) {
     MakeArch(scene, root, road, d, right ? game::ArchSide::Right : game::ArchSide::Left);

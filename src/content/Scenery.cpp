@@ -76,17 +76,19 @@ std::shared_ptr<engine::Material> PlantMaterial(Color trunk, Color crown) {
 void AddSpawner(engine::SceneObject& parent, const std::string& name, game::PathFollower& player,
                 std::shared_ptr<const engine::Mesh> mesh, std::shared_ptr<engine::Material> material, int minCopies,
                 int maxCopies, engine::Vector2 scale, engine::Vector2 area) {
-  parent.scene().CreateObject(name, &parent.transform()).AddComponent<game::InstancedSpawner>([&](game::InstancedSpawner& s) {
-    s.OrigMesh = std::move(mesh);
-    s.OrigMaterial = std::move(material);
-    s.PlayerPath = player;
-    s.Segments = Tuning::Segments;
-    s.MinObjectsPerSegment = minCopies;
-    s.MaxObjectsPerSegment = maxCopies;
-    s.ScaleRange = scale;
-    s.SpawnAreaFromCenter = area;
-    s.CastShadows = true;
-  });
+  parent.scene()
+      .CreateObject(name, &parent.transform())
+      .AddComponent<game::InstancedSpawner>([&](game::InstancedSpawner& s) {
+        s.OrigMesh = std::move(mesh);
+        s.OrigMaterial = std::move(material);
+        s.PlayerPath = player;
+        s.Segments = Tuning::Segments;
+        s.MinObjectsPerSegment = minCopies;
+        s.MaxObjectsPerSegment = maxCopies;
+        s.ScaleRange = scale;
+        s.SpawnAreaFromCenter = area;
+        s.CastShadows = true;
+      });
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ namespace content {
 class ShootablePickUp : public engine::Behaviour, public game::IDamageable {
  public:
   engine::Ref<game::PickUp> PickUp;
-  engine::Ref<game::Chest> Chest;          // a chest pays through its own opening
-  engine::Ref<engine::SceneObject> Lid;    // shut again on renewal
-  int32_t Coins = 5;                       // what a coin pays
-  float MaxLocalX = 0.0f;                  // a coin's lanes: [-MaxLocalX, +MaxLocalX]
+  engine::Ref<game::Chest> Chest;        // a chest pays through its own opening
+  engine::Ref<engine::SceneObject> Lid;  // shut again on renewal
+  int32_t Coins = 5;                     // what a coin pays
+  float MaxLocalX = 0.0f;                // a coin's lanes: [-MaxLocalX, +MaxLocalX]
 
   void OnEnable() override;
   void TakeDamage(float damage) override;

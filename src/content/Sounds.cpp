@@ -55,7 +55,8 @@ Sounds::Clip MakeExplosion() {
 Sounds::Clip MakeHealth() {
   SoundSynth s(0.45f);
   const int notes[] = {3, 7, 10, 15};  // C, E, G, C up from A4
-  for (int i = 0; i < 4; ++i) s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
+  for (int i = 0; i < 4; ++i)
+    s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
   return s.Make("health", 0.6f);
 }
 
@@ -92,7 +93,8 @@ Sounds::Clip MakeToken() {
 Sounds::Clip MakeScore() {
   SoundSynth s(0.7f);
   const int notes[] = {0, 4, 7, 12, 16};
-  for (int i = 0; i < 5; ++i) s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
+  for (int i = 0; i < 5; ++i)
+    s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
   return s.Make("score", 0.6f);
 }
 
@@ -128,8 +130,8 @@ Sounds::Clip MakeMenuMusic() {
     s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * kBeat, 0.12f, 3.0f));
     const int arpeggio[8] = {0, kThirds[bar], 7, 12, 7, kThirds[bar] + 12, 7, kThirds[bar]};
     for (int step = 0; step < 8; ++step) {
-      Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]), barStart + static_cast<float>(step) * kBeat * 0.5f,
-                        kBeat * 0.9f, 0.22f, 0.35f);
+      Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
+                        barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.9f, 0.22f, 0.35f);
       note.Attack = 0.01f;
       s.Add(note);
     }

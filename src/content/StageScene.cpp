@@ -56,19 +56,21 @@ Stage BuildStage(engine::Scene& scene) {
     MakeLoot(scene, road);
     MakeRoadside(scene, road);
     MakeSky(scene, *stage.Gun->sceneObject().GetComponentInChildren<engine::Camera>(true), sunLight);
-    stage.Enemies = &scene.CreateObject("EnemiesController").AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
-      ec.EnemyTemplate = EnemyTemplate();
-      ec._path = road;
-      ec._count = 5;
-      ec.StartSpeed = 17.0f;
-      ec._startSpawnDistance = {-12.0f, 4.0f};  // behind the car, which starts 22 ahead
-      ec.RearSpeedSlowDelta = {0.5f, 2.0f};
-    });
+    stage.Enemies = &scene.CreateObject("EnemiesController")
+                         .AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
+                           ec.EnemyTemplate = EnemyTemplate();
+                           ec._path = road;
+                           ec._count = 5;
+                           ec.StartSpeed = 17.0f;
+                           ec._startSpawnDistance = {-12.0f, 4.0f};  // behind the car, which starts 22 ahead
+                           ec.RearSpeedSlowDelta = {0.5f, 2.0f};
+                         });
     game::PathFollower* player = stage.Gun->_pathFollower.Get();
     stage.Track = MakeTrack(scene, road, *player, *stage.Enemies, *stage.Gun,
                             stage.Gun->sceneObject().GetComponentInChildren<game::Copter>());
 
-    stage.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
+    stage.Location =
+        &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     // The run's display sits under the panels, which cover it between runs.

@@ -58,7 +58,8 @@ struct Tuning {
   static constexpr float JumpHeight = 0.7f;
 };
 
-void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::vector<engine::Ref<SceneObject>>* wheels) {
+void AddWheel(SceneObject& parent, Vector3 at, float radius, float width,
+              std::vector<engine::Ref<SceneObject>>* wheels) {
   const Assets& a = Assets::Get();
   SceneObject& hub = parent.scene().CreateObject("Wheel", &parent.transform());
   hub.transform().SetLocalPosition(at);
@@ -80,17 +81,19 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const st
     for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
   }
   switch (kit) {
-    case CarKit::Armoured:
-      break;
+    case CarKit::Armoured: break;
     case CarKit::Desert:
       AddPart(model, "Rack", a.Cube, a.Tyre, {0, 2.2f, 0.9f}, {1.9f, 0.08f, 1.4f});
-      for (float x : {-0.6f, 0.0f, 0.6f}) AddPart(model, "FuelCan", a.Cube, body, {x, 2.5f, 0.9f}, {0.42f, 0.55f, 0.7f});
+      for (float x : {-0.6f, 0.0f, 0.6f})
+        AddPart(model, "FuelCan", a.Cube, body, {x, 2.5f, 0.9f}, {0.42f, 0.55f, 0.7f});
       AddPart(model, "SpareWheel", a.Wheel, a.Tyre, {0, 1.1f, -2.4f}, {0.5f, 0.25f, 0.5f}, Quaternion::Euler(90, 0, 0));
       break;
     case CarKit::Snow:
       AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
-      for (float x : {-1.3f, 1.3f}) AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
-      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
+      for (float x : {-1.3f, 1.3f})
+        AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
+      for (float x : {-0.5f, 0.5f})
+        AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
       break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
@@ -130,7 +133,8 @@ engine::Template EnemyTemplate() {
             const Assets& a = Assets::Get();
             engine::Scene& scene = root.scene();
             root.Tag = "Enemy";
-            auto& follower = root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
+            auto& follower =
+                root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
             // The body and its hitbox ride on the lane child, so shots and blasts find the biker
             // where it is drawn; the lane is a direct child of the enemy, where queries look.
             SceneObject& lane = scene.CreateObject("Lane", &root.transform());
@@ -166,14 +170,16 @@ engine::Template EnemyTemplate() {
               b.Center = {0, 1.0f, 0};
             });
             lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 50, 0.8f, Color(0.15f, 0.14f, 0.13f, 1.0f));
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 50, 0.8f,
+                                           Color(0.15f, 0.14f, 0.13f, 1.0f));
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
               l.PitchRange = {0.9f, 1.1f};
               l.Clips = {{"explosion", {a.Explosion}}};
             });
-            auto& ragdoll = root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
+            auto& ragdoll =
+                root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
             root.AddComponent<game::Steering>([&](game::Steering& s) {
               s.LocalTrans = lane;
               s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
@@ -198,144 +204,147 @@ engine::Template EnemyTemplate() {
 
 engine::Template CarTemplate(engine::RoadPath& road) {
   engine::Ref<engine::RoadPath> path(road);
-  return {"Car", [path](SceneObject& root) {
-            const Assets& a = Assets::Get();
-            engine::Scene& scene = root.scene();
-            // The car's scene speed is the gunship's: the bunker is placed by it before the car drives.
-            root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
-              f.Path = path;
-              f.MovementSpeed = Tuning::GunshipSpeed;
-            });
-            SceneObject& lane = scene.CreateObject("Lane", &root.transform());
-            // Every location's model rides on the body, which hops when the car is hit.
-            SceneObject& body = scene.CreateObject("Body", &lane.transform());
-            SceneObject& model = MakeCarModel(body, "Model", a.CarBody, a.CarCabin);
-            body.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& p) {
-              using P = engine::AnimationClip::Property;
-              p.PlayOnEnable = false;
-              engine::AnimationClip jump("Jump", Tuning::JumpSeconds);
-              const float t = Tuning::JumpSeconds;
-              jump.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Tuning::JumpHeight}, {t, 0.0f}});
-              jump.SetCurve("", P::RotationX, engine::Curve{{0.0f, 0.0f}, {t * 0.25f, -7.0f}, {t * 0.7f, 3.0f}, {t, 0.0f}});
-              p.AddClip(std::move(jump));
-            });
-            auto& animator = body.AddComponent<engine::Animator>([](engine::Animator& an) { an.AddTrigger("Jump", "Jump"); });
-            // The car's collider sits on its lane child, a direct child of the car where rams and
-            // the bunker look for it, so it weaves with the model.
-            lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
-              b.Size = {2.4f, 2.0f, 4.8f};
-              b.Center = {0, 1.0f, 0};
-            });
-            auto& deathPs = AddEffect(root, "Sparks", Color(1.0f, 0.8f, 0.3f, 1.0f), 25, 6.0f, 0.4f, 0.6f);
-            deathPs.transform().SetLocalPosition({0, 1.5f, 0});
-            root.AddComponent<game::Steering>([&](game::Steering& s) {
-              s.LocalTrans = lane;
-              s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-            });
-            root.AddComponent<game::Car>([&](game::Car& c) {
-              c.ModelParent = model;
-              c.SpawnDistance = Tuning::CarSpawnDistance;
-              c.MaxHp = Tuning::CarMaxHp;
-              c.DeathPs = deathPs;
-              c.Animator = animator;
-            });
-          }};
+  return {
+      "Car", [path](SceneObject& root) {
+        const Assets& a = Assets::Get();
+        engine::Scene& scene = root.scene();
+        // The car's scene speed is the gunship's: the bunker is placed by it before the car drives.
+        root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+          f.Path = path;
+          f.MovementSpeed = Tuning::GunshipSpeed;
+        });
+        SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+        // Every location's model rides on the body, which hops when the car is hit.
+        SceneObject& body = scene.CreateObject("Body", &lane.transform());
+        SceneObject& model = MakeCarModel(body, "Model", a.CarBody, a.CarCabin);
+        body.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& p) {
+          using P = engine::AnimationClip::Property;
+          p.PlayOnEnable = false;
+          engine::AnimationClip jump("Jump", Tuning::JumpSeconds);
+          const float t = Tuning::JumpSeconds;
+          jump.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Tuning::JumpHeight}, {t, 0.0f}});
+          jump.SetCurve("", P::RotationX, engine::Curve{{0.0f, 0.0f}, {t * 0.25f, -7.0f}, {t * 0.7f, 3.0f}, {t, 0.0f}});
+          p.AddClip(std::move(jump));
+        });
+        auto& animator =
+            body.AddComponent<engine::Animator>([](engine::Animator& an) { an.AddTrigger("Jump", "Jump"); });
+        // The car's collider sits on its lane child, a direct child of the car where rams and
+        // the bunker look for it, so it weaves with the model.
+        lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+          b.Size = {2.4f, 2.0f, 4.8f};
+          b.Center = {0, 1.0f, 0};
+        });
+        auto& deathPs = AddEffect(root, "Sparks", Color(1.0f, 0.8f, 0.3f, 1.0f), 25, 6.0f, 0.4f, 0.6f);
+        deathPs.transform().SetLocalPosition({0, 1.5f, 0});
+        root.AddComponent<game::Steering>([&](game::Steering& s) {
+          s.LocalTrans = lane;
+          s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+        });
+        root.AddComponent<game::Car>([&](game::Car& c) {
+          c.ModelParent = model;
+          c.SpawnDistance = Tuning::CarSpawnDistance;
+          c.MaxHp = Tuning::CarMaxHp;
+          c.DeathPs = deathPs;
+          c.Animator = animator;
+        });
+      }};
 }
 
 engine::Template GunshipTemplate(engine::RoadPath& road) {
   engine::Ref<engine::RoadPath> path(road);
-  return {"Gunship", [path](SceneObject& root) {
-            const Assets& a = Assets::Get();
-            engine::Scene& scene = root.scene();
-            auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
-              f.Path = path;
-              f.IsPlayer = true;
-              f.MovementSpeed = Tuning::GunshipSpeed;
-            });
-            SceneObject& copter = scene.CreateObject("Copter", &root.transform());
-            SceneObject& camera = scene.CreateObject("Main Camera", &copter.transform());
-            camera.Tag = "MainCamera";
-            camera.transform().SetLocalPosition(Tuning::CameraPosition);
-            camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
-            camera.AddComponent<engine::Camera>([](engine::Camera& c) {
-              c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
-              c.FieldOfView = 60.0f;
-              c.FarClip = 600.0f;
-            });
-            SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
-            weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
-            AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
-            AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
-            SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
-            crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
-            AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
-            // Both bursts last less than the time between shots, so every shot plays them anew.
-            auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
-            flash.transform().SetLocalPosition({0, 0, 1.4f});
-            flash.Duration = Tuning::ShotBurstDuration;
-            auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
-            impact.Duration = Tuning::ShotBurstDuration;
-            std::vector<engine::Ref<game::Trace>> tracers;
-            for (int i = 0; i < Tuning::Tracers; ++i) {
-              SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
-              t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
-                p.PlayOnEnable = false;
-                p.Looping = false;
-                p.Duration = Tuning::TracerSeconds;
-                p.RateOverTime = 120.0f;
-                p.StartColor = Color(1.0f, 0.92f, 0.55f, 1.0f);
-                p.StartSpeed = {0.0f, 0.0f};
-                p.StartSize = {0.16f, 0.22f};
-                p.StartLifetime = {0.06f, 0.09f};
-                p.EmitShape = engine::ParticleEffect::Shape::Point;
-                p.SimulationSpace = engine::ParticleEffect::Space::World;
-                p.MaxParticles = 64;
-                p.RandomSeed = 0x7ace;  // its own stream: tracers never move the game's dice
-                p.ColorOverLifetime = engine::Gradient(Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.6f, 0.2f, 0.0f));
-              });
-              t.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& tr) {
-                tr.Time = Tuning::TracerTrailSeconds;
-                tr.MinVertexDistance = 0.5f;
-                tr.StartWidth = 0.14f;
-                tr.EndWidth = 0.03f;
-                tr.StartColor = Color(1.0f, 0.95f, 0.65f, 1.0f);
-                tr.EndColor = Color(1.0f, 0.6f, 0.2f, 0.0f);
-              });
-              tracers.emplace_back(t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Tuning::TracerSpeed; }));
-            }
-            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
-              l.SourcesNum = 3;
-              l.PitchRange = {0.95f, 1.05f};
-              l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
-            });
-            copter.AddComponent<game::Copter>([&](game::Copter& c) {
-              c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-              c._rotateHorizontalAngle = {1.0f, 3.0f};
-              c._rotateVerticalAngle = {-1.5f, 1.5f};
-              c._rotatePeriod = {2.0f, 4.0f};
-              c._finishCameraPath.MoveSteps = {{0, 9, -4}, {0, 5, 6}};
-              c._finishCameraPath.FinalRotation = {20, 0, 0};
-            });
-            root.AddComponent<game::GunshipController>([&](game::GunshipController& g) {
-              g._pathFollower = follower;
-              g._weapon = weapon;
-              g._crosshair = crosshair;
-              g._nozzleFireParticle = flash;
-              g._explosionParticle = impact;
-              g._localAudio = audio;
-              g._easeCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-              g._expCurve = engine::Curve::Linear(0, 0, 1, 1);
-              g._turnAngleX = {-28.0f, 28.0f};
-              g._turnAngleY = {-12.0f, 22.0f};
-              g._turningSpeed = 5.0f;
-            });
-            root.AddComponent<ShotTracers>([&](ShotTracers& t) {
-              t.MuzzleFlash = flash;
-              t.Impact = impact;
-              t.Crosshair = crosshair;
-              t.Tracers = tracers;
-            });
-          }};
+  return {
+      "Gunship", [path](SceneObject& root) {
+        const Assets& a = Assets::Get();
+        engine::Scene& scene = root.scene();
+        auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
+          f.Path = path;
+          f.IsPlayer = true;
+          f.MovementSpeed = Tuning::GunshipSpeed;
+        });
+        SceneObject& copter = scene.CreateObject("Copter", &root.transform());
+        SceneObject& camera = scene.CreateObject("Main Camera", &copter.transform());
+        camera.Tag = "MainCamera";
+        camera.transform().SetLocalPosition(Tuning::CameraPosition);
+        camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
+        camera.AddComponent<engine::Camera>([](engine::Camera& c) {
+          c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+          c.FieldOfView = 60.0f;
+          c.FarClip = 600.0f;
+        });
+        SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
+        weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
+        AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
+        AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
+        SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
+        crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
+        AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
+        // Both bursts last less than the time between shots, so every shot plays them anew.
+        auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
+        flash.transform().SetLocalPosition({0, 0, 1.4f});
+        flash.Duration = Tuning::ShotBurstDuration;
+        auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
+        impact.Duration = Tuning::ShotBurstDuration;
+        std::vector<engine::Ref<game::Trace>> tracers;
+        for (int i = 0; i < Tuning::Tracers; ++i) {
+          SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
+          t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
+            p.PlayOnEnable = false;
+            p.Looping = false;
+            p.Duration = Tuning::TracerSeconds;
+            p.RateOverTime = 120.0f;
+            p.StartColor = Color(1.0f, 0.92f, 0.55f, 1.0f);
+            p.StartSpeed = {0.0f, 0.0f};
+            p.StartSize = {0.16f, 0.22f};
+            p.StartLifetime = {0.06f, 0.09f};
+            p.EmitShape = engine::ParticleEffect::Shape::Point;
+            p.SimulationSpace = engine::ParticleEffect::Space::World;
+            p.MaxParticles = 64;
+            p.RandomSeed = 0x7ace;  // its own stream: tracers never move the game's dice
+            p.ColorOverLifetime = engine::Gradient(Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.6f, 0.2f, 0.0f));
+          });
+          t.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& tr) {
+            tr.Time = Tuning::TracerTrailSeconds;
+            tr.MinVertexDistance = 0.5f;
+            tr.StartWidth = 0.14f;
+            tr.EndWidth = 0.03f;
+            tr.StartColor = Color(1.0f, 0.95f, 0.65f, 1.0f);
+            tr.EndColor = Color(1.0f, 0.6f, 0.2f, 0.0f);
+          });
+          tracers.emplace_back(t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Tuning::TracerSpeed; }));
+        }
+        auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+          l.SourcesNum = 3;
+          l.PitchRange = {0.95f, 1.05f};
+          l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
+        });
+        copter.AddComponent<game::Copter>([&](game::Copter& c) {
+          c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+          c._rotateHorizontalAngle = {1.0f, 3.0f};
+          c._rotateVerticalAngle = {-1.5f, 1.5f};
+          c._rotatePeriod = {2.0f, 4.0f};
+          c._finishCameraPath.MoveSteps = {{0, 9, -4}, {0, 5, 6}};
+          c._finishCameraPath.FinalRotation = {20, 0, 0};
+        });
+        root.AddComponent<game::GunshipController>([&](game::GunshipController& g) {
+          g._pathFollower = follower;
+          g._weapon = weapon;
+          g._crosshair = crosshair;
+          g._nozzleFireParticle = flash;
+          g._explosionParticle = impact;
+          g._localAudio = audio;
+          g._easeCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+          g._expCurve = engine::Curve::Linear(0, 0, 1, 1);
+          g._turnAngleX = {-28.0f, 28.0f};
+          g._turnAngleY = {-12.0f, 22.0f};
+          g._turningSpeed = 5.0f;
+        });
+        root.AddComponent<ShotTracers>([&](ShotTracers& t) {
+          t.MuzzleFlash = flash;
+          t.Impact = impact;
+          t.Crosshair = crosshair;
+          t.Tracers = tracers;
+        });
+      }};
 }
 
 }  // namespace content

@@ -18,8 +18,7 @@ enum class CarKit { Armoured, Desert, Snow };
 // The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
                                   const std::shared_ptr<engine::Material>& body,
-                                  const std::shared_ptr<engine::Material>& cabin,
-                                  CarKit kit = CarKit::Armoured);
+                                  const std::shared_ptr<engine::Material>& cabin, CarKit kit = CarKit::Armoured);
 // The car; its follower rides `road`.
 engine::Template CarTemplate(engine::RoadPath& road);
 // The gunship: its follower (the player's) on `road`, the copter with the main camera, and the

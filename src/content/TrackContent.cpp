@@ -121,8 +121,8 @@ game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::stri
 // A row across the road: boxes leaving gaps at `lanes`, one lane marker per gap, a big burst
 // of fire and smoke for its explosion, and the explosion sound.
 template <class Look>
-engine::Template RowTemplate(const std::string& name, const std::vector<BoxSpec>& boxes, const std::vector<float>& lanes, Look look,
-                             bool coinInMiddleGap = false) {
+engine::Template RowTemplate(const std::string& name, const std::vector<BoxSpec>& boxes,
+                             const std::vector<float>& lanes, Look look, bool coinInMiddleGap = false) {
   return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
             const Assets& a = Assets::Get();
             engine::Scene& scene = root.scene();
@@ -169,7 +169,8 @@ std::vector<float> CrateRowLanes() { return {-4.4f, 0.0f, 4.4f}; }
 std::vector<float> ConeRowLanes() { return {-2.5f, 4.0f}; }
 
 engine::Template BarrierRowTemplate() {
-  const std::vector<BoxSpec> boxes{{-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
+  const std::vector<BoxSpec> boxes{
+      {-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
   return RowTemplate("BarrierRow", boxes, BarrierRowLanes(), [](SceneObject& visual, Vector3 size) {
     const TrackLook& look = TrackLook::Get();
     const Assets& a = Assets::Get();
@@ -187,7 +188,8 @@ engine::Template CrateRowTemplate() {
         const TrackLook& look = TrackLook::Get();
         const Assets& a = Assets::Get();
         AddPart(visual, "Crate", a.Cube, look.Crate, {0, size.y * 0.5f, 0}, size);
-        AddPart(visual, "Band", a.Cube, look.CrateBand, {0, size.y * 0.5f, 0}, {size.x * 1.04f, size.y * 0.18f, size.z * 1.04f});
+        AddPart(visual, "Band", a.Cube, look.CrateBand, {0, size.y * 0.5f, 0},
+                {size.x * 1.04f, size.y * 0.18f, size.z * 1.04f});
       },
       true);
 }
@@ -267,7 +269,8 @@ engine::Template ChestTemplate() {
             auto& collect = AddEffect(model, "Collect", Color(1.0f, 0.85f, 0.25f, 1.0f), 50, 7.0f, 0.5f, 0.8f);
             collect.transform().SetLocalPosition({0.0f, 1.2f, 0.0f});
             engine::AnimationClip open("ChestOpen", 0.5f);
-            open.SetCurve("Model/Lid", engine::AnimationClip::Property::RotationX, engine::Curve::EaseInOut(0.0f, 0.0f, 0.5f, -110.0f));
+            open.SetCurve("Model/Lid", engine::AnimationClip::Property::RotationX,
+                          engine::Curve::EaseInOut(0.0f, 0.0f, 0.5f, -110.0f));
             root.AddComponent<engine::AnimationPlayer>([&](engine::AnimationPlayer& p) {
               p.PlayOnEnable = false;
               p.DefaultClip = "ChestOpen";
@@ -321,10 +324,12 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
   for (float x : BarrierRowLanes()) {
     const std::string side = x < 0.0f ? "L" : "R";
     AddPart(model, "Inside" + side, a.Cube, look.BunkerDark, {x, 0.02f, depth * 0.5f - 5.0f}, {4.2f, 0.04f, depth});
-    SceneObject& door = AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, -5.1f}, {4.0f, height, 0.3f});
+    SceneObject& door =
+        AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, -5.1f}, {4.0f, height, 0.3f});
     (void)door;
     const std::string path = "Model/Door" + side;
-    open.SetCurve(path, engine::AnimationClip::Property::PositionY, engine::Curve::EaseInOut(0.0f, height * 0.5f, 1.0f, height * 1.45f));
+    open.SetCurve(path, engine::AnimationClip::Property::PositionY,
+                  engine::Curve::EaseInOut(0.0f, height * 0.5f, 1.0f, height * 1.45f));
     close.SetCurve(path, engine::AnimationClip::Property::PositionY,
                    engine::Curve::EaseInOut(0.2f, height * 1.45f, 1.2f, height * 0.5f));
     SceneObject& entrance = scene.CreateObject("Entrance" + side, &root.transform());
@@ -360,22 +365,24 @@ Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower
                 game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter) {
   Track track;
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
-  track.Obstacles = &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
-    s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
-    s.PlayerPathFollower = player;
-    s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
-    s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
-    s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    s.AheadOfPlayer = Tuning::RowsAhead;
-    s._winZone = track.Bunker;
-  });
-  track.PickUps = &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
-    s._playerPathFollower = player;
-    s._pickUpsTemplates = {CoinTemplate(), ChestTemplate()};
-    s._spawnDelay = Tuning::PickUpInterval;
-    s._lifeTime = Tuning::PickUpLifetime;
-    s._offset = Tuning::PickUpsAhead;
-  });
+  track.Obstacles =
+      &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
+        s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+        s.PlayerPathFollower = player;
+        s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
+        s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+        s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+        s.AheadOfPlayer = Tuning::RowsAhead;
+        s._winZone = track.Bunker;
+      });
+  track.PickUps =
+      &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
+        s._playerPathFollower = player;
+        s._pickUpsTemplates = {CoinTemplate(), ChestTemplate()};
+        s._spawnDelay = Tuning::PickUpInterval;
+        s._lifeTime = Tuning::PickUpLifetime;
+        s._offset = Tuning::PickUpsAhead;
+      });
   return track;
 }
 

@@ -42,18 +42,13 @@ void Analytics::OnDestroy() {
 
 void Analytics::OnGameStateChange(GameStateAction state) {
   switch (state) {
-    case GameStateAction::GamePreStart:
-      LevelStartEvent();
-      break;
-    case GameStateAction::GameOver:
-      LevelFailEvent();
-      break;
+    case GameStateAction::GamePreStart: LevelStartEvent(); break;
+    case GameStateAction::GameOver: LevelFailEvent(); break;
     case GameStateAction::Win:
       LevelFinishEvent();
       SetLevel(Level() + 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

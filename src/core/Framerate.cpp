@@ -14,9 +14,7 @@ namespace game {
 
 void Framerate::OnCreate() {
   switch (FramerateType) {
-    case TargetFramerateType::Number:
-      engine::FramePacing::SetTargetFrameRate(FrameRate);
-      break;
+    case TargetFramerateType::Number: engine::FramePacing::SetTargetFrameRate(FrameRate); break;
     case TargetFramerateType::ScreenRefreshRate:
       engine::FramePacing::SetTargetFrameRate(engine::FramePacing::RefreshRate());
       break;

@@ -112,9 +112,7 @@ void GameManager::OnGameStateChange(GameStateAction state) {
       _coinsStartValue = Wallet::GetValue();
       SetGunEnabled(true);
       break;
-    case GameStateAction::FirstGameOver:
-      OnFirstGameOver();
-      break;
+    case GameStateAction::FirstGameOver: OnFirstGameOver(); break;
     case GameStateAction::GameOver:
       if (GunshipController* gun = _gunshipController.Get()) gun->HideCrosshair();
       SetGunEnabled(false);
@@ -124,8 +122,7 @@ void GameManager::OnGameStateChange(GameStateAction state) {
       SetGunEnabled(false);
       OnWin();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -169,7 +166,8 @@ engine::Routine GameManager::DoChangeLabel(engine::Ref<engine::TextLabel> label,
   float t = 0.0f;
   do {
     t += engine::Time::UnscaledDeltaTime();
-    const float shaped = engine::Mathf::Lerp(static_cast<float>(startValue), static_cast<float>(value), EaseCurve.Evaluate(t));
+    const float shaped =
+        engine::Mathf::Lerp(static_cast<float>(startValue), static_cast<float>(value), EaseCurve.Evaluate(t));
     if (engine::TextLabel* text = label.Get()) text->Text = std::to_string(static_cast<int64_t>(shaped));
     co_await engine::NextFrame{};
   } while (t < 1.0f);

@@ -38,8 +38,9 @@ void LocalAudio::PlayClip(const std::string& clipName) {
   // An empty pool or an entry without clips is the scene check's to report.
   if (_sources.empty()) {
     if (SourcesNum > 0) {
-      ReportOnce("uncreated", Where() + " has made no audio sources yet (its object has not been active); "
-                                        "it plays nothing until then");
+      ReportOnce("uncreated", Where() +
+                                  " has made no audio sources yet (its object has not been active); "
+                                  "it plays nothing until then");
     }
     return;
   }

@@ -12,7 +12,7 @@ namespace game {
 namespace {
 constexpr engine::Vector3 kParkingPlace{0.0f, -1000.0f, 0.0f};
 constexpr auto kKillHandler = static_cast<void (EnemiesController::*)(Enemy*)>(&EnemiesController::SpawnEnemy);
-}
+}  // namespace
 
 void EnemiesController::OnCreate() {
   GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
@@ -62,11 +62,8 @@ void EnemiesController::OnGameStateChange(GameStateAction state) {
       break;
     case GameStateAction::GameOver:
     case GameStateAction::WinConditionReached:
-    case GameStateAction::Win:
-      StartRoutine(GetStopSpawningDelayed(0.0f));
-      break;
-    default:
-      break;
+    case GameStateAction::Win: StartRoutine(GetStopSpawningDelayed(0.0f)); break;
+    default: break;
   }
 }
 
@@ -81,7 +78,8 @@ void EnemiesController::StartSpawning() {
   StartSpeed = _cachedStartSpeed;
   _isStoped = false;
   if (_spawnRearCor) StopRoutine(_spawnRearCor);
-  _spawnRearCor = StartRoutine(RoutineCollection::Repeat(_spawnDelay, [this] { SpawnEnemy(RearSpawnDistance); }, 0.0f));
+  _spawnRearCor = StartRoutine(RoutineCollection::Repeat(
+      _spawnDelay, [this] { SpawnEnemy(RearSpawnDistance); }, 0.0f));
 }
 
 void EnemiesController::SpawnStartEnemies() {
@@ -122,7 +120,8 @@ engine::Routine EnemiesController::GetStopSpawningDelayed(float delay) {
 }
 
 void EnemiesController::ReturnEnemy(int32_t num, bool) {
-  if (num >= 0 && static_cast<size_t>(num) < _rearEnemiesStatus.size()) _rearEnemiesStatus[static_cast<size_t>(num)] = false;
+  if (num >= 0 && static_cast<size_t>(num) < _rearEnemiesStatus.size())
+    _rearEnemiesStatus[static_cast<size_t>(num)] = false;
 }
 
 void EnemiesController::CheckReferences(engine::SceneCheck& check) const {

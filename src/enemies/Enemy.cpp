@@ -85,7 +85,8 @@ void Enemy::Init(float startSpeed, float speedSlowDelta, int32_t maxHp, float sp
   StartRoutine(RoutineCollection::DelayFrame([this] { StartPersistentParticles(); }));
   if (engine::SceneObject* lane = LocalTrans.Get()) {
     const float width = Ec ? Ec->MapWidth : 0.0f;
-    lane->transform().SetLocalPosition({engine::Random::Range(-width, width), lane->transform().LocalPosition().y, 0.0f});
+    lane->transform().SetLocalPosition(
+        {engine::Random::Range(-width, width), lane->transform().LocalPosition().y, 0.0f});
   }
   if (game::Steering* steering = Steering.Get()) {
     steering->StartDodging();

@@ -57,7 +57,7 @@ class Enemy : public BaseBiker, public IDamageable {
   bool _isRear = false;
   bool _isRush = false;
   engine::Vector3 _origExplPos;
-  bool _exploded = false;  // since the last Init
+  bool _exploded = false;          // since the last Init
   engine::Ref<Car> _carDieSource;  // the car whose death event this enemy hears
 };
 

@@ -13,7 +13,7 @@ void EnemyObstacle::OnEnable() { _crushes = 0; }
 void EnemyObstacle::OnContactBegin(const engine::Contact& contact) {
   // Switched off by an earlier contact of the same step: it crushes no more.
   if (!sceneObject().ActiveInHierarchy()) return;
-  engine::SceneObject* body = contact.rigidbody ? &contact.rigidbody->sceneObject()
+  engine::SceneObject* body = contact.rigidbody  ? &contact.rigidbody->sceneObject()
                               : contact.collider ? &contact.collider->sceneObject()
                                                  : nullptr;
   IDamageable* target = body ? body->GetComponent<IDamageable>() : nullptr;

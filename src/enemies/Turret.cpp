@@ -30,12 +30,14 @@ Enemy* Turret::EnemyOf(engine::Collider& collider) {
 }
 
 void Turret::RemoveOne(const Enemy* enemy) {
-  const auto it = std::find_if(_enemies.begin(), _enemies.end(), [&](const engine::Ref<Enemy>& e) { return e == enemy; });
+  const auto it =
+      std::find_if(_enemies.begin(), _enemies.end(), [&](const engine::Ref<Enemy>& e) { return e == enemy; });
   if (it != _enemies.end()) _enemies.erase(it);
 }
 
 void Turret::OnEnemyDie(Enemy* enemy) {
-  const auto it = std::find_if(_enemies.begin(), _enemies.end(), [&](const engine::Ref<Enemy>& e) { return e == enemy; });
+  const auto it =
+      std::find_if(_enemies.begin(), _enemies.end(), [&](const engine::Ref<Enemy>& e) { return e == enemy; });
   if (it == _enemies.end()) return;
   _enemies.erase(it);
   if (!_enemies.empty()) _targetEnemy = _enemies.front();

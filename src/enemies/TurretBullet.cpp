@@ -20,7 +20,8 @@ float TurretBullet::EffectDuration(const engine::SceneObject& effect) {
 void TurretBullet::OnFirstFrame() {
   rb = GetComponent<engine::Rigidbody>();
   if (flash) {
-    engine::SceneObject& f = scene().Instantiate(flash, transform().Position(), engine::Quaternion::Identity(), nullptr);
+    engine::SceneObject& f =
+        scene().Instantiate(flash, transform().Position(), engine::Quaternion::Identity(), nullptr);
     f.transform().SetRotation(engine::Quaternion::LookRotation(transform().Forward()));
     scene().Destroy(f, EffectDuration(f));
   }

@@ -35,7 +35,8 @@ void CameraController::SetRandomBg() {
   } else {
     _curColIndex = 0;
   }
-  if (engine::Camera* main = engine::Camera::Main()) main->BackgroundColor = StageBgColors[static_cast<size_t>(_curColIndex)];
+  if (engine::Camera* main = engine::Camera::Main())
+    main->BackgroundColor = StageBgColors[static_cast<size_t>(_curColIndex)];
 }
 
 void CameraController::StartLightning() {
@@ -63,7 +64,8 @@ engine::Routine CameraController::DoLightningLoop(engine::Color startCol, engine
       t += engine::Time::DeltaTime();
       const float b = LightningCurve.Evaluate(flash > 0.0f ? t / flash : 1.0f);
       if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = engine::Color::Lerp(startCol, endCol, b);
-      if (engine::Light* l = DirectLight.Get()) l->Intensity = engine::Mathf::Lerp(baseIntensity, LightningLightIntensity, b);
+      if (engine::Light* l = DirectLight.Get())
+        l->Intensity = engine::Mathf::Lerp(baseIntensity, LightningLightIntensity, b);
       waited = true;
       co_await engine::NextFrame{};
     }
@@ -77,7 +79,8 @@ engine::Routine CameraController::DoLightningLoop(engine::Color startCol, engine
 engine::Routine CameraController::DoChangeColor(engine::Color startCol, engine::Color endCol, float dur) {
   for (float t = 0.0f; t < dur;) {
     t += engine::Time::UnscaledDeltaTime();
-    if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = engine::Color::Lerp(startCol, endCol, EaseCurve.Evaluate(t / dur));
+    if (engine::Camera* cam = Cam.Get())
+      cam->BackgroundColor = engine::Color::Lerp(startCol, endCol, EaseCurve.Evaluate(t / dur));
     co_await engine::NextFrame{};
   }
   if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = endCol;

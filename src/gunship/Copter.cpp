@@ -45,7 +45,8 @@ void Copter::OnDisable() {
 void Copter::Tick() {
   engine::Transform& t = transform();
   const Quaternion target = Quaternion::Euler(_targetRotation.x, _targetRotation.y, t.LocalEulerAngles().z);
-  t.SetLocalRotation(Quaternion::Lerp(t.LocalRotation(), target, engine::Mathf::Clamp01(_rotateSpeed * Time::DeltaTime())));
+  t.SetLocalRotation(
+      Quaternion::Lerp(t.LocalRotation(), target, engine::Mathf::Clamp01(_rotateSpeed * Time::DeltaTime())));
 }
 
 void Copter::SetRotation() {

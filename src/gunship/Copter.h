@@ -22,9 +22,9 @@ class Copter : public engine::Behaviour {
   // Scene data (public so that the scene builder can set it).
   float _duration = 1.0f;  // seconds of one bank swing
   engine::Ref<engine::SceneObject> _moveEffect;
-  engine::Curve _deflectionAngleCurve;  // bank over normalised swing time
-  float _angleMultiplier = 5.0f;       // bank degrees per curve unit
-  float _rotateSpeed = 2.0f;           // turn factor per second; the bank's factor per frame
+  engine::Curve _deflectionAngleCurve;             // bank over normalised swing time
+  float _angleMultiplier = 5.0f;                   // bank degrees per curve unit
+  float _rotateSpeed = 2.0f;                       // turn factor per second; the bank's factor per frame
   std::pair<float, float> _rotateHorizontalAngle;  // size of the target heading; sign = side
   std::pair<float, float> _rotateVerticalAngle;    // target pitch
   std::pair<float, float> _rotatePeriod;           // seconds between swings

@@ -13,7 +13,8 @@ engine::ParticleEffect* GunFxDebug::Swap(engine::Ref<engine::ParticleEffect>& cu
                                          const engine::Ref<engine::SceneObject>& root) {
   if (engine::ParticleEffect* old = current.Get()) scene().Destroy(old->sceneObject());
   current.Reset();
-  if (index < 0 || static_cast<size_t>(index) >= templates.size() || !templates[static_cast<size_t>(index)]) return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= templates.size() || !templates[static_cast<size_t>(index)])
+    return nullptr;
   engine::Transform* parent = root ? &root->transform() : nullptr;
   engine::SceneObject& copy = scene().Instantiate(templates[static_cast<size_t>(index)], parent);
   engine::ParticleEffect* effect = copy.GetComponent<engine::ParticleEffect>();

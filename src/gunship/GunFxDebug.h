@@ -35,8 +35,9 @@ class GunFxDebug : public engine::Behaviour {
 
  private:
   // Replaces `current` with a copy of templates[index] under `root`; null when there is none.
-  engine::ParticleEffect* Swap(engine::Ref<engine::ParticleEffect>& current, const std::vector<engine::Template>& templates,
-                               int32_t index, const engine::Ref<engine::SceneObject>& root);
+  engine::ParticleEffect* Swap(engine::Ref<engine::ParticleEffect>& current,
+                               const std::vector<engine::Template>& templates, int32_t index,
+                               const engine::Ref<engine::SceneObject>& root);
   static void Show(const engine::Ref<engine::TextLabel>& field, int32_t index);
 
   engine::Ref<engine::ParticleEffect> _flash;

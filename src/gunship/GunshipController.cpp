@@ -65,11 +65,8 @@ void GunshipController::OnGameStateChange(GameStateAction state) {
       _isOverheat = false;
       break;
     case GameStateAction::GameOver:
-    case GameStateAction::Win:
-      engine::Input::SetCursorLock(engine::CursorLockMode::None);
-      break;
-    default:
-      break;
+    case GameStateAction::Win: engine::Input::SetCursorLock(engine::CursorLockMode::None); break;
+    default: break;
   }
 }
 
@@ -99,11 +96,8 @@ void GunshipController::Tick() {
         _initTouch = touch;
         break;
       }
-      case engine::TouchPhase::Ended:
-        _touching = false;
-        break;
-      case engine::TouchPhase::Canceled:
-        break;
+      case engine::TouchPhase::Ended: _touching = false; break;
+      case engine::TouchPhase::Canceled: break;
     }
   }
   _targetRotation.first = std::clamp(_targetRotation.first, _turnAngleY.first, _turnAngleY.second);
@@ -174,7 +168,8 @@ engine::Routine GunshipController::DoShake(float dur, float strength) {
   engine::Camera* copterCamera = Copter::CopterCamera.Get();
   engine::SceneObject* cameraObject = copterCamera ? &copterCamera->sceneObject() : _camTrans.Get();
   if (!cameraObject) co_return;
-  const engine::Ref<engine::SceneObject> cam = _camTrans.Get() ? _camTrans : engine::Ref<engine::SceneObject>(cameraObject);
+  const engine::Ref<engine::SceneObject> cam =
+      _camTrans.Get() ? _camTrans : engine::Ref<engine::SceneObject>(cameraObject);
   const Quaternion start = cameraObject->transform().LocalRotation();
   const Vector3 startEuler = start.EulerAngles();
   float t = 0.0f;

@@ -17,7 +17,8 @@ void Trace::Play(engine::Vector3 startPosition, engine::Vector3 endPosition) {
 engine::Routine Trace::GetTraceMove(engine::Vector3 start, engine::Vector3 end) {
   transform().SetPosition(start);
   for (;;) {
-    transform().SetPosition(engine::Vector3::MoveTowards(transform().Position(), end, _speed * engine::Time::DeltaTime()));
+    transform().SetPosition(
+        engine::Vector3::MoveTowards(transform().Position(), end, _speed * engine::Time::DeltaTime()));
     co_await engine::NextFrame{};
   }
 }

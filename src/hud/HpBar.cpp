@@ -25,7 +25,8 @@ std::string WholeNumber(float hp) {
 void HpBar::Init(float maxHp, float curHp) {
   if (!std::isfinite(maxHp) || !(maxHp > 0.0f) || !std::isfinite(curHp)) {
     engine::Log::Warning("HpBar on '" + sceneObject().Name + "': Init(" + std::to_string(maxHp) + ", " +
-                         std::to_string(curHp) + ") refused (need a positive full health and a finite health); keeping " +
+                         std::to_string(curHp) +
+                         ") refused (need a positive full health and a finite health); keeping " +
                          std::to_string(_curHp) + " of " + std::to_string(_maxHp));
     return;
   }

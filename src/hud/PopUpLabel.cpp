@@ -32,7 +32,8 @@ void PopUpLabel::PopUp(float number, bool white) {
   const int n = engine::Mathf::RoundToInt(number);
   if (n == 0) return;
   StopRoutine(_popCor);
-  if (engine::TextLabel* label = PopLabel.Get()) label->Text = number > 0.0f ? "+" + std::to_string(n) : std::to_string(n);
+  if (engine::TextLabel* label = PopLabel.Get())
+    label->Text = number > 0.0f ? "+" + std::to_string(n) : std::to_string(n);
   Color from, to;
   if (white) {
     from = Color::Clear;

@@ -54,8 +54,7 @@ TextEffect* CounterEffectsPool::GetEffect(engine::Vector3 position) {
   return effect;
 }
 
-void CounterEffectsPool::ShowAt(engine::Vector3 position, const std::string& text, engine::Color color,
-                                bool addCoins) {
+void CounterEffectsPool::ShowAt(engine::Vector3 position, const std::string& text, engine::Color color, bool addCoins) {
   if (TextEffect* effect = GetEffect(position)) effect->Show(text, color, addCoins);
 }
 

@@ -44,8 +44,7 @@ void Car::OnGameStateChange(GameStateAction state) {
       // Two frames later, once every other component has handled GameStart.
       StartRoutine(RoutineCollection::DelayFrame([this] { OnGameStart(); }));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

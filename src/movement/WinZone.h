@@ -20,7 +20,7 @@ class Copter;
 
 class WinZone : public engine::Behaviour {
  public:
-  engine::Ref<game::PathFollower> PathFollower;  // places the bunker on the road
+  engine::Ref<game::PathFollower> PathFollower;           // places the bunker on the road
   engine::Ref<engine::AnimationPlayer> _bunkerAnimation;  // "BunkerOpen" and "BunkerClose"
   engine::Ref<EnemiesController> _enemiesController;
   engine::Ref<GunshipController> _gunshipController;

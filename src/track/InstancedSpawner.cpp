@@ -78,7 +78,8 @@ std::array<int32_t, 3> InstancedSpawner::SegmentsFor(float x) const {
   if (count == 0) return {0, 0, 0};
   int32_t i = 0;
   int32_t current = count - 1;
-  const auto found = std::find_if(_segmentStarts.begin(), _segmentStarts.end(), [x](float start) { return x <= start; });
+  const auto found =
+      std::find_if(_segmentStarts.begin(), _segmentStarts.end(), [x](float start) { return x <= start; });
   if (found != _segmentStarts.end()) {
     i = static_cast<int32_t>(found - _segmentStarts.begin());
     current = i == 0 ? count - 1 : i - 1;

@@ -27,7 +27,7 @@ class InstancedSpawner : public engine::Behaviour {
   int32_t MinObjectsPerSegment = 75;
   int32_t MaxObjectsPerSegment = 256;  // excluded
   float ForwardOffset = 15.0f;
-  engine::Vector2 ScaleRange{1.0f, 1.0f};           // (minimum, maximum)
+  engine::Vector2 ScaleRange{1.0f, 1.0f};             // (minimum, maximum)
   engine::Vector2 SpawnAreaFromCenter{10.0f, 20.0f};  // (minimum, maximum)
   bool CastShadows = false;
 

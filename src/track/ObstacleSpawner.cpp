@@ -80,11 +80,8 @@ void ObstacleSpawner::OnGameStateChange(GameStateAction state) {
       EnableSpawning();
       break;
     case GameStateAction::WinConditionReached:
-    case GameStateAction::Win:
-      StopAllRoutines();
-      break;
-    default:
-      break;  // rows keep coming after a game over, until the next start
+    case GameStateAction::Win: StopAllRoutines(); break;
+    default: break;  // rows keep coming after a game over, until the next start
   }
 }
 
@@ -145,8 +142,9 @@ engine::Vector3 ObstacleSpawner::GetSpawnPosition(float distanceAhead) const {
 
 engine::Quaternion ObstacleSpawner::GetSpawnRotation(float distanceAhead) const {
   const engine::RoadPath* path = _path.Get();
-  const engine::Quaternion along =
-      path ? path->RotationAtDistance(DistanceAhead(distanceAhead), engine::EndOfPath::Loop) : engine::Quaternion::Identity();
+  const engine::Quaternion along = path
+                                       ? path->RotationAtDistance(DistanceAhead(distanceAhead), engine::EndOfPath::Loop)
+                                       : engine::Quaternion::Identity();
   return along * engine::Quaternion::Euler(0.0f, 0.0f, 90.0f);
 }
 

@@ -30,17 +30,10 @@ void PickUpsSpawner::CreatePickUps() {
 
 void PickUpsSpawner::OnGameStateChange(GameStateAction gameStateAction) {
   switch (gameStateAction) {
-    case GameStateAction::Win:
-      StopRoutine(_spawningRoutine);
-      break;
-    case GameStateAction::GameStart:
-      _spawningRoutine = StartRoutine(GetSpawning());
-      break;
-    case GameStateAction::GamePreStart:
-      StopAllRoutines();
-      break;
-    default:
-      break;
+    case GameStateAction::Win: StopRoutine(_spawningRoutine); break;
+    case GameStateAction::GameStart: _spawningRoutine = StartRoutine(GetSpawning()); break;
+    case GameStateAction::GamePreStart: StopAllRoutines(); break;
+    default: break;
   }
 }
 

@@ -102,7 +102,8 @@ class SessionTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) {
       const auto json = nlohmann::json::parse(line);
       EXPECT_TRUE(json.contains("time"));
-      if (json.at("event") == name) out.push_back(name + " " + std::to_string(json.at("params").at("level").get<int>()));
+      if (json.at("event") == name)
+        out.push_back(name + " " + std::to_string(json.at("params").at("level").get<int>()));
     }
     return out;
   }
@@ -112,11 +113,8 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, WinsAndLossesCarryProgressLocationLevelCoinsAndSoundIntoTheDataFolder) {
-  const auto results = Play(temp.Path(), {{true, 5, false},
-                                          {false, 0, true},
-                                          {true, 7, false},
-                                          {true, 3, false},
-                                          {false, 0, false}});
+  const auto results =
+      Play(temp.Path(), {{true, 5, false}, {false, 0, true}, {true, 7, false}, {true, 3, false}, {false, 0, false}});
   ASSERT_EQ(results.size(), 5u);
   struct Played {
     bool won;
@@ -146,8 +144,8 @@ TEST_F(SessionTest, WinsAndLossesCarryProgressLocationLevelCoinsAndSoundIntoTheD
   for (const char* file : {"social-events.jsonl", "mobile-events.jsonl"}) {
     SCOPED_TRACE(file);
     const fs::path path = temp.Path() / "analytics" / file;
-    EXPECT_EQ(Events(path, "LevelStart"),
-              (std::vector<std::string>{"LevelStart 1", "LevelStart 2", "LevelStart 2", "LevelStart 3", "LevelStart 4"}));
+    EXPECT_EQ(Events(path, "LevelStart"), (std::vector<std::string>{"LevelStart 1", "LevelStart 2", "LevelStart 2",
+                                                                    "LevelStart 3", "LevelStart 4"}));
     EXPECT_EQ(Events(path, "LevelFinish"),
               (std::vector<std::string>{"LevelFinish 1", "LevelFinish 2", "LevelFinish 3"}));
     const auto fails = Events(path, "LevelFail");

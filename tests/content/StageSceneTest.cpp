@@ -192,7 +192,8 @@ TEST(StageSceneTest, TheRoadsideHasLootTurretsHazardsSkyAndInstancedSceneryAndTh
   // No coin starts out collected (none overlaps a crusher, say).
   std::vector<game::LootObject*> loot;
   scene.FindAll(loot);
-  for (const game::LootObject* l : loot) EXPECT_FALSE(l->IsCollected()) << l->sceneObject().transform().Parent()->sceneObject().Name;
+  for (const game::LootObject* l : loot)
+    EXPECT_FALSE(l->IsCollected()) << l->sceneObject().transform().Parent()->sceneObject().Name;
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST(TrackScenarioTest, VehiclesThreadTheGapsAndTheCarReachesTheBunkerAndWins) {
   }
   EXPECT_GT(rows.size(), 5u);
   EXPECT_GT(passes, 20);
-  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << passes << " passes, first: " << (faults.empty() ? "" : faults.front());
+  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << passes
+                              << " passes, first: " << (faults.empty() ? "" : faults.front());
   EXPECT_TRUE(stage.Track.Bunker->Finishing()) << "the car reached the bunker";
   EXPECT_EQ(wins, 1);
   game::GameEvents::Instance().OnGameStateChange.Remove(handler);

@@ -39,9 +39,7 @@ class AnalyticsTest : public ::testing::Test {
     world.Spawn("analytics", [&](engine::SceneObject& o) { made = &o.AddComponent<Analytics>(); });
     return *made;
   }
-  void InitialiseSocial() {
-    social->Init(nullptr, nullptr);
-  }
+  void InitialiseSocial() { social->Init(nullptr, nullptr); }
   // "LevelStart 1" for each event, in order.
   std::vector<std::string> SocialEvents() const {
     std::vector<std::string> out;

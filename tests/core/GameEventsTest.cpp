@@ -53,9 +53,9 @@ TEST_F(GameEventsTest, ListenersHearInSubscriptionOrderAndTheHubSurvivesAReload)
   GameEvents::GameStateChange(GameStateAction::GamePreStart);
   GameEvents::GameStateChange(GameStateAction::GameStart);
   EXPECT_EQ(heard, (std::vector<std::pair<int, GameStateAction>>{{1, GameStateAction::GamePreStart},
-                                                                  {2, GameStateAction::GamePreStart},
-                                                                  {1, GameStateAction::GameStart},
-                                                                  {2, GameStateAction::GameStart}}));
+                                                                 {2, GameStateAction::GamePreStart},
+                                                                 {1, GameStateAction::GameStart},
+                                                                 {2, GameStateAction::GameStart}}));
   heard.clear();
   GameEvents* hub = &GameEvents::Instance();
   world.world.ActiveScene().RequestReload();
@@ -64,7 +64,7 @@ TEST_F(GameEventsTest, ListenersHearInSubscriptionOrderAndTheHubSurvivesAReload)
   EXPECT_EQ(GameEvents::Instance().OnGameStateChange.Count(), before + 2) << "only the new scene's handlers";
   GameEvents::GameStateChange(GameStateAction::GameOver);
   EXPECT_EQ(heard, (std::vector<std::pair<int, GameStateAction>>{{3, GameStateAction::GameOver},
-                                                                  {4, GameStateAction::GameOver}}));
+                                                                 {4, GameStateAction::GameOver}}));
 }
 
 TEST_F(GameEventsTest, ControlActionsHaveTheirOwnList) {
@@ -80,8 +80,8 @@ TEST_F(GameEventsTest, ControlActionsHaveTheirOwnList) {
   GameEvents::ControlAction(PlayerControlAction::StoppedMoving);
   GameEvents::Instance().OnControlAction.Remove(handler);
   GameEvents::ControlAction(PlayerControlAction::StartedMoving);
-  EXPECT_EQ(actions, (std::vector<PlayerControlAction>{PlayerControlAction::StartedMoving,
-                                                       PlayerControlAction::StoppedMoving}));
+  EXPECT_EQ(actions,
+            (std::vector<PlayerControlAction>{PlayerControlAction::StartedMoving, PlayerControlAction::StoppedMoving}));
 }
 
 }  // namespace

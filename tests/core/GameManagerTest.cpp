@@ -110,7 +110,8 @@ class GameManagerTest : public ::testing::Test {
 
   static std::string Markers(const std::vector<Image*>& current, const std::vector<Image*>& complete) {
     std::string out;
-    for (size_t i = 0; i < current.size(); ++i) out += complete[i]->IsEnabled() ? 'C' : current[i]->IsEnabled() ? 'c' : 'n';
+    for (size_t i = 0; i < current.size(); ++i)
+      out += complete[i]->IsEnabled() ? 'C' : current[i]->IsEnabled() ? 'c' : 'n';
     return out;
   }
   bool MutesShown() const { return mutes[0]->ActiveSelf() && mutes[1]->ActiveSelf(); }

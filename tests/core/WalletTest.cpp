@@ -15,7 +15,9 @@ using game::Wallet;
 
 class WalletTest : public ::testing::Test {
  protected:
-  void SetUp() override { Wallet::OnCoinsCountChanged.Add([this](int32_t total) { heard.push_back(total); }); }
+  void SetUp() override {
+    Wallet::OnCoinsCountChanged.Add([this](int32_t total) { heard.push_back(total); });
+  }
   void TearDown() override { Wallet::OnCoinsCountChanged.Clear(); }
 
   testing_support::TestWorld world;

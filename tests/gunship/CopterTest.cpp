@@ -107,7 +107,7 @@ TEST_F(CopterTest, OnlyGameStartGameOverAndContinueResetTheCameraAndRestartTheSw
     bool restarts;
   };
   const Case cases[] = {
-      {GameStateAction::GamePreStart, false}, {GameStateAction::GameStart, true},
+      {GameStateAction::GamePreStart, false},  {GameStateAction::GameStart, true},
       {GameStateAction::FirstGameOver, false}, {GameStateAction::GameOver, true},
       {GameStateAction::Continue, true},       {GameStateAction::WinConditionReached, false},
       {GameStateAction::Win, false},

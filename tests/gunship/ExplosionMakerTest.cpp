@@ -33,8 +33,9 @@ class ExplosionMakerTest : public ::testing::Test {
         parts.push_back(part.AddComponent<engine::Rigidbody>());
       }
       SceneObject& impact = o.scene().CreateObject("impact", &o.transform());
-      smoke = &o.scene().CreateObject("smoke", &o.transform()).AddComponent<engine::ParticleEffect>(
-          [](engine::ParticleEffect& p) { p.PlayOnEnable = false; });
+      smoke = &o.scene()
+                   .CreateObject("smoke", &o.transform())
+                   .AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) { p.PlayOnEnable = false; });
       maker = &o.AddComponent<ExplosionMaker>([&](ExplosionMaker& m) {
         m.Parts = parts;
         m.PointOfImpact = impact;

@@ -44,9 +44,8 @@ class GunTest : public ::testing::Test {
       o.AddComponent<engine::Camera>();
     });
     world.Spawn("Gunship", [&](SceneObject& o) {
-      auto& rig = o.scene().CreateObject("Rig").AddComponent<game::PathFollower>([&](game::PathFollower& f) {
-        f.Path = road;
-      });
+      auto& rig =
+          o.scene().CreateObject("Rig").AddComponent<game::PathFollower>([&](game::PathFollower& f) { f.Path = road; });
       weapon = &o.scene().CreateObject("Weapon", &o.transform());
       SceneObject& crosshair = o.scene().CreateObject("Crosshair", &weapon->transform());
       crosshair.transform().SetLocalPosition({0, 0, 10});

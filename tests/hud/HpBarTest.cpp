@@ -33,9 +33,11 @@ class HpBarTest : public ::testing::Test {
     engine::uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& canvasObject) {
       canvas = canvasObject.GetComponent<engine::Canvas>();
       barObject = &engine::uitest::AddUi(canvasObject, "bar", {.sizeDelta = {200, 20}});
-      SceneObject& fill = engine::uitest::AddUi(*barObject, "fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+      SceneObject& fill =
+          engine::uitest::AddUi(*barObject, "fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
       fillImage = &fill.AddComponent<Image>();
-      slider = &barObject->AddComponent<Slider>([&](Slider& s) { s.FillRect = fill.GetComponent<engine::RectTransform>(); });
+      slider =
+          &barObject->AddComponent<Slider>([&](Slider& s) { s.FillRect = fill.GetComponent<engine::RectTransform>(); });
       number = &engine::uitest::AddUi(*barObject, "number", {}).AddComponent<TextLabel>();
       SceneObject& popUpObject = engine::uitest::AddUi(*barObject, "popup", {});
       popLabel = &engine::uitest::AddUi(popUpObject, "label", {}).AddComponent<TextLabel>();

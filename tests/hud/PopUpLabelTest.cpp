@@ -54,9 +54,8 @@ TEST_F(PopUpLabelTest, NumbersAreRoundedHalvesToEvenAndZeroShowsNothing) {
     Color color;       // at full strength
   };
   const Case cases[] = {
-      {0.4f, "", Color::Clear},      {-0.5f, "", Color::Clear},   {0.5f, "", Color::Clear},
-      {2.5f, "+2", Color::Green},    {1.5f, "+2", Color::Green},  {-2.5f, "-2", Color::Red},
-      {-3.7f, "-4", Color::Red},     {12.0f, "+12", Color::Green},
+      {0.4f, "", Color::Clear},   {-0.5f, "", Color::Clear}, {0.5f, "", Color::Clear},  {2.5f, "+2", Color::Green},
+      {1.5f, "+2", Color::Green}, {-2.5f, "-2", Color::Red}, {-3.7f, "-4", Color::Red}, {12.0f, "+12", Color::Green},
   };
   for (const Case& c : cases) {
     PopUpLabel& popUp = MakePopUp();

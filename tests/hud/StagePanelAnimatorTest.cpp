@@ -29,7 +29,8 @@ class StagePanelAnimatorTest : public ::testing::Test {
         current.push_back(&o.scene().CreateObject("current" + std::to_string(i), &o.transform()).AddComponent<Image>());
       }
       for (int i = 0; i < completeImages; ++i) {
-        complete.push_back(&o.scene().CreateObject("complete" + std::to_string(i), &o.transform()).AddComponent<Image>());
+        complete.push_back(
+            &o.scene().CreateObject("complete" + std::to_string(i), &o.transform()).AddComponent<Image>());
       }
       panel = &o.AddComponent<StagePanelAnimator>([&](StagePanelAnimator& p) {
         p.StagesNum = stagesNum;

@@ -44,7 +44,8 @@ class CounterEffectsPoolTest : public ::testing::Test {
     });
     world.Spawn("Canvas", [&](engine::SceneObject& o) {
       o.AddComponent<engine::Canvas>();
-      pool = &o.AddComponent<CounterEffectsPool>([](CounterEffectsPool& p) { p._counterEffectTemplate = LabelTemplate(); });
+      pool = &o.AddComponent<CounterEffectsPool>(
+          [](CounterEffectsPool& p) { p._counterEffectTemplate = LabelTemplate(); });
     });
     world.Step();
   }

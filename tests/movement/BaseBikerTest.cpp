@@ -60,11 +60,11 @@ TEST_F(BaseBikerTest, DamageRoundsHealthFirstAndStaysWithinRange) {
     int explosions;
   };
   const Case cases[] = {
-      {2.5f, 1, 1.0f, 0},   // 2.5 rounds to 2
-      {3.5f, 1, 3.0f, 0},   // 3.5 rounds to 4
-      {4.0f, 9, 0.0f, 1},   // never below 0, and it explodes
-      {8.0f, -5, 10.0f, 0}, // healing stops at full health
-      {0.0f, 0, 0.0f, 1},   // already at 0: explodes again
+      {2.5f, 1, 1.0f, 0},    // 2.5 rounds to 2
+      {3.5f, 1, 3.0f, 0},    // 3.5 rounds to 4
+      {4.0f, 9, 0.0f, 1},    // never below 0, and it explodes
+      {8.0f, -5, 10.0f, 0},  // healing stops at full health
+      {0.0f, 0, 0.0f, 1},    // already at 0: explodes again
       {1.4f, 0, 1.0f, 0},
   };
   for (const Case& c : cases) {

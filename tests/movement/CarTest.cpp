@@ -81,7 +81,8 @@ TEST_F(CarTest, PreStartPlacesTheCarWhereItsRunBegins) {
   testing_support::ConvoyScene convoy(world, 0);
   world.Step();
   GameEvents::GameStateChange(GameStateAction::GamePreStart);
-  EXPECT_FLOAT_EQ(convoy.car->Follower->DistanceTravelled, game::PathFollower::PlayerDistance + convoy.car->SpawnDistance);
+  EXPECT_FLOAT_EQ(convoy.car->Follower->DistanceTravelled,
+                  game::PathFollower::PlayerDistance + convoy.car->SpawnDistance);
   EXPECT_FALSE(convoy.car->Follower->IsEnabled()) << "it waits there until its start";
 }
 

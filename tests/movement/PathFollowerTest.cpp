@@ -49,9 +49,8 @@ TEST_F(PathFollowerTest, DistancesOutsideThePathAreReadByTheEndMode) {
     float placedAt;
   };
   const Case cases[] = {
-      {EndOfPath::Loop, 130.0f, 30.0f},    {EndOfPath::Loop, -10.0f, 90.0f},
-      {EndOfPath::Loop, 100.0f, 0.0f},     {EndOfPath::Reverse, 150.0f, 50.0f},
-      {EndOfPath::Reverse, 170.0f, 30.0f}, {EndOfPath::Stop, 130.0f, 100.0f},
+      {EndOfPath::Loop, 130.0f, 30.0f},    {EndOfPath::Loop, -10.0f, 90.0f},    {EndOfPath::Loop, 100.0f, 0.0f},
+      {EndOfPath::Reverse, 150.0f, 50.0f}, {EndOfPath::Reverse, 170.0f, 30.0f}, {EndOfPath::Stop, 130.0f, 100.0f},
       {EndOfPath::Stop, -10.0f, 0.0f},
   };
   for (const Case& c : cases) {

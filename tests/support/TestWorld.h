@@ -72,8 +72,7 @@ class TestWorld {
 
   // Builds an object the way a scene or template builder does: `build` sets fields first, then
   // the creation and enable calls run.
-  engine::SceneObject& Spawn(const std::string& name,
-                             const std::function<void(engine::SceneObject&)>& build = {}) {
+  engine::SceneObject& Spawn(const std::string& name, const std::function<void(engine::SceneObject&)>& build = {}) {
     engine::SceneObject* made = nullptr;
     scene().Build([&] {
       made = &scene().CreateObject(name);

@@ -49,7 +49,8 @@ class InstancedSpawnerTest : public ::testing::Test {
       const auto matrices = engine::InstancedDraws::Matrices(call);
       const auto& lists = spawner->InstanceMatrices();
       for (size_t i = 0; i < lists.size(); ++i) {
-        if (!lists[i].empty() && !matrices.empty() && lists[i].front() == matrices.front()) out.push_back(static_cast<int>(i));
+        if (!lists[i].empty() && !matrices.empty() && lists[i].front() == matrices.front())
+          out.push_back(static_cast<int>(i));
       }
     }
     return out;

@@ -89,7 +89,8 @@ TEST(ObstacleSpawnerFirstDrawTest, TheFirstKindDrawnIsAlwaysAccepted) {
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     testing_support::TestWorld world;
     testing_support::ConvoyScene convoy(world, 0);
-    convoy.spawner->ObstacleTemplates = {testing_support::RowTemplate("A", {0}), testing_support::RowTemplate("B", {0})};
+    convoy.spawner->ObstacleTemplates = {testing_support::RowTemplate("A", {0}),
+                                         testing_support::RowTemplate("B", {0})};
     convoy.spawner->PlayerPathFollower = convoy.player;
     world.Step(3);
     engine::Random::InitState(seed);

@@ -24,8 +24,10 @@ class ObstacleTest : public ::testing::Test {
   std::vector<std::pair<Obstacle*, std::vector<game::Enemy*>>> explosions;
 
   void SetUp() override {
-    obstacle = world.scene().Instantiate(testing_support::RowTemplate("Row", {-4, 0, 4}, 5.0f)).GetComponent<Obstacle>();
-    Obstacle::OnExploded.Add([this](Obstacle* o, const std::vector<game::Enemy*>& e) { explosions.emplace_back(o, e); });
+    obstacle =
+        world.scene().Instantiate(testing_support::RowTemplate("Row", {-4, 0, 4}, 5.0f)).GetComponent<Obstacle>();
+    Obstacle::OnExploded.Add(
+        [this](Obstacle* o, const std::vector<game::Enemy*>& e) { explosions.emplace_back(o, e); });
   }
   void TearDown() override { Obstacle::OnExploded.Clear(); }
 };

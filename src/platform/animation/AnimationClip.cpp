@@ -64,7 +64,8 @@ void AnimationClip::SampleTrack(const Track& track, SceneObject& target, float t
   apply3(P::ScaleX, t.LocalScale(), [&](Vector3 v) { t.SetLocalScale(v); });
 
   bool anyColor = false;
-  for (int i = 0; i < 4; ++i) anyColor |= track.curve[static_cast<size_t>(Index(P::ColorR)) + static_cast<size_t>(i)] >= 0;
+  for (int i = 0; i < 4; ++i)
+    anyColor |= track.curve[static_cast<size_t>(Index(P::ColorR)) + static_cast<size_t>(i)] >= 0;
   if (!anyColor) return;
   for (const auto& component : target.Components()) {
     auto* colored = dynamic_cast<ColorTarget*>(component.get());

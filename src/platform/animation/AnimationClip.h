@@ -17,10 +17,19 @@ class AnimationClip {
  public:
   enum class Wrap { Once, Loop };
   enum class Property {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,  // local Euler angles, degrees
-    ScaleX, ScaleY, ScaleZ,
-    ColorR, ColorG, ColorB, ColorA,   // applied through ColorTarget
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,  // local Euler angles, degrees
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,  // applied through ColorTarget
   };
   static constexpr int kPropertyCount = 13;
 

@@ -51,7 +51,8 @@ bool AnimationPlayer::Play(std::string_view name) {
   current_ = i;
   time_ = 0.0f;
   SampleCurrent();
-  if (clips_[static_cast<size_t>(i)].WrapMode == AnimationClip::Wrap::Once && clips_[static_cast<size_t>(i)].Length <= 0.0f) {
+  if (clips_[static_cast<size_t>(i)].WrapMode == AnimationClip::Wrap::Once &&
+      clips_[static_cast<size_t>(i)].Length <= 0.0f) {
     current_ = -1;  // nothing to wait for
   }
   return true;

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 class TweenHandle {
  public:
   TweenHandle() = default;

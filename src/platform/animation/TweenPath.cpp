@@ -48,7 +48,8 @@ Vector3 TweenPath::PointAtFraction(float fraction) const {
   const float piece = table_[cut + 1] - table_[cut];
   const float within = piece > 0.0f ? (distance - table_[cut]) / piece : 0.0f;
   const size_t segment = cut / static_cast<size_t>(resolution_);
-  const float u = (static_cast<float>(cut % static_cast<size_t>(resolution_)) + within) / static_cast<float>(resolution_);
+  const float u =
+      (static_cast<float>(cut % static_cast<size_t>(resolution_)) + within) / static_cast<float>(resolution_);
   return OnSegment(segment, u);
 }
 

@@ -22,8 +22,7 @@ class Tweens {
   static TweenHandle MoveLocalPath(Transform& target, std::vector<Vector3> points, float duration,
                                    std::function<void()> onStart = {}, int resolution = 10);
   // Turns the local rotation to Euler(`euler`) the shortest way, ending exactly on it.
-  static TweenHandle RotateLocal(Transform& target, Vector3 euler, float duration,
-                                 std::function<void()> onStart = {});
+  static TweenHandle RotateLocal(Transform& target, Vector3 euler, float duration, std::function<void()> onStart = {});
   // Kills every tween on the target; returns how many there were.
   static int Kill(Transform& target, bool complete = false);
 };

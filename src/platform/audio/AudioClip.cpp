@@ -54,9 +54,7 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, std::vector
   return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }
 
-float AudioClip::Length() const {
-  return static_cast<float>(static_cast<double>(FrameCount()) / sampleRate_);
-}
+float AudioClip::Length() const { return static_cast<float>(static_cast<double>(FrameCount()) / sampleRate_); }
 
 std::shared_ptr<const AudioClip> AudioClip::Tone(std::string name, float frequency, float seconds, float amplitude,
                                                  int sampleRate) {

@@ -22,8 +22,8 @@ class AudioClip {
                                                  int sampleRate);
 
   // A sine tone with 5 ms fades at both ends, so it starts and stops without a click.
-  static std::shared_ptr<const AudioClip> Tone(std::string name, float frequency, float seconds,
-                                               float amplitude = 0.5f, int sampleRate = kDefaultSampleRate);
+  static std::shared_ptr<const AudioClip> Tone(std::string name, float frequency, float seconds, float amplitude = 0.5f,
+                                               int sampleRate = kDefaultSampleRate);
   // White noise under an exponential decay (amplitude falls by 1/e every `decaySeconds`);
   // the seed makes it the same every run and leaves the game's random stream alone.
   static std::shared_ptr<const AudioClip> NoiseBurst(std::string name, float seconds, float decaySeconds,

@@ -16,7 +16,7 @@ struct AudioPlay {
   float volume = 1.0f;       // the voice volume
   float volumeScale = 1.0f;  // the one-shot's own scale; 1 for main plays
   bool oneShot = false;
-  bool loop = false;          // the voice's loop flag (one-shots never loop)
+  bool loop = false;  // the voice's loop flag (one-shots never loop)
   float spatialBlend = 0.0f;
   float listenerVolume = 1.0f;
   uint64_t frame = 0;  // Time::FrameCount() when it started

@@ -98,9 +98,7 @@ void AudioSource::Stop() {
   if (voice_) backend_->Stop(voice_);
 }
 
-double AudioSource::Position() const {
-  return basePosition_ + (Now() - baseTime_) * static_cast<double>(pitch_);
-}
+double AudioSource::Position() const { return basePosition_ + (Now() - baseTime_) * static_cast<double>(pitch_); }
 
 void AudioSource::Rebase() {
   if (!playing_) return;

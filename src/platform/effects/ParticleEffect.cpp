@@ -202,8 +202,7 @@ void ParticleEffect::EmitNow(int count) {
         direction = Random::OnUnitSphere();
         if (Radius > 0.0f) offset = Random::InsideUnitSphere() * Radius;
         break;
-      case Shape::Point:
-        break;
+      case Shape::Point: break;
     }
     if (!(lifetime > 0.0f)) continue;  // would die before anyone saw it
     Particle& p = particles_[count_++];

@@ -21,7 +21,8 @@ void TrailRenderer::Tick() {
   if (dt > 0.0f) {
     for (Point& p : points_) p.age += dt;
     // Ages only grow and the oldest comes first, so the expired points are a prefix.
-    const auto firstLive = std::find_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age < Time; });
+    const auto firstLive =
+        std::find_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age < Time; });
     points_.erase(points_.begin(), firstLive);
   }
   if (!Emitting || !(Time > 0.0f)) return;

@@ -62,14 +62,18 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float bakePi
                                            static_cast<int>(packed.size()), packed.data());
   stbtt_PackEnd(&pack);
   if (!packedOk) {
-    return fail("Font: the characters of " + path + " at " + std::to_string(bakePixelHeight) +
-                " px do not fit a " + std::to_string(kAtlasWidth) + " x " + std::to_string(kGlyphRows) + " atlas");
+    return fail("Font: the characters of " + path + " at " + std::to_string(bakePixelHeight) + " px do not fit a " +
+                std::to_string(kAtlasWidth) + " x " + std::to_string(kGlyphRows) + " atlas");
   }
 
   const float w = static_cast<float>(kAtlasWidth), h = static_cast<float>(kAtlasHeight);
   atlas->glyphs_.reserve(packed.size());
   for (const stbtt_packedchar& p : packed) {
-    atlas->glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance,
+    atlas->glyphs_.push_back({p.xoff,
+                              p.yoff,
+                              p.xoff2,
+                              p.yoff2,
+                              p.xadvance,
                               {static_cast<float>(p.x0) / w, static_cast<float>(p.y0) / h, static_cast<float>(p.x1) / w,
                                static_cast<float>(p.y1) / h}});
   }

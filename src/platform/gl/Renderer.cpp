@@ -196,8 +196,8 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
   const std::string spriteFragment = std::string(kSpriteFragmentHead) + kFogFunction + kSpriteFragmentBody;
   sprite_ = ShaderProgram::Build("sprite", kSpriteVertex, spriteFragment.c_str(), error);
   if (!sprite_) return false;
-  spriteU_ = {sprite_->Uniform("uMatrix"),   sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
-              sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),      sprite_->Uniform("uTexture")};
+  spriteU_ = {sprite_->Uniform("uMatrix"),    sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
+              sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),       sprite_->Uniform("uTexture")};
 
   // The atlas is coverage only; sampled as white with the coverage as alpha.
   glGenTextures(1, &atlasTexture_);
@@ -312,7 +312,9 @@ const Camera* Renderer::FindCamera() const {
   return first;
 }
 
-void Renderer::Render(const Scene& scene, int width, int height) { Render(scene, {0, 0, width, height}, width, height); }
+void Renderer::Render(const Scene& scene, int width, int height) {
+  Render(scene, {0, 0, width, height}, width, height);
+}
 
 void Renderer::Render(const Scene& scene, const PixelRect& picture, int framebufferWidth, int framebufferHeight) {
   stats_ = {};
@@ -416,7 +418,8 @@ void Renderer::SortNearestFirst(Vector3 cameraPosition) {
     }
     g.nearest = nearest;
   }
-  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
 }
 
 void Renderer::GatherInstancedLists() {
@@ -530,8 +533,9 @@ void Renderer::DrawGroup(const Group& group) {
   for (GLuint column = 0; column < 4; ++column) {
     const GLuint location = kInstanceModelLocation + column;
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(group.uploadOffset + static_cast<size_t>(column) * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<void*>(group.uploadOffset + static_cast<size_t>(column) * 4 * sizeof(float)));
     glVertexAttribDivisor(location, 1);
   }
   glEnableVertexAttribArray(kInstanceColorLocation);
@@ -542,7 +546,8 @@ void Renderer::DrawGroup(const Group& group) {
   // Our projection does not mirror, so front faces stay clockwise on screen unless the object
   // itself is mirrored.
   glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
-  const int variant = (material && material->MainTexture ? kTexturedBit : 0) | (material && material->Unlit ? kUnlitBit : 0);
+  const int variant =
+      (material && material->MainTexture ? kTexturedBit : 0) | (material && material->Unlit ? kUnlitBit : 0);
   if (variant != activeLit_) {
     lit_[variant].program->Use();
     activeLit_ = variant;
@@ -722,8 +727,7 @@ void Renderer::AddImage(const Image& image) {
   ++stats_.uiQuads;
 }
 
-void Renderer::AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment,
-                       Color color) {
+void Renderer::AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color) {
   glyphs_.clear();
   if (font_->Layout(text, rect, fontSize, alignment, glyphs_) == 0) return;
   ui_->SetTexture(atlasTexture_);

@@ -60,8 +60,8 @@ struct RendererOptions {
 
 // What the last frame drew, for tests and the benchmark.
 struct RenderStats {
-  int meshGroups = 0;     // instanced draws, instanced lists included
-  int meshInstances = 0;  // copies drawn: mesh renderers and list entries
+  int meshGroups = 0;      // instanced draws, instanced lists included
+  int meshInstances = 0;   // copies drawn: mesh renderers and list entries
   int instancedLists = 0;  // draws of InstancedDraws lists
   int particles = 0;
   int ribbons = 0;  // trails and lines

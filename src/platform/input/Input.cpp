@@ -11,11 +11,11 @@ namespace {
 struct Finger {
   int id;
   Vector2 position;
-  Vector2 reported;   // position in the last frame's list
-  bool seen;          // appeared in a frame's list already
-  bool up;            // released since the last frame
+  Vector2 reported;  // position in the last frame's list
+  bool seen;         // appeared in a frame's list already
+  bool up;           // released since the last frame
   bool canceled;
-  bool downAgain;     // released and pressed again between two frames
+  bool downAgain;  // released and pressed again between two frames
 };
 
 struct State {

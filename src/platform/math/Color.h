@@ -38,12 +38,10 @@ struct Color {
   // Same colour with a different alpha: the common "fade this out" step.
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
-  static Color Lerp(Color from, Color to, float t) {
-    return LerpUnclamped(from, to, Mathf::Clamp01(t));
-  }
+  static Color Lerp(Color from, Color to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
   static constexpr Color LerpUnclamped(Color from, Color to, float t) {
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
   }
 };
 

@@ -14,16 +14,16 @@ Curve::Curve(std::initializer_list<Keyframe> keys) {
 int Curve::AddKey(Keyframe key) {
   if (!std::isfinite(key.time) || !std::isfinite(key.value) || std::isnan(key.inTangent) ||
       std::isnan(key.outTangent)) {
-    Log::Warning(Log::Format("Curve::AddKey: rejected key (time=%g value=%g in=%g out=%g): time and value "
-                 "must be finite and tangents not NaN",
-                 key.time, key.value, key.inTangent, key.outTangent));
+    Log::Warning(
+        Log::Format("Curve::AddKey: rejected key (time=%g value=%g in=%g out=%g): time and value "
+                    "must be finite and tangents not NaN",
+                    key.time, key.value, key.inTangent, key.outTangent));
     return -1;
   }
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == key.time) {
-    Log::Warning(Log::Format("Curve::AddKey: a key already exists at time %g; kept the old one",
-                 key.time));
+    Log::Warning(Log::Format("Curve::AddKey: a key already exists at time %g; kept the old one", key.time));
     return -1;
   }
   it = keys_.insert(it, key);
@@ -43,8 +43,7 @@ float Curve::Evaluate(float t) const {
   if (!(t > keys_.front().time)) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
 
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                [](float v, const Keyframe& k) { return v < k.time; });
+  auto right = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
   const Keyframe& k1 = *right;
   const Keyframe& k0 = *(right - 1);
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;

@@ -12,8 +12,7 @@ namespace {
 // Finds the keys either side of t and the blend factor between them. Keys are sorted by time.
 template <typename Key>
 void Bracket(const std::vector<Key>& keys, float t, const Key*& lo, const Key*& hi, float& f) {
-  auto right = std::upper_bound(keys.begin(), keys.end(), t,
-                                [](float v, const Key& k) { return v < k.time; });
+  auto right = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
   if (right == keys.begin()) {
     lo = hi = &keys.front();
     f = 0.0f;
@@ -29,8 +28,7 @@ void Bracket(const std::vector<Key>& keys, float t, const Key*& lo, const Key*& 
 
 template <typename Key>
 void SortByTime(std::vector<Key>& keys) {
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const Key& a, const Key& b) { return a.time < b.time; });
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
 }  // namespace
@@ -38,22 +36,21 @@ void SortByTime(std::vector<Key>& keys) {
 Gradient::Gradient(Color from, Color to)
     : colorKeys_{{from, 0.0f}, {to, 1.0f}}, alphaKeys_{{from.a, 0.0f}, {to.a, 1.0f}} {}
 
-bool Gradient::SetKeys(std::vector<GradientColorKey> colorKeys,
-                       std::vector<GradientAlphaKey> alphaKeys) {
+bool Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   for (const GradientColorKey& k : colorKeys) {
     const Color& c = k.color;
-    if (!std::isfinite(k.time) || !std::isfinite(c.r) || !std::isfinite(c.g) ||
-        !std::isfinite(c.b)) {
-      Log::Warning(Log::Format("Gradient::SetKeys: colour key (%g, %g, %g) at time %g is not finite; "
-                   "keys unchanged",
-                   c.r, c.g, c.b, k.time));
+    if (!std::isfinite(k.time) || !std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) {
+      Log::Warning(
+          Log::Format("Gradient::SetKeys: colour key (%g, %g, %g) at time %g is not finite; "
+                      "keys unchanged",
+                      c.r, c.g, c.b, k.time));
       return false;
     }
   }
   for (const GradientAlphaKey& k : alphaKeys) {
     if (!std::isfinite(k.time) || !std::isfinite(k.alpha)) {
-      Log::Warning(Log::Format("Gradient::SetKeys: alpha key %g at time %g is not finite; keys unchanged",
-                   k.alpha, k.time));
+      Log::Warning(
+          Log::Format("Gradient::SetKeys: alpha key %g at time %g is not finite; keys unchanged", k.alpha, k.time));
       return false;
     }
   }

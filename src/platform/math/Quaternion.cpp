@@ -16,17 +16,14 @@ struct DQuat {
 DQuat ToDouble(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 
 Quaternion ToFloat(const DQuat& q) {
-  return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
-          static_cast<float>(q.w)};
+  return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
 }
 
 double Norm(const DQuat& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
 
 DQuat Mul(const DQuat& a, const DQuat& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 // Scales q to unit length; false (q untouched) when it has no direction: zero or not finite.
@@ -43,8 +40,8 @@ DQuat AxisAngleRad(double radians, double ax, double ay, double az) {
 }
 
 // Rotation whose matrix has the given orthonormal columns (right, up, forward).
-Quaternion FromBasis(double m00, double m01, double m02, double m10, double m11, double m12,
-                     double m20, double m21, double m22) {
+Quaternion FromBasis(double m00, double m01, double m02, double m10, double m11, double m12, double m20, double m21,
+                     double m22) {
   DQuat q;
   double trace = m00 + m11 + m22;
   // Pick the largest component to divide by, so no branch divides by a tiny number.
@@ -145,14 +142,11 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   return ToFloat(q);
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
   if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-  Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-               a.w + (b.w - a.w) * t};
+  Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
   return r.Normalized();
 }
 
@@ -176,9 +170,7 @@ Quaternion Quaternion::Inverse(Quaternion q) {
   return {-q.x / n2, -q.y / n2, -q.z / n2, q.w / n2};
 }
 
-float Quaternion::Dot(Quaternion a, Quaternion b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+float Quaternion::Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   double angle = 0.0;

@@ -85,10 +85,10 @@ class OpenAlBackend final : public AudioBackend {
 
  private:
   struct Channel {
-    unsigned source = 0;                     // AL source name, 0 until first needed
-    std::shared_ptr<const AudioClip> clip;   // attached, so its buffer stays valid while heard
+    unsigned source = 0;                    // AL source name, 0 until first needed
+    std::shared_ptr<const AudioClip> clip;  // attached, so its buffer stays valid while heard
     float volumeScale = 1.0f;
-    uint64_t started = 0;                    // start order, for stealing the oldest one-shot
+    uint64_t started = 0;  // start order, for stealing the oldest one-shot
   };
   struct Voice {
     std::string name;

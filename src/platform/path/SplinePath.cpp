@@ -94,8 +94,7 @@ bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
   bool hasThird = false;
   if (pts.size() >= 3) {
     for (size_t i = 2; i < pts.size() && !hasThird; ++i) {
-      hasThird = (pts[i] - pts[0]).SqrMagnitude() > kSamePointSqr &&
-                 (pts[i] - pts[1]).SqrMagnitude() > kSamePointSqr;
+      hasThird = (pts[i] - pts[0]).SqrMagnitude() > kSamePointSqr && (pts[i] - pts[1]).SqrMagnitude() > kSamePointSqr;
     }
   }
   if (!hasThird) return fail("a closed path needs at least 3 distinct control points");
@@ -123,8 +122,7 @@ bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
 
   // Coarsen the spacing if needed so the table stays bounded: rounding adds at most half a sample
   // per span, hence the headroom of n.
-  const float spacing =
-      std::max(sampleSpacing, roughTotal / static_cast<float>(MaxSamples - n));
+  const float spacing = std::max(sampleSpacing, roughTotal / static_cast<float>(MaxSamples - n));
 
   std::vector<float> spanCounts(n);
   size_t total = 0;
@@ -214,8 +212,7 @@ float SplinePath::FoldFraction(float f, EndOfPath mode) {
       return g > 1.0f ? 2.0f - g : g;
     }
     case EndOfPath::Stop:
-    default:
-      return Mathf::Clamp01(f);
+    default: return Mathf::Clamp01(f);
   }
 }
 

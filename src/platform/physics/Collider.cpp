@@ -26,7 +26,8 @@ void Collider::OnEnable() {
     world_ = nullptr;
     return;
   }
-  Rigidbody* body = (IsTrigger || dynamic_cast<MeshCollider*>(this)) ? nullptr : sceneObject().GetComponentInParent<Rigidbody>();
+  Rigidbody* body =
+      (IsTrigger || dynamic_cast<MeshCollider*>(this)) ? nullptr : sceneObject().GetComponentInParent<Rigidbody>();
   if (body && body->IsInWorld()) {
     body->Attach(*this);
   } else {

@@ -41,8 +41,9 @@ void Joint::TryConnect(btDiscreteDynamicsWorld& world) {
 
   switch (Kind) {
     case JointKind::Ball:
-      constraint_ = b ? std::make_unique<btPoint2PointConstraint>(bodyA, *b->body_, frameA.getOrigin(), frameB.getOrigin())
-                      : std::make_unique<btPoint2PointConstraint>(bodyA, frameA.getOrigin());
+      constraint_ =
+          b ? std::make_unique<btPoint2PointConstraint>(bodyA, *b->body_, frameA.getOrigin(), frameB.getOrigin())
+            : std::make_unique<btPoint2PointConstraint>(bodyA, frameA.getOrigin());
       break;
     case JointKind::Hinge: {
       auto hinge = b ? std::make_unique<btHingeConstraint>(bodyA, *b->body_, frameA, frameB)

@@ -18,7 +18,7 @@ class Layers {
   // Every layer but "Ignore Raycast": what ray casts look at unless told otherwise.
   static constexpr uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycast);
 
-  static int NameToLayer(std::string_view name);  // -1 when no layer has that name
+  static int NameToLayer(std::string_view name);   // -1 when no layer has that name
   static std::string_view LayerToName(int layer);  // empty for an unnamed layer
   // The mask of the named layers; unknown names are skipped.
   static uint32_t GetMask(std::initializer_list<std::string_view> names);

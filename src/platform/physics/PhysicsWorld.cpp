@@ -165,8 +165,7 @@ struct PhysicsWorld::Impl {
         }
         return false;
       }
-      default:
-        return true;
+      default: return true;
     }
   }
 
@@ -194,14 +193,12 @@ namespace {
 
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   switch (object->getUserIndex()) {
-    case bullet::kStandalone:
-      return static_cast<Collider*>(object->getUserPointer());
+    case bullet::kStandalone: return static_cast<Collider*>(object->getUserPointer());
     case bullet::kBody: {
       auto* body = static_cast<Rigidbody*>(object->getUserPointer());
       return body->ColliderAt(childIndex);
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -253,9 +250,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(Vector3 gravity) { impl_->world.setGravity(ToBt(gravity)); }
 
-size_t PhysicsWorld::CollisionObjectCount() const {
-  return static_cast<size_t>(impl_->world.getNumCollisionObjects());
-}
+size_t PhysicsWorld::CollisionObjectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
 
 void PhysicsWorld::AddStandalone(Collider& c) {
   if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
@@ -448,7 +443,9 @@ void PhysicsWorld::CollectPairs() {
   }
   std::sort(m.current.begin(), m.current.end());
   m.current.erase(std::unique(m.current.begin(), m.current.end(),
-                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.orderA == y.orderA && x.orderB == y.orderB; }),
+                              [](const Impl::Pair& x, const Impl::Pair& y) {
+                                return x.orderA == y.orderA && x.orderB == y.orderB;
+                              }),
                   m.current.end());
 
   // New pairs begin; vanished trigger pairs leave.
@@ -550,8 +547,8 @@ struct TouchResult : btManifoldResult {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, bool hitTriggers) const {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           bool hitTriggers) const {
   const_cast<PhysicsWorld*>(this)->SyncBeforeStep();
   const Vector3 dir = direction.Normalized();
   if (dir == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
@@ -589,7 +586,8 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider
       if (results[static_cast<size_t>(k)] == c) return;
     }
     btCollisionObjectWrapper target(nullptr, shape, owner, at, -1, index);
-    btCollisionAlgorithm* algorithm = m.dispatcher.findAlgorithm(&sphere, &target, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm =
+        m.dispatcher.findAlgorithm(&sphere, &target, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (!algorithm) return;
     TouchResult touch(&sphere, &target);
     algorithm->processCollision(&sphere, &target, m.world.getDispatchInfo(), &touch);
@@ -630,7 +628,8 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
   World* world = World::TryCurrent();
   if (!world) return false;
-  return PhysicsWorld::Of(world->ActiveScene()).Raycast(origin, direction, hit, maxDistance, layerMask, QueriesHitTriggers);
+  return PhysicsWorld::Of(world->ActiveScene())
+      .Raycast(origin, direction, hit, maxDistance, layerMask, QueriesHitTriggers);
 }
 
 int Physics::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, uint32_t layerMask) {

@@ -14,9 +14,7 @@ namespace {
 
 Ref<Camera> cachedMain;
 
-bool Usable(const Camera* c, const Scene& scene) {
-  return c && &c->scene() == &scene && c->IsActiveAndEnabled();
-}
+bool Usable(const Camera* c, const Scene& scene) { return c && &c->scene() == &scene && c->IsActiveAndEnabled(); }
 
 }  // namespace
 
@@ -65,8 +63,8 @@ Camera::Lens Camera::SaneLens() const {
   }
   if (bad && !reportedBadLens_) {
     reportedBadLens_ = true;
-    Log::Warning("Camera on '" + sceneObject().Name + "': field of view " + std::to_string(FieldOfView) +
-                 ", near " + std::to_string(NearClip) + ", far " + std::to_string(FarClip) +
+    Log::Warning("Camera on '" + sceneObject().Name + "': field of view " + std::to_string(FieldOfView) + ", near " +
+                 std::to_string(NearClip) + ", far " + std::to_string(FarClip) +
                  " is not a usable lens (need 0 < fov < 180 and 0 < near < far); using fov " +
                  std::to_string(lens.fov) + ", near " + std::to_string(lens.nearClip) + ", far " +
                  std::to_string(lens.farClip));

@@ -12,8 +12,7 @@ namespace engine {
 class Material {
  public:
   Material() = default;
-  explicit Material(engine::Color color, std::shared_ptr<const Texture> mainTexture = nullptr,
-                    std::string name = {});
+  explicit Material(engine::Color color, std::shared_ptr<const Texture> mainTexture = nullptr, std::string name = {});
 
   std::string Name;
   engine::Color Color = engine::Color::White;

@@ -10,8 +10,8 @@ namespace {
 
 float PositiveOr(float value, float fallback, const char* shape, const char* what) {
   if (std::isfinite(value) && value > 0.0f) return value;
-  Log::Warning(std::string("Mesh::") + shape + ": " + what + " " + std::to_string(value) +
-               " is not positive; used " + std::to_string(fallback));
+  Log::Warning(std::string("Mesh::") + shape + ": " + what + " " + std::to_string(value) + " is not positive; used " +
+               std::to_string(fallback));
   return fallback;
 }
 
@@ -77,7 +77,8 @@ void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
       float c = std::cos(angle), s = std::sin(angle);
       Vector3 normal = Vector3{p.normalRadial * c, p.normalY, p.normalRadial * s}.Normalized();
       AddVertex(m, {p.radius * c, p.y, p.radius * s}, normal,
-                {static_cast<float>(j) / static_cast<float>(segments), 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1)});
+                {static_cast<float>(j) / static_cast<float>(segments),
+                 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1)});
     }
   }
   const uint32_t row = static_cast<uint32_t>(segments + 1);

@@ -25,8 +25,8 @@ class Mesh {
 
   std::string Name;
   std::vector<Vector3> Positions;
-  std::vector<Vector3> Normals;  // one per position, unit length
-  std::vector<Vector2> Uvs;      // one per position, or empty
+  std::vector<Vector3> Normals;   // one per position, unit length
+  std::vector<Vector2> Uvs;       // one per position, or empty
   std::vector<uint32_t> Indices;  // three per triangle, each < Positions.size()
 
   size_t VertexCount() const { return Positions.size(); }

@@ -20,9 +20,7 @@ void Component::StopRoutine(RoutineHandle handle) { scene().world().Routines().S
 
 void Component::StopAllRoutines() { scene().world().Routines().StopAll(*this); }
 
-bool Component::IsRoutineRunning(RoutineHandle handle) const {
-  return scene().world().Routines().IsRunning(handle);
-}
+bool Component::IsRoutineRunning(RoutineHandle handle) const { return scene().world().Routines().IsRunning(handle); }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -39,17 +39,17 @@ class Component : public Object {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
   // Lifecycle, in the order the engine calls them.
-  virtual void OnCreate() {}       // once, when first active in the hierarchy, fields already set
-  virtual void OnEnable() {}       // each time it becomes active and enabled
-  virtual void OnFirstFrame() {}   // once, at the start of the frame before its first tick
-  virtual void PhysicsStep() {}    // each fixed step
-  virtual void Tick() {}           // each frame (behaviours only)
+  virtual void OnCreate() {}      // once, when first active in the hierarchy, fields already set
+  virtual void OnEnable() {}      // each time it becomes active and enabled
+  virtual void OnFirstFrame() {}  // once, at the start of the frame before its first tick
+  virtual void PhysicsStep() {}   // each fixed step
+  virtual void Tick() {}          // each frame (behaviours only)
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnDrawImmediate() {}
-  virtual void OnDisable() {}      // each time it stops being active and enabled
-  virtual void OnDestroy() {}      // once, before its memory is freed (only if it was created)
+  virtual void OnDisable() {}  // each time it stops being active and enabled
+  virtual void OnDestroy() {}  // once, before its memory is freed (only if it was created)
 
   // Names the references this component cannot work without (see SceneCheck.h); asked once the
   // scene has loaded, whether the object is active or not.
@@ -72,14 +72,14 @@ class Component : public Object {
   static inline uint64_t hearingVersion_ = 0;
 
   SceneObject* owner_ = nullptr;
-  uint32_t routineHead_ = 0;  // intrusive list of this component's routines in the scheduler
-  uint32_t tickSlot_ = 0;     // its place in the scene's tick list, when it ticks
-  bool created_ = false;      // OnCreate ran
-  bool live_ = false;         // OnEnable ran without a matching OnDisable
-  bool started_ = false;      // OnFirstFrame ran
+  uint32_t routineHead_ = 0;       // intrusive list of this component's routines in the scheduler
+  uint32_t tickSlot_ = 0;          // its place in the scene's tick list, when it ticks
+  bool created_ = false;           // OnCreate ran
+  bool live_ = false;              // OnEnable ran without a matching OnDisable
+  bool started_ = false;           // OnFirstFrame ran
   bool firstFrameQueued_ = false;  // waits in the scene's first-frame list
-  bool destroyed_ = false;    // marked; freed at the end of the frame
-  bool freeable_ = false;     // its destruction calls ran
+  bool destroyed_ = false;         // marked; freed at the end of the frame
+  bool freeable_ = false;          // its destruction calls ran
   bool wantsTick_ = false;
   bool wantsPhysicsStep_ = false;
   bool wantsDrawImmediate_ = false;

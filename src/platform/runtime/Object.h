@@ -74,8 +74,7 @@ class Ref {
   Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
   Ref(T& object) : id_(static_cast<const Object&>(object).Id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.Id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
   T* Get() const {
     // Checked here rather than on the class, so a Ref to a type only declared so far can be held.

@@ -157,12 +157,9 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 bool RoutineScheduler::IsDue(const Routine::promise_type& p) const {
   if (Time::FrameCount() < p.resumeFrame) return false;
   switch (p.wait) {
-    case Routine::WaitKind::Scaled:
-      return Time::ScaledTime() >= p.deadline;
-    case Routine::WaitKind::Real:
-      return Time::UnscaledTime() >= p.deadline;
-    default:
-      return true;
+    case Routine::WaitKind::Scaled: return Time::ScaledTime() >= p.deadline;
+    case Routine::WaitKind::Real: return Time::UnscaledTime() >= p.deadline;
+    default: return true;
   }
 }
 

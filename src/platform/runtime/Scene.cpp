@@ -241,8 +241,7 @@ void Scene::FlushDestroyed() {
 
   auto freeable = [](const Component* c) { return c->freeable_ || c->owner_->freeable_; };
   auto drop = [&](auto& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Component* c) { return freeable(c); }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Component* c) { return freeable(c); }), list.end());
   };
   drop(components_);
   drop(tickers_);

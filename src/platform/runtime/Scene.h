@@ -43,8 +43,7 @@ class Scene {
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
   // Builds a template under `parent` (see Template.h).
   SceneObject& Instantiate(const Template& templ, Transform* parent = nullptr);
-  SceneObject& Instantiate(const Template& templ, Vector3 position, Quaternion rotation,
-                           Transform* parent = nullptr);
+  SceneObject& Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   // Runs `build` as one builder: objects it creates get their creation calls when it returns.
   void Build(const std::function<void()>& build);
 

@@ -58,7 +58,8 @@ void SceneCheck::Missing(std::string_view field, std::string_view problem) {
 
 std::string SceneCheck::PathOf(const SceneObject& object) {
   std::string path = object.Name;
-  for (const Transform* t = object.transform().Parent(); t; t = t->Parent()) path.insert(0, t->sceneObject().Name + "/");
+  for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
+    path.insert(0, t->sceneObject().Name + "/");
   return path;
 }
 

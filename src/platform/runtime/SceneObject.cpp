@@ -4,8 +4,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : Name(std::move(name)), scene_(&scene), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : Name(std::move(name)), scene_(&scene), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 

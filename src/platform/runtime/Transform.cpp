@@ -24,9 +24,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return Vector3::Scale(Inverted(localScale_), Quaternion::Inverse(localRotation_) * (p - localPosition_));
 }
 
-Vector3 Transform::InverseTransformDirection(Vector3 world) const {
-  return Quaternion::Inverse(Rotation()) * world;
-}
+Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
 
 Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 

@@ -47,10 +47,14 @@ std::string_view Trim(std::string_view s) {
 size_t Utf8SequenceLength(std::string_view s, size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
   size_t n = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) n = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) n = 4;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    n = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    n = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    n = 4;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
@@ -280,8 +284,10 @@ bool FileSettingsStore::RetryLoad() {
   Log::Info("Settings file " + Quoted(file_) + " can be read again; the changes made meanwhile are saved over it");
   if (unsavedDeleteAll_) values_.clear();
   for (const auto& [key, value] : unsaved_) {
-    if (value) values_.insert_or_assign(key, *value);
-    else values_.erase(key);
+    if (value)
+      values_.insert_or_assign(key, *value);
+    else
+      values_.erase(key);
   }
   unsaved_.clear();
   unsavedDeleteAll_ = false;
@@ -370,8 +376,10 @@ void FileSettingsStore::Parse(std::string_view text) {
     // Copied now, while the original is still on disk: the next write replaces it.
     const fs::path corrupt = FreeCorruptPath(file_);
     std::error_code ec;
-    if (corrupt.empty()) ec = std::make_error_code(std::errc::file_exists);
-    else fs::copy_file(file_, corrupt, fs::copy_options::none, ec);
+    if (corrupt.empty())
+      ec = std::make_error_code(std::errc::file_exists);
+    else
+      fs::copy_file(file_, corrupt, fs::copy_options::none, ec);
     message += ec ? "A copy of the original could not be saved (" + ec.message() + ")."
                   : "The original is kept as " + Quoted(corrupt) + ".";
   }
@@ -390,7 +398,8 @@ void FileSettingsStore::Save() {
   }
 
   // A name of its own per process and write, so no other writer can interleave with this one.
-  const fs::path tmp = WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
+  const fs::path tmp =
+      WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
   std::string reason;
   bool tmpCreated = false;
   auto fail = [&](const std::string& why) {

@@ -27,9 +27,7 @@ void Haptics::Impact(HapticStrength strength) {
   switch (strength) {
     case HapticStrength::Light:
     case HapticStrength::Medium:
-    case HapticStrength::Heavy:
-      Slot()->Impact(strength);
-      return;
+    case HapticStrength::Heavy: Slot()->Impact(strength); return;
   }
   Log::Error("Haptic impact with unknown strength " + std::to_string(static_cast<int32_t>(strength)) + " ignored");
 }

@@ -111,8 +111,9 @@ Random::State Random::GetState() { return Current(); }
 
 void Random::SetState(State state) {
   if (state == State{}) {
-    Log::Warning("Random::SetState: an all-zero state would only ever produce zeros; reseeding with the default "
-                 "seed instead");
+    Log::Warning(
+        "Random::SetState: an all-zero state would only ever produce zeros; reseeding with the default "
+        "seed instead");
     InitState(kDefaultSeed);
     return;
   }

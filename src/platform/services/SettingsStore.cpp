@@ -44,14 +44,18 @@ std::string Printable(std::string_view key) {
   std::string out;
   for (size_t i = 0; i < key.size() && i < kShown; ++i) {
     const auto c = static_cast<unsigned char>(key[i]);
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
     else if (c < 0x20 || c >= 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   if (key.size() > kShown) out += "... (" + std::to_string(key.size()) + " bytes)";
   return out;
@@ -79,8 +83,8 @@ bool SettingsStore::IsValidKey(std::string_view key) {
 
 bool SettingsStore::AcceptKey(std::string_view key, std::string_view operation) {
   if (IsValidKey(key)) return true;
-  Log::Error("Settings: " + std::string(operation) + " refused the key \"" + Printable(key) +
-             "\": keys must be 1 to " + std::to_string(kMaxKeyBytes) +
+  Log::Error("Settings: " + std::string(operation) + " refused the key \"" + Printable(key) + "\": keys must be 1 to " +
+             std::to_string(kMaxKeyBytes) +
              " bytes of UTF-8 text without '=', control characters, a leading '#' or byte-order mark, or "
              "leading/trailing spaces");
   return false;

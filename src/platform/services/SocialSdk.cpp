@@ -16,6 +16,8 @@ void SocialSdk::Use(std::shared_ptr<SocialSdkBackend> backend) {
   Slot() = backend ? std::move(backend) : std::make_shared<SocialSdkRecorder>();
 }
 
-std::shared_ptr<SocialSdkRecorder> SocialSdk::Recorder() { return std::dynamic_pointer_cast<SocialSdkRecorder>(Slot()); }
+std::shared_ptr<SocialSdkRecorder> SocialSdk::Recorder() {
+  return std::dynamic_pointer_cast<SocialSdkRecorder>(Slot());
+}
 
 }  // namespace engine

@@ -12,8 +12,7 @@ ImmediateGui::State& ImmediateGui::state() {
   return s;
 }
 
-void ImmediateGui::Label(Rect screenRect, std::string_view text, Color color, int fontSize,
-                         TextAlignment alignment) {
+void ImmediateGui::Label(Rect screenRect, std::string_view text, Color color, int fontSize, TextAlignment alignment) {
   State& s = state();
   if (s.frame != Time::FrameCount()) {
     Clear();

@@ -16,7 +16,7 @@
 namespace engine {
 
 struct ImmediateLabel {
-  Rect ScreenRect;  // pixels from the bottom-left of the Screen
+  Rect ScreenRect;        // pixels from the bottom-left of the Screen
   std::string_view Text;  // valid until the next Label or Clear
   engine::Color Color;
   int FontSize;  // pixels

@@ -34,8 +34,8 @@ void Slider::SetNormalizedValue(float fraction) {
 void Slider::SetRange(float minValue, float maxValue) {
   if (!std::isfinite(minValue) || !std::isfinite(maxValue) || minValue > maxValue) {
     Log::Warning("Slider on '" + sceneObject().Name + "': range " + std::to_string(minValue) + " .. " +
-                 std::to_string(maxValue) + " refused (need finite min <= max); keeping " +
-                 std::to_string(min_) + " .. " + std::to_string(max_));
+                 std::to_string(maxValue) + " refused (need finite min <= max); keeping " + std::to_string(min_) +
+                 " .. " + std::to_string(max_));
     return;
   }
   min_ = minValue;

@@ -225,9 +225,8 @@ TEST_F(AudioSourceTest, RefusesWhatItCannotPlayWithAWarning) {
 
 TEST_F(AudioSourceTest, VoiceLivesWithTheSourceInTheBackEndItWasMadeIn) {
   auto first = world.audio;
-  SceneObject& o = world.Spawn("old", [](SceneObject& s) {
-    s.AddComponent<AudioSource>([](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); });
-  });
+  SceneObject& o = world.Spawn(
+      "old", [](SceneObject& s) { s.AddComponent<AudioSource>([](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); }); });
   AudioSource& old = *o.GetComponent<AudioSource>();
   EXPECT_EQ(first->LiveVoiceCount(), 1u);
 

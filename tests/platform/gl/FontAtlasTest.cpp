@@ -28,10 +28,10 @@ TEST(FontAtlasTest, AFontThatCannotBeUsedGivesOneMessageNamingIt) {
     float size;
     std::string mentions;
   };
-  for (const Case& c : {Case{"/nonexistent/DejaVuSans.ttf", 48.0f, "/nonexistent/DejaVuSans.ttf"},
-                        Case{notAFont.string(), 48.0f, "not a TrueType font"},
-                        Case{FontAtlas::kDefaultFontPath, 0.0f, "bake size"},
-                        Case{FontAtlas::kDefaultFontPath, 500.0f, "bake size"}}) {
+  for (const Case& c :
+       {Case{"/nonexistent/DejaVuSans.ttf", 48.0f, "/nonexistent/DejaVuSans.ttf"},
+        Case{notAFont.string(), 48.0f, "not a TrueType font"}, Case{FontAtlas::kDefaultFontPath, 0.0f, "bake size"},
+        Case{FontAtlas::kDefaultFontPath, 500.0f, "bake size"}}) {
     std::string error;
     EXPECT_EQ(FontAtlas::Load(c.path, c.size, &error), nullptr) << c.path;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
@@ -63,9 +63,10 @@ TEST(FontAtlasTest, CharactersOutsidePrintableAsciiShowAsOneQuestionMarkEach) {
   ASSERT_NE(atlas, nullptr);
   std::vector<FontAtlas::GlyphQuad> question, accented;
   atlas->Layout("a?b", Rect{}, 20.0f, TextAlignment::BottomLeft, question);
-  atlas->Layout("a\xC3\xA9"  // e acute, two bytes of UTF-8
-                "b",
-                Rect{}, 20.0f, TextAlignment::BottomLeft, accented);
+  atlas->Layout(
+      "a\xC3\xA9"  // e acute, two bytes of UTF-8
+      "b",
+      Rect{}, 20.0f, TextAlignment::BottomLeft, accented);
   ASSERT_EQ(accented.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(accented[i].x0, question[i].x0);

@@ -117,8 +117,13 @@ class GlTest : public ::testing::Test {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     contextError_.clear();
     // Big enough for every frame the tests draw; each frame uses its bottom-left corner.
-    window_ = engine::Window::Create({.Title = "renderer tests", .Width = 135, .Height = 240, .Resizable = false,
-                                      .HighDpi = false, .Hidden = true, .VSync = false},
+    window_ = engine::Window::Create({.Title = "renderer tests",
+                                      .Width = 135,
+                                      .Height = 240,
+                                      .Resizable = false,
+                                      .HighDpi = false,
+                                      .Hidden = true,
+                                      .VSync = false},
                                      &contextError_);
     if (window_) renderer_ = engine::Renderer::Create({}, &contextError_);
     if (window_) KeepGlDriverLoaded();

@@ -125,9 +125,8 @@ TEST_F(RendererInterfaceTest, CanvasesDrawBySortOrderAndChildrenOverParents) {
   SpawnCanvas("top", 5, [](SceneObject& c) { AddImage(c, PixelRect(0, 0, 60, 60), Color::Red); });
   SpawnCanvas("bottom", 0, [](SceneObject& c) {
     AddImage(c, PixelRect(30, 30, 60, 60), Color::Blue);
-    SceneObject& panel = AddUi(c, "panel", PixelRect(70, 100, 50, 50), [](SceneObject& o) {
-      o.AddComponent<Image>([](Image& i) { i.Color = Color::White; });
-    });
+    SceneObject& panel = AddUi(c, "panel", PixelRect(70, 100, 50, 50),
+                               [](SceneObject& o) { o.AddComponent<Image>([](Image& i) { i.Color = Color::White; }); });
     AddImage(panel, PixelRect(10, 10, 20, 20), Color::Green);  // inside the panel, over it
   });
   SpawnCanvas("hidden", 9, [](SceneObject& c) {
@@ -216,13 +215,11 @@ TEST_P(RendererAlignmentTest, TextSitsWhereItsAlignmentSays) {
   EXPECT_LT(ink.x1, rect.xMax());
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, RendererAlignmentTest,
-                         ::testing::Values(AlignCase{TextAlignment::TopLeft, 0, 0},
-                                           AlignCase{TextAlignment::TopRight, 2, 0},
-                                           AlignCase{TextAlignment::MiddleCenter, 1, 1},
-                                           AlignCase{TextAlignment::MiddleLeft, 0, 1},
-                                           AlignCase{TextAlignment::BottomCenter, 1, 2},
-                                           AlignCase{TextAlignment::BottomRight, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, RendererAlignmentTest,
+    ::testing::Values(AlignCase{TextAlignment::TopLeft, 0, 0}, AlignCase{TextAlignment::TopRight, 2, 0},
+                      AlignCase{TextAlignment::MiddleCenter, 1, 1}, AlignCase{TextAlignment::MiddleLeft, 0, 1},
+                      AlignCase{TextAlignment::BottomCenter, 1, 2}, AlignCase{TextAlignment::BottomRight, 2, 2}));
 
 TEST_F(RendererInterfaceTest, ImmediateLabelsDrawOverCanvasesOnceAndAreCleared) {
   SpawnCanvas("hud", 100, [](SceneObject& c) { AddImage(c, PixelRect(0, 0, 135, 240), Color::Blue); });

@@ -70,9 +70,8 @@ class RendererTest : public gltest::GlTest {
 
 TEST_F(RendererTest, ClearsToTheMainCamerasBackgroundColour) {
   // An untagged camera first: the tagged one is the main camera.
-  world.Spawn("other", [](SceneObject& o) {
-    o.AddComponent<Camera>([](Camera& c) { c.BackgroundColor = Color::Red; });
-  });
+  world.Spawn("other",
+              [](SceneObject& o) { o.AddComponent<Camera>([](Camera& c) { c.BackgroundColor = Color::Red; }); });
   AddCamera(kBackground);
   const Screenshot shot = Draw();
   for (auto [x, y] : {std::pair{0, 0}, {Width() - 1, 0}, {0, Height() - 1}, {Width() - 1, Height() - 1}}) {
@@ -119,18 +118,28 @@ TEST_P(RendererFaceTest, TheFaceTowardsTheCameraHasTheExpectedColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, RendererFaceTest,
-    ::testing::Values(
-        FaceCase{"Unlit", true, {0, 180, 0}, Color::White, Color::Black, Vector3::One(), kBase},
-        FaceCase{"FullyLit", false, {0, 0, 0}, Color::White, Color::Black, Vector3::One(), kBase},
-        FaceCase{"ColouredLight", false, {0, 0, 0}, Color{0.5f, 1.0f, 0.5f}, Color::Black, Vector3::One(),
-                 Color{0.4f, 0.4f, 0.1f}},
-        // The light shines towards the camera: only the ambient colour reaches this face.
-        FaceCase{"AmbientOnly", false, {0, 180, 0}, Color::White, Color{0.5f, 0.25f, 1.0f}, Vector3::One(),
-                 Color{0.4f, 0.1f, 0.2f}},
-        // A mirrored box turns its winding inside out; it must still show its lit front face.
-        FaceCase{"Mirrored", false, {0, 0, 0}, Color::White, Color::Black, Vector3{-1, 1, 1}, kBase},
-        // Squashed: the front face's normal must stay unit length after the scale.
-        FaceCase{"Squashed", false, {0, 0, 0}, Color::White, Color::Black, Vector3{3, 0.5f, 0.25f}, kBase}),
+    ::testing::Values(FaceCase{"Unlit", true, {0, 180, 0}, Color::White, Color::Black, Vector3::One(), kBase},
+                      FaceCase{"FullyLit", false, {0, 0, 0}, Color::White, Color::Black, Vector3::One(), kBase},
+                      FaceCase{"ColouredLight",
+                               false,
+                               {0, 0, 0},
+                               Color{0.5f, 1.0f, 0.5f},
+                               Color::Black,
+                               Vector3::One(),
+                               Color{0.4f, 0.4f, 0.1f}},
+                      // The light shines towards the camera: only the ambient colour reaches this face.
+                      FaceCase{"AmbientOnly",
+                               false,
+                               {0, 180, 0},
+                               Color::White,
+                               Color{0.5f, 0.25f, 1.0f},
+                               Vector3::One(),
+                               Color{0.4f, 0.1f, 0.2f}},
+                      // A mirrored box turns its winding inside out; it must still show its lit front face.
+                      FaceCase{"Mirrored", false, {0, 0, 0}, Color::White, Color::Black, Vector3{-1, 1, 1}, kBase},
+                      // Squashed: the front face's normal must stay unit length after the scale.
+                      FaceCase{
+                          "Squashed", false, {0, 0, 0}, Color::White, Color::Black, Vector3{3, 0.5f, 0.25f}, kBase}),
     [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RendererTest, RightIsRightAndUpIsUpAndNearHidesFar) {
@@ -240,8 +249,10 @@ TEST_F(RendererTest, InstancedListsDrawOneCallEachBesideTheRenderersForTheirFram
   EXPECT_EQ(renderer().LastFrameStats().instancedLists, 2);
   EXPECT_EQ(renderer().LastFrameStats().meshGroups, 3);
   EXPECT_EQ(renderer().LastFrameStats().meshInstances, 4);
-  for (auto [at, colour] : {std::pair{Vector3{-1.5f, 0, 5.5f}, Color::Red}, {Vector3{1.5f, 0, 5.5f}, Color::Green},
-                            {Vector3{1.5f, -1.5f, 5.5f}, Color::Green}, {Vector3{0, 1.5f, 5.5f}, Color::Red}}) {
+  for (auto [at, colour] : {std::pair{Vector3{-1.5f, 0, 5.5f}, Color::Red},
+                            {Vector3{1.5f, 0, 5.5f}, Color::Green},
+                            {Vector3{1.5f, -1.5f, 5.5f}, Color::Green},
+                            {Vector3{0, 1.5f, 5.5f}, Color::Red}}) {
     const Vector2 p = PixelOf(camera, at);
     EXPECT_TRUE(PixelNear(shot, int(p.x), int(p.y), colour)) << at.x << ", " << at.y;
   }

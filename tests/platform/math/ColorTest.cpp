@@ -45,8 +45,7 @@ TEST(Color, LerpClampsItsFactor) {
     float t;
     Color expected;
   };
-  const std::vector<Case> cases = {
-      {-1, from}, {0, from}, {0.25f, {0.25f, 0.5f, 0.75f, 0.25f}}, {1, to}, {4, to}};
+  const std::vector<Case> cases = {{-1, from}, {0, from}, {0.25f, {0.25f, 0.5f, 0.75f, 0.25f}}, {1, to}, {4, to}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     EXPECT_TRUE(ColorNear(c.expected, Color::Lerp(from, to, c.t)));

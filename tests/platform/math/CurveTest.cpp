@@ -10,9 +10,7 @@
 namespace engine {
 namespace {
 
-float Slope(const Curve& c, float t, float h = 1e-3f) {
-  return (c.Evaluate(t + h) - c.Evaluate(t - h)) / (2.0f * h);
-}
+float Slope(const Curve& c, float t, float h = 1e-3f) { return (c.Evaluate(t + h) - c.Evaluate(t - h)) / (2.0f * h); }
 
 TEST(Curve, EmptyAndSingleKey) {
   Curve empty;
@@ -64,7 +62,7 @@ TEST(Curve, HermiteUsesLeftOutTangentAndRightInTangent) {
   // and must not affect it.
   c.AddKey({0.0f, 0.0f, 100.0f, 1.0f});
   c.AddKey({2.0f, 1.0f, -1.0f, -100.0f});
-  EXPECT_NEAR(1.0f, c.Evaluate(1.0f), 1e-5f);       // h00*0 + h10*2*1 + h01*1 + h11*2*(-1)
+  EXPECT_NEAR(1.0f, c.Evaluate(1.0f), 1e-5f);  // h00*0 + h10*2*1 + h01*1 + h11*2*(-1)
   EXPECT_NEAR(0.53125f, c.Evaluate(0.5f), 1e-5f);
   EXPECT_NEAR(1.0f, Slope(c, 0.001f, 1e-3f), 1e-2f);   // leaves the left key at its outTangent
   EXPECT_NEAR(-1.0f, Slope(c, 1.999f, 1e-3f), 1e-2f);  // arrives at the right key at its inTangent

@@ -16,8 +16,7 @@ using mathtest::ColorNear;
 // the colour keys' own alpha (0.3) is ignored.
 Gradient ThreeColours() {
   Gradient g;
-  EXPECT_TRUE(g.SetKeys({{Color(0, 0, 1, 0.3f), 0.8f}, {Color(1, 0, 0, 0.3f), 0.2f},
-                         {Color(0, 1, 0, 0.3f), 0.5f}},
+  EXPECT_TRUE(g.SetKeys({{Color(0, 0, 1, 0.3f), 0.8f}, {Color(1, 0, 0, 0.3f), 0.2f}, {Color(0, 1, 0, 0.3f), 0.5f}},
                         {{.alpha = 1.0f, .time = 0.5f}, {.alpha = 0.0f, .time = 1.0f}}));
   return g;
 }
@@ -41,14 +40,13 @@ TEST(Gradient, EvaluatesAtBetweenAndBeyondKeys) {
     Color expected;
   };
   const std::vector<Case> cases = {
-      {0.2f, {1, 0, 0, 1}},          // at the first colour key
-      {0.5f, {0, 1, 0, 1}},          // at a middle key, where alpha starts falling
-      {0.8f, {0, 0, 1, 0.4f}},       // at the last colour key
-      {0.35f, {0.5f, 0.5f, 0, 1}},   // halfway red -> green
-      {0.65f, {0, 0.5f, 0.5f, 0.7f}},
-      {0.0f, {1, 0, 0, 1}},          // before the first colour key: held
-      {0.9f, {0, 0, 1, 0.2f}},       // after the last colour key, alpha still moving
-      {-3.0f, {1, 0, 0, 1}},         // outside [0, 1]: clamped
+      {0.2f, {1, 0, 0, 1}},                                  // at the first colour key
+      {0.5f, {0, 1, 0, 1}},                                  // at a middle key, where alpha starts falling
+      {0.8f, {0, 0, 1, 0.4f}},                               // at the last colour key
+      {0.35f, {0.5f, 0.5f, 0, 1}},                           // halfway red -> green
+      {0.65f, {0, 0.5f, 0.5f, 0.7f}}, {0.0f, {1, 0, 0, 1}},  // before the first colour key: held
+      {0.9f, {0, 0, 1, 0.2f}},                               // after the last colour key, alpha still moving
+      {-3.0f, {1, 0, 0, 1}},                                 // outside [0, 1]: clamped
       {7.0f, {0, 0, 1, 0}},
   };
   for (const Case& c : cases) {
@@ -70,8 +68,7 @@ TEST(Gradient, TimeIsClampedBeforeKeysAreConsulted) {
 
 TEST(Gradient, ColourAndAlphaKeysAreIndependent) {
   Gradient alphaOnly;
-  ASSERT_TRUE(
-      alphaOnly.SetKeys({}, {{.alpha = 0.0f, .time = 0.0f}, {.alpha = 1.0f, .time = 1.0f}}));
+  ASSERT_TRUE(alphaOnly.SetKeys({}, {{.alpha = 0.0f, .time = 0.0f}, {.alpha = 1.0f, .time = 1.0f}}));
   EXPECT_TRUE(ColorNear({1, 1, 1, 0.25f}, alphaOnly.Evaluate(0.25f)));
 
   Gradient colourOnly;
@@ -81,9 +78,7 @@ TEST(Gradient, ColourAndAlphaKeysAreIndependent) {
 
 TEST(Gradient, KeysAtTheSameTimeMakeAStep) {
   Gradient g;
-  ASSERT_TRUE(g.SetKeys({{Color::Black, 0.0f}, {Color::Black, 0.5f}, {Color::White, 0.5f},
-                         {Color::White, 1.0f}},
-                        {}));
+  ASSERT_TRUE(g.SetKeys({{Color::Black, 0.0f}, {Color::Black, 0.5f}, {Color::White, 0.5f}, {Color::White, 1.0f}}, {}));
   EXPECT_TRUE(ColorNear(Color::Black, g.Evaluate(0.49f)));
   EXPECT_TRUE(ColorNear(Color::White, g.Evaluate(0.5f)));
 }

@@ -16,19 +16,17 @@ inline ::testing::AssertionResult VecNear(Vector3 expected, Vector3 actual, floa
       std::fabs(expected.z - actual.z) <= tol) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.x << ", " << expected.y << ", " << expected.z << ") got ("
-         << actual.x << ", " << actual.y << ", " << actual.z << ") tol " << tol;
+  return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                       << ") got (" << actual.x << ", " << actual.y << ", " << actual.z << ") tol "
+                                       << tol;
 }
 
-inline ::testing::AssertionResult SameRotation(Quaternion expected, Quaternion actual,
-                                               float tolDegrees = 1e-3f) {
+inline ::testing::AssertionResult SameRotation(Quaternion expected, Quaternion actual, float tolDegrees = 1e-3f) {
   float angle = Quaternion::Angle(expected, actual);
   if (angle <= tolDegrees) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "rotations differ by " << angle << " deg: expected (" << expected.x << ", "
-         << expected.y << ", " << expected.z << ", " << expected.w << ") got (" << actual.x
-         << ", " << actual.y << ", " << actual.z << ", " << actual.w << ")";
+  return ::testing::AssertionFailure() << "rotations differ by " << angle << " deg: expected (" << expected.x << ", "
+                                       << expected.y << ", " << expected.z << ", " << expected.w << ") got ("
+                                       << actual.x << ", " << actual.y << ", " << actual.z << ", " << actual.w << ")";
 }
 
 inline ::testing::AssertionResult ColorNear(Color expected, Color actual, float tol = 1e-5f) {
@@ -36,10 +34,9 @@ inline ::testing::AssertionResult ColorNear(Color expected, Color actual, float 
       std::fabs(expected.b - actual.b) <= tol && std::fabs(expected.a - actual.a) <= tol) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "expected (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ", " << expected.a << ") got ("
-                                       << actual.r << ", " << actual.g << ", " << actual.b << ", "
-                                       << actual.a << ")";
+  return ::testing::AssertionFailure() << "expected (" << expected.r << ", " << expected.g << ", " << expected.b << ", "
+                                       << expected.a << ") got (" << actual.r << ", " << actual.g << ", " << actual.b
+                                       << ", " << actual.a << ")";
 }
 
 // Uniformly distributed rotations (Shoemake), reproducible from the seed.

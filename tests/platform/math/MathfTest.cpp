@@ -18,8 +18,8 @@ TEST(Mathf, RoundSendsHalvesToEven) {
     int out;
   };
   const std::vector<Case> cases = {
-      {0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-      {3.5f, 4},  {0.49f, 0},  {0.51f, 1},  {-0.51f, -1}, {7.0f, 7}, {-3.2f, -3},
+      {0.5f, 0}, {1.5f, 2},  {2.5f, 2},  {-0.5f, 0},   {-1.5f, -2}, {-2.5f, -2},
+      {3.5f, 4}, {0.49f, 0}, {0.51f, 1}, {-0.51f, -1}, {7.0f, 7},   {-3.2f, -3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
@@ -41,8 +41,7 @@ TEST(Mathf, InterpolationClampsItsFactor) {
     float t, clamped, unclamped;
   };
   const std::vector<Case> cases = {
-      {-1.0f, 2.0f, -8.0f}, {0.0f, 2.0f, 2.0f},  {0.25f, 4.5f, 4.5f},
-      {1.0f, 12.0f, 12.0f}, {2.0f, 12.0f, 22.0f},
+      {-1.0f, 2.0f, -8.0f}, {0.0f, 2.0f, 2.0f}, {0.25f, 4.5f, 4.5f}, {1.0f, 12.0f, 12.0f}, {2.0f, 12.0f, 22.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);

@@ -15,14 +15,12 @@ using mathtest::RandomRotation;
 using mathtest::RandomVector;
 using mathtest::VecNear;
 
-::testing::AssertionResult MatNear(const Matrix4x4& expected, const Matrix4x4& actual,
-                                   float tol = 1e-5f) {
+::testing::AssertionResult MatNear(const Matrix4x4& expected, const Matrix4x4& actual, float tol = 1e-5f) {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
       if (std::fabs(expected(row, col) - actual(row, col)) > tol) {
-        return ::testing::AssertionFailure()
-               << "element (" << row << ", " << col << ") expected " << expected(row, col)
-               << " got " << actual(row, col);
+        return ::testing::AssertionFailure() << "element (" << row << ", " << col << ") expected " << expected(row, col)
+                                             << " got " << actual(row, col);
       }
     }
   }
@@ -30,9 +28,7 @@ using mathtest::VecNear;
 }
 
 // Clip-space w of a point: the value OpenGL clips against, which must be positive in front.
-float ClipW(const Matrix4x4& m, Vector3 p) {
-  return m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3);
-}
+float ClipW(const Matrix4x4& m, Vector3 p) { return m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3); }
 
 bool AllFinite(const Matrix4x4& m) {
   for (float v : m.m) {
@@ -67,8 +63,7 @@ TEST(Matrix4x4, TrsMatchesScalingRotatingAndMovingByHand) {
     EXPECT_TRUE(VecNear(byHand, m.MultiplyPoint(p), 1e-4f));
     EXPECT_TRUE(VecNear(byHand, m.MultiplyPoint3x4(p), 1e-4f));
     EXPECT_TRUE(VecNear(rot * Vector3::Scale(scale, p), m.MultiplyVector(p), 1e-4f));
-    Matrix4x4 composed =
-        Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(scale);
+    Matrix4x4 composed = Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(scale);
     EXPECT_TRUE(MatNear(composed, m, 1e-5f));
   }
   // The yaw convention carries through: +90 about y sends forward to right.
@@ -104,8 +99,7 @@ TEST(Matrix4x4, InverseTimesMatrixIsIdentity) {
   std::vector<Matrix4x4> matrices = {
       Matrix4x4::TRS({10, -3, 250}, Quaternion::Euler(15, 200, -40), {0.5f, 4, 1}),
       Matrix4x4::Scale({1e-3f, 1e-3f, 1e-3f}),  // tiny but perfectly invertible
-      Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.3f, 1000.0f) *
-          Matrix4x4::LookAt({5, 10, -20}, {0, 0, 0}),
+      Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.3f, 1000.0f) * Matrix4x4::LookAt({5, 10, -20}, {0, 0, 0}),
   };
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
   for (int i = 0; i < 10; ++i) {
@@ -164,9 +158,8 @@ TEST(Matrix4x4, ProjectionsRejectBadParameters) {
   struct Case {
     float fov, aspect, n, f;
   };
-  const std::vector<Case> bad = {{60, 1, 0, 100},     {60, 1, 10, 5},  {60, 0, 1, 100},
-                                 {0, 1, 1, 100},      {180, 1, 1, 100}, {NAN, 1, 1, 100},
-                                 {60, 1, 1, INFINITY}, {60, -1, 1, 100}};
+  const std::vector<Case> bad = {{60, 1, 0, 100},  {60, 1, 10, 5},   {60, 0, 1, 100},      {0, 1, 1, 100},
+                                 {180, 1, 1, 100}, {NAN, 1, 1, 100}, {60, 1, 1, INFINITY}, {60, -1, 1, 100}};
   for (const Case& c : bad) {
     Matrix4x4 m = Matrix4x4::Perspective(c.fov, c.aspect, c.n, c.f);
     EXPECT_EQ(Matrix4x4::Identity(), m);
@@ -197,8 +190,7 @@ TEST(Matrix4x4, LookAtPutsTargetStraightAhead) {
   for (int i = 0; i < 10; ++i) {
     Vector3 from = RandomVector(rng, 50.0f), to = RandomVector(rng, 50.0f);
     Matrix4x4 v = Matrix4x4::LookAt(from, to);
-    Matrix4x4 cameraToWorld =
-        Matrix4x4::TRS(from, Quaternion::LookRotation(to - from), Vector3::One());
+    Matrix4x4 cameraToWorld = Matrix4x4::TRS(from, Quaternion::LookRotation(to - from), Vector3::One());
     EXPECT_TRUE(MatNear(cameraToWorld.Inverse(), v, 1e-3f));
     Vector3 ahead = v.MultiplyPoint(to);
     EXPECT_NEAR(0.0f, ahead.x, 1e-3f);

@@ -62,8 +62,8 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
   EXPECT_TRUE(VecNear(kForward, Quaternion::Euler(90, 0, 90) * kRight));
   EXPECT_TRUE(VecNear(kForward, Quaternion::Euler(0, 90, 90) * kUp));
 
-  Quaternion composed = Quaternion::AngleAxis(45, kUp) * Quaternion::AngleAxis(30, kRight) *
-                        Quaternion::AngleAxis(60, kForward);
+  Quaternion composed =
+      Quaternion::AngleAxis(45, kUp) * Quaternion::AngleAxis(30, kRight) * Quaternion::AngleAxis(60, kForward);
   EXPECT_TRUE(SameRotation(composed, Quaternion::Euler(30, 45, 60)));
   EXPECT_TRUE(SameRotation(composed, Quaternion::Euler(Vector3{30, 45, 60})));
 }
@@ -100,17 +100,13 @@ TEST(Quaternion, InverseUndoesRotation) {
 
 TEST(Quaternion, AngleMeasuresTheTurnBetweenRotations) {
   Vector3 axis = Vector3{1, 2, -1}.Normalized();
-  EXPECT_NEAR(45.0f,
-              Quaternion::Angle(Quaternion::AngleAxis(30, axis), Quaternion::AngleAxis(75, axis)),
-              1e-3f);
-  EXPECT_NEAR(180.0f, Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(180, kUp)),
-              1e-3f);
+  EXPECT_NEAR(45.0f, Quaternion::Angle(Quaternion::AngleAxis(30, axis), Quaternion::AngleAxis(75, axis)), 1e-3f);
+  EXPECT_NEAR(180.0f, Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(180, kUp)), 1e-3f);
   // The same rotation written with the opposite sign is no turn at all.
   Quaternion q = Quaternion::Euler(10, 20, 30);
   EXPECT_NEAR(0.0f, Quaternion::Angle(q, {-q.x, -q.y, -q.z, -q.w}), 1e-3f);
   // Small turns must stay measurable: arc-cosine of the dot product cannot resolve these in float.
-  EXPECT_NEAR(0.01f, Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(0.01f, kUp)),
-              1e-4f);
+  EXPECT_NEAR(0.01f, Quaternion::Angle(Quaternion::Identity(), Quaternion::AngleAxis(0.01f, kUp)), 1e-4f);
 }
 
 TEST(Quaternion, LerpTakesShorterArcAndClamps) {
@@ -149,8 +145,7 @@ TEST(Quaternion, RotateTowardsStepsByAtMostMaxDegrees) {
   EXPECT_TRUE(SameRotation(from, Quaternion::RotateTowards(from, to, -30)));  // never backwards
   // Shorter arc even when `to` is stored in the other hemisphere.
   Quaternion negTo{-to.x, -to.y, -to.z, -to.w};
-  EXPECT_TRUE(
-      SameRotation(Quaternion::Euler(0, 40, 0), Quaternion::RotateTowards(from, negTo, 30)));
+  EXPECT_TRUE(SameRotation(Quaternion::Euler(0, 40, 0), Quaternion::RotateTowards(from, negTo, 30)));
 }
 
 struct LookCase {
@@ -159,12 +154,11 @@ struct LookCase {
 
 TEST(Quaternion, LookRotationAimsForwardAndKeepsUpClose) {
   const std::vector<LookCase> cases = {
-      {{1, 0, 0}, kUp},  {{0, 0, -1}, kUp},  {{1, 2, 3}, kUp},
+      {{1, 0, 0}, kUp},      {{0, 0, -1}, kUp},      {{1, 2, 3}, kUp},
       {{-4, -1, 0.5f}, kUp}, {{0, 0, 2}, {1, 1, 0}}, {{0, -1, 0.001f}, kUp},
   };
   for (const LookCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "forward " << c.forward.x << "," << c.forward.y << ","
-                                      << c.forward.z);
+    SCOPED_TRACE(::testing::Message() << "forward " << c.forward.x << "," << c.forward.y << "," << c.forward.z);
     Quaternion q = Quaternion::LookRotation(c.forward, c.up);
     Vector3 f = c.forward.Normalized();
     EXPECT_TRUE(VecNear(f, q * kForward, 1e-4f));
@@ -197,11 +191,11 @@ TEST(Quaternion, FromToRotationIsTheShortestTurn) {
   };
   const std::vector<Case> cases = {
       {kForward, kRight},      {{1, 2, 3}, {-2, 0.5f, 1}}, {{0, 0, 3}, {0, 0, -1}},
-      {{-1, 0, 0}, {2, 0, 0}}, {{0, 1, 0}, {0, -1, 0}},     {{1, 1, 1}, {2, 2, 2}},
+      {{-1, 0, 0}, {2, 0, 0}}, {{0, 1, 0}, {0, -1, 0}},    {{1, 1, 1}, {2, 2, 2}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "from " << c.from.x << "," << c.from.y << "," << c.from.z
-                                      << " to " << c.to.x << "," << c.to.y << "," << c.to.z);
+    SCOPED_TRACE(::testing::Message() << "from " << c.from.x << "," << c.from.y << "," << c.from.z << " to " << c.to.x
+                                      << "," << c.to.y << "," << c.to.z);
     Quaternion q = Quaternion::FromToRotation(c.from, c.to);
     ASSERT_TRUE(IsFinite(q));
     EXPECT_TRUE(VecNear(c.to.Normalized(), q * c.from.Normalized(), 1e-4f));
@@ -239,8 +233,7 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
       ASSERT_GE(c, 0.0f);
       ASSERT_LT(c, 360.0f);
     }
-    ASSERT_TRUE(SameRotation(q, Quaternion::Euler(e)))
-        << "euler (" << e.x << ", " << e.y << ", " << e.z << ")";
+    ASSERT_TRUE(SameRotation(q, Quaternion::Euler(e))) << "euler (" << e.x << ", " << e.y << ", " << e.z << ")";
   }
 }
 

@@ -41,7 +41,8 @@ struct Mix {
 
   float Peak(int channel) const {
     float peak = 0.0f;
-    for (size_t i = static_cast<size_t>(channel); i < samples.size(); i += 2) peak = std::max(peak, std::fabs(samples[i]));
+    for (size_t i = static_cast<size_t>(channel); i < samples.size(); i += 2)
+      peak = std::max(peak, std::fabs(samples[i]));
     return peak;
   }
   float Peak() const { return std::max(Peak(0), Peak(1)); }

@@ -30,14 +30,14 @@ std::vector<Vector3> Circle(int count, float radius, bool counterClockwise = tru
 
 // A road round a rough rectangle with uneven spacing, tight corners and a hill.
 std::vector<Vector3> SquarishLoop() {
-  return {{0, 0, 0},    {40, 2, 0},    {55, 6, 3},    {60, 9, 20},  {58, 7, 70},
-          {45, 3, 80},  {10, 0, 82},   {-5, -1, 75},  {-8, 0, 40},  {-3, 0, 8}};
+  return {{0, 0, 0},   {40, 2, 0},  {55, 6, 3},   {60, 9, 20}, {58, 7, 70},
+          {45, 3, 80}, {10, 0, 82}, {-5, -1, 75}, {-8, 0, 40}, {-3, 0, 8}};
 }
 
 void ExpectNear(Vector3 expected, Vector3 actual, float tolerance, const char* what) {
   EXPECT_LE(Vector3::Distance(expected, actual), tolerance)
-      << what << ": expected (" << expected.x << ", " << expected.y << ", " << expected.z << ") got ("
-      << actual.x << ", " << actual.y << ", " << actual.z << ")";
+      << what << ": expected (" << expected.x << ", " << expected.y << ", " << expected.z << ") got (" << actual.x
+      << ", " << actual.y << ", " << actual.z << ")";
 }
 
 struct FoldCase {
@@ -49,19 +49,31 @@ struct FoldCase {
 TEST(SplinePathFold, ReadsFractionsByMode) {
   const float nan = std::nanf("");
   const FoldCase cases[] = {
-      {1.3f, EndOfPath::Loop, 0.3f},     {-0.1f, EndOfPath::Loop, 0.9f},
-      {1.0f, EndOfPath::Loop, 0.0f},     {-1.0f, EndOfPath::Loop, 0.0f},
-      {2.5f, EndOfPath::Loop, 0.5f},     {-2.25f, EndOfPath::Loop, 0.75f},
-      {0.0f, EndOfPath::Loop, 0.0f},     {-1e-9f, EndOfPath::Loop, 0.0f},
-      {1.5f, EndOfPath::Reverse, 0.5f},  {1.7f, EndOfPath::Reverse, 0.3f},
-      {-0.3f, EndOfPath::Reverse, 0.3f}, {1.0f, EndOfPath::Reverse, 1.0f},
-      {2.0f, EndOfPath::Reverse, 0.0f},  {3.2f, EndOfPath::Reverse, 0.8f},
-      {0.4f, EndOfPath::Reverse, 0.4f},  {1.4f, EndOfPath::Stop, 1.0f},
-      {-0.2f, EndOfPath::Stop, 0.0f},    {0.6f, EndOfPath::Stop, 0.6f},
+      {1.3f, EndOfPath::Loop, 0.3f},
+      {-0.1f, EndOfPath::Loop, 0.9f},
+      {1.0f, EndOfPath::Loop, 0.0f},
+      {-1.0f, EndOfPath::Loop, 0.0f},
+      {2.5f, EndOfPath::Loop, 0.5f},
+      {-2.25f, EndOfPath::Loop, 0.75f},
+      {0.0f, EndOfPath::Loop, 0.0f},
+      {-1e-9f, EndOfPath::Loop, 0.0f},
+      {1.5f, EndOfPath::Reverse, 0.5f},
+      {1.7f, EndOfPath::Reverse, 0.3f},
+      {-0.3f, EndOfPath::Reverse, 0.3f},
+      {1.0f, EndOfPath::Reverse, 1.0f},
+      {2.0f, EndOfPath::Reverse, 0.0f},
+      {3.2f, EndOfPath::Reverse, 0.8f},
+      {0.4f, EndOfPath::Reverse, 0.4f},
+      {1.4f, EndOfPath::Stop, 1.0f},
+      {-0.2f, EndOfPath::Stop, 0.0f},
+      {0.6f, EndOfPath::Stop, 0.6f},
       // Garbage in: nothing may come out outside [0, 1].
-      {nan, EndOfPath::Loop, 0.0f},      {nan, EndOfPath::Stop, 0.0f},
-      {INFINITY, EndOfPath::Loop, 0.0f}, {INFINITY, EndOfPath::Reverse, 0.0f},
-      {INFINITY, EndOfPath::Stop, 1.0f}, {-INFINITY, EndOfPath::Stop, 0.0f},
+      {nan, EndOfPath::Loop, 0.0f},
+      {nan, EndOfPath::Stop, 0.0f},
+      {INFINITY, EndOfPath::Loop, 0.0f},
+      {INFINITY, EndOfPath::Reverse, 0.0f},
+      {INFINITY, EndOfPath::Stop, 1.0f},
+      {-INFINITY, EndOfPath::Stop, 0.0f},
       {1.4f, static_cast<EndOfPath>(7), 1.0f},
   };
   for (const FoldCase& c : cases) {

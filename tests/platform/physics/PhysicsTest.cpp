@@ -188,9 +188,9 @@ TEST_F(PhysicsTest, RaycastReportsTheChildColliderOfABody) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereCountsTouchingAndInsideIntoAFixedBuffer) {
-  Box("touching", {1.5f, 0, 0}, {1, 1, 1});    // face at x = 1: touches a unit sphere at the origin
-  Box("gap", {-1.51f, 0, 0}, {1, 1, 1});       // 0.01 away
-  Box("around", {0, 0, 0}, {10, 10, 10}, 8);   // the sphere lies wholly inside
+  Box("touching", {1.5f, 0, 0}, {1, 1, 1});   // face at x = 1: touches a unit sphere at the origin
+  Box("gap", {-1.51f, 0, 0}, {1, 1, 1});      // 0.01 away
+  Box("around", {0, 0, 0}, {10, 10, 10}, 8);  // the sphere lies wholly inside
   Box("enemy", {0, 1.2f, 0}, {1, 1, 1}, 8);
   std::array<Collider*, 8> buffer{};
   const int all = Physics::OverlapSphere({0, 0, 0}, 1.0f, buffer);

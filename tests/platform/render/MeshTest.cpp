@@ -20,9 +20,9 @@ constexpr float kPi = Mathf::Pi;
 struct Shape {
   std::string name;
   Mesh mesh;
-  float volume;       // exact for flat shapes, of the smooth shape for round ones
-  float volumeTol;    // relative
-  Vector3 size;       // of the bounds
+  float volume;     // exact for flat shapes, of the smooth shape for round ones
+  float volumeTol;  // relative
+  Vector3 size;     // of the bounds
 };
 
 std::vector<Shape> Shapes() {
@@ -31,8 +31,7 @@ std::vector<Shape> Shapes() {
       // Round shapes are polygons inside the smooth ones: a little less volume.
       {"cylinder", Mesh::Cylinder(0.5f, 2.0f, 48), kPi * 0.25f * 2.0f, 0.01f, {1, 2, 1}},
       {"sphere", Mesh::Sphere(1.5f, 24, 48), 4.0f / 3.0f * kPi * 3.375f, 0.02f, {3, 3, 3}},
-      {"capsule", Mesh::Capsule(0.5f, 3.0f, 48, 12), kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f, 0.02f,
-       {1, 3, 1}},
+      {"capsule", Mesh::Capsule(0.5f, 3.0f, 48, 12), kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f, 0.02f, {1, 3, 1}},
       {"squat capsule is a sphere", Mesh::Capsule(1.0f, 1.0f, 32, 8), 4.0f / 3.0f * kPi, 0.03f, {2, 2, 2}},
   };
 }

@@ -49,9 +49,8 @@ class Spawner : public engine::Behaviour {
     if (Done) return;
     Done = true;
     Note("spawner.tick");
-    scene().Build([this] {
-      scene().CreateObject("late").AddComponent<Recorder>([](Recorder& r) { r.Label = "late"; });
-    });
+    scene().Build(
+        [this] { scene().CreateObject("late").AddComponent<Recorder>([](Recorder& r) { r.Label = "late"; }); });
   }
 };
 
@@ -148,15 +147,15 @@ TEST_F(FrameTest, PhysicsStepsFollowScaledTime) {
   world.Spawn("a", [](engine::SceneObject& o) { o.AddComponent<Recorder>(); });
   world.SetFrameTime(1.0f / 60.0f);
   world.Step(60);  // one second: 50 fixed steps
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
-            50);
+  EXPECT_EQ(
+      std::count_if(journal.begin(), journal.end(), [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
+      50);
   journal.clear();
   Time::SetTimeScale(0.0f);
   world.Step(10);
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(journal.begin(), journal.end(), [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
+      0);
 }
 
 }  // namespace

@@ -88,9 +88,8 @@ class SdlInputTest : public ::testing::Test {
   // A 100 x 100 button in the middle of the default 540 x 960 screen: 220..320 x 430..530.
   Button& CentreButton(int* clicks) {
     Button* button = nullptr;
-    uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& c) {
-      button = &uitest::AddUi(c, "button", {}).AddComponent<Button>();
-    });
+    uitest::SpawnCanvas(world, "canvas", 0,
+                        [&](SceneObject& c) { button = &uitest::AddUi(c, "button", {}).AddComponent<Button>(); });
     button->OnClick.Add([clicks] { ++*clicks; });
     return *button;
   }
@@ -137,11 +136,11 @@ TEST_F(SdlInputTest, WindowCoordinatesScaleToTheDrawable) {
       {270, 480, 540, 960, 0, 0, {0, 960}},        // the top-left corner
       {270, 480, 540, 960, 269, 479, {538, 2}},
       // Not of the picture's shape: relative to the 9:16 picture between the bars.
-      {400, 300, 600, 450, 200, 100, {300 - 173, 300}},        // picture 253 x 450 at x 173
-      {500, 1000, 1000, 1500, 100, 100, {200 - 78, 1350}},     // each axis by its own ratio; picture 843 wide
-      {1600, 900, 1600, 900, 600, 100, {600 - 547, 800}},      // a wide window: picture 506 x 900 at x 547
-      {1600, 900, 1600, 900, 10, 100, {0, 800}},               // on the left bar: held to the edge
-      {540, 1200, 540, 1200, 100, 1190, {100, 0}},             // a tall window: bars above and below
+      {400, 300, 600, 450, 200, 100, {300 - 173, 300}},     // picture 253 x 450 at x 173
+      {500, 1000, 1000, 1500, 100, 100, {200 - 78, 1350}},  // each axis by its own ratio; picture 843 wide
+      {1600, 900, 1600, 900, 600, 100, {600 - 547, 800}},   // a wide window: picture 506 x 900 at x 547
+      {1600, 900, 1600, 900, 10, 100, {0, 800}},            // on the left bar: held to the edge
+      {540, 1200, 540, 1200, 100, 1190, {100, 0}},          // a tall window: bars above and below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.windowW << "x" << c.windowH << " -> " << c.drawableW << "x" << c.drawableH);
@@ -260,8 +259,8 @@ TEST_F(SdlInputTest, LosingTheFocusCancelsHeldFingers) {
   input.Handle(Up(10, 20));
   input.Handle(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
   world.Step();
-  EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Canceled, {10, 940}},
-                                          {100, TouchPhase::Canceled, {270, 480}}}));
+  EXPECT_EQ(Touches(),
+            (std::vector<Seen>{{0, TouchPhase::Canceled, {10, 940}}, {100, TouchPhase::Canceled, {270, 480}}}));
   world.Step();
   EXPECT_TRUE(Touches().empty());
 }

@@ -101,7 +101,8 @@ TEST_F(FileSettingsStoreTest, ReadsHandWrittenFilesWithoutComplaint) {
     std::map<std::string, int32_t> expected;
   };
   const std::vector<Case> cases = {
-      {"comments, blank lines, CRLF and spaces", "# Convoy settings\n\nAudio=1\r\n  Coins = 250 \n\t\nLevel=4",
+      {"comments, blank lines, CRLF and spaces",
+       "# Convoy settings\n\nAudio=1\r\n  Coins = 250 \n\t\nLevel=4",
        {{"Audio", 1}, {"Coins", 250}, {"Level", 4}}},
       {"int32 limits", "Max=2147483647\nMin=-2147483648\n", {{"Max", INT32_MAX}, {"Min", INT32_MIN}}},
       {"byte order mark", "\xEF\xBB\xBFGameStage=2\n", {{"GameStage", 2}}},
@@ -132,16 +133,32 @@ TEST_F(FileSettingsStoreTest, DamagedLinesAreSkippedWithOneWarningAndTheOriginal
       {"truncated last line", "Audio=1\nCoins=250\nCoi", {{"Audio", 1}, {"Coins", 250}}, {"Coi"}, "line 3"},
       {"not a number", "Coins=abc\nLevel=4\n", {{"Level", 4}}, {"Coins"}, "line 1"},
       {"overflow", "Coins=99999999999\nLevel=4\n", {{"Level", 4}}, {"Coins"}, "line 1"},
-      {"one past the int32 limits", "Coins=2147483648\nDebt=-2147483649\nLevel=4\n", {{"Level", 4}},
-       {"Coins", "Debt"}, "lines 1, 2"},
-      {"no '=', empty key, empty value", "Audio\n=5\nCoins=\nLevel=4\n", {{"Level", 4}}, {"Audio", "Coins"},
+      {"one past the int32 limits",
+       "Coins=2147483648\nDebt=-2147483649\nLevel=4\n",
+       {{"Level", 4}},
+       {"Coins", "Debt"},
+       "lines 1, 2"},
+      {"no '=', empty key, empty value",
+       "Audio\n=5\nCoins=\nLevel=4\n",
+       {{"Level", 4}},
+       {"Audio", "Coins"},
        "lines 1, 2, 3"},
-      {"not plain decimal", "A=0x10\nB=1.5\nC=12abc\nD=1 2\nLevel=4\n", {{"Level", 4}}, {"A", "B", "C", "D"},
+      {"not plain decimal",
+       "A=0x10\nB=1.5\nC=12abc\nD=1 2\nLevel=4\n",
+       {{"Level", 4}},
+       {"A", "B", "C", "D"},
        "lines 1, 2, 3, 4"},
-      {"damage between comments", "# saved\n\nAudio=1\nCoins=abc\n\nLevel=4\n", {{"Audio", 1}, {"Level", 4}},
-       {"Coins"}, "line 4"},
+      {"damage between comments",
+       "# saved\n\nAudio=1\nCoins=abc\n\nLevel=4\n",
+       {{"Audio", 1}, {"Level", 4}},
+       {"Coins"},
+       "line 4"},
       {"text that is not settings", "these are not\nsettings at all\n", {}, {"these are not"}, "lines 1, 2"},
-      {"many damaged lines", manyBadLines + "Level=4\n", {{"Level", 4}}, {}, "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more"},
+      {"many damaged lines",
+       manyBadLines + "Level=4\n",
+       {{"Level", 4}},
+       {},
+       "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,8 +408,10 @@ class DefaultDataDirTest : public testing::Test {
     for (const auto& [name, value] : saved_) Set(name.c_str(), value);
   }
   static void Set(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   std::map<std::string, std::optional<std::string>> saved_;
 };

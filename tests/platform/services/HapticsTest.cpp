@@ -21,9 +21,9 @@ TEST(HapticsTest, RecorderKeepsImpactsInOrderWithTheirFrames) {
   world.Step(2);
   Haptics::Impact(HapticStrength::Light);
   Haptics::Impact(HapticStrength::Medium);
-  EXPECT_EQ(world.haptics->Impacts(), (std::vector<HapticsRecorder::Entry>{{HapticStrength::Heavy, 0},
-                                                                           {HapticStrength::Light, 2},
-                                                                           {HapticStrength::Medium, 2}}));
+  EXPECT_EQ(world.haptics->Impacts(),
+            (std::vector<HapticsRecorder::Entry>{
+                {HapticStrength::Heavy, 0}, {HapticStrength::Light, 2}, {HapticStrength::Medium, 2}}));
   world.haptics->Clear();
   EXPECT_TRUE(world.haptics->Impacts().empty());
 }

@@ -83,8 +83,10 @@ TEST(LogTest, LoggingFromSeveralThreadsLosesNothing) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < kPerThread; ++i) {
-        if (i % 2 == 0) Log::Info("thread " + std::to_string(t));
-        else Log::Warning("thread " + std::to_string(t));
+        if (i % 2 == 0)
+          Log::Info("thread " + std::to_string(t));
+        else
+          Log::Warning("thread " + std::to_string(t));
       }
     });
   }

@@ -118,9 +118,11 @@ TEST_F(RandomTest, ValueAndFloatRangeHitTheirEndsExactly) {
   EXPECT_EQ(Random::Value(), 1.0f);
 
   // The last two pairs are ones where min + (max - min) * 1 rounds away from max.
-  struct Case { float min, max; };
-  for (Case c : {Case{2.0f, 5.0f}, Case{5.0f, 2.0f}, Case{-7.25f, -1.5f}, Case{-21.67f, 0.86f},
-                 Case{91.74f, -14.58f}}) {
+  struct Case {
+    float min, max;
+  };
+  for (Case c :
+       {Case{2.0f, 5.0f}, Case{5.0f, 2.0f}, Case{-7.25f, -1.5f}, Case{-21.67f, 0.86f}, Case{91.74f, -14.58f}}) {
     Random::SetState(low);
     EXPECT_EQ(Random::Range(c.min, c.max), c.min);
     Random::SetState(high);
@@ -129,7 +131,9 @@ TEST_F(RandomTest, ValueAndFloatRangeHitTheirEndsExactly) {
 }
 
 TEST_F(RandomTest, FloatRangeStaysWithinItsEnds) {
-  struct Case { float min, max; };
+  struct Case {
+    float min, max;
+  };
   for (Case c : {Case{0.0f, 1.0f}, Case{0.1f, 0.3f}, Case{-1.0f, 1.0f}, Case{5.0f, 2.0f}, Case{1e6f, 1e6f + 1.0f},
                  Case{3.0f, 3.0f}}) {
     SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
@@ -144,14 +148,13 @@ TEST_F(RandomTest, FloatRangeStaysWithinItsEnds) {
 }
 
 TEST_F(RandomTest, IntRangeExcludesItsUpperEndAndCoversTheRest) {
-  struct Case { int min, max; std::set<int> expected; };
+  struct Case {
+    int min, max;
+    std::set<int> expected;
+  };
   const std::vector<Case> cases = {
-      {0, 3, {0, 1, 2}},
-      {-3, 2, {-3, -2, -1, 0, 1}},
-      {5, 5, {5}},
-      {7, 3, {7}},
-      {INT_MAX - 1, INT_MAX, {INT_MAX - 1}},
-      {INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1}},
+      {0, 3, {0, 1, 2}}, {-3, 2, {-3, -2, -1, 0, 1}},           {5, 5, {5}},
+      {7, 3, {7}},       {INT_MAX - 1, INT_MAX, {INT_MAX - 1}}, {INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Range(" << c.min << ", " << c.max << ")");

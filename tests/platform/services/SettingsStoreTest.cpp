@@ -76,11 +76,24 @@ TEST_P(SettingsStoreTest, KeysThatWouldBreakTheFileAreRefusedWithAnError) {
   SettingsStore& s = *store_;
   s.SetInt("Coins", 5);
   const std::vector<std::string> keys = {
-      "", "Co=ins", "Co\nins", "Co\rins", "#Coins", " Coins", "Coins ", "\tCoins",
-      std::string(20, '\xFF'),          // not UTF-8: the loader would take the file for binary
-      "\xEF\xBB\xBF" "Coins",           // read back as "Coins" once the BOM is stripped
-      std::string("Co\0ins", 6), "Co\x01ins", "Co\x7Fins", "Co\vins",
-      "\xC3", "\xED\xA0\x80", "\xC0\xAF",  // cut short, a surrogate, an overlong '/'
+      "",
+      "Co=ins",
+      "Co\nins",
+      "Co\rins",
+      "#Coins",
+      " Coins",
+      "Coins ",
+      "\tCoins",
+      std::string(20, '\xFF'),  // not UTF-8: the loader would take the file for binary
+      "\xEF\xBB\xBF"
+      "Coins",  // read back as "Coins" once the BOM is stripped
+      std::string("Co\0ins", 6),
+      "Co\x01ins",
+      "Co\x7Fins",
+      "Co\vins",
+      "\xC3",
+      "\xED\xA0\x80",
+      "\xC0\xAF",  // cut short, a surrogate, an overlong '/'
       std::string(SettingsStore::kMaxKeyBytes + 1, 'k')};
   for (const std::string& key : keys) {
     SCOPED_TRACE(testing::Message() << "key \"" << key << "\"");
@@ -98,8 +111,14 @@ TEST_P(SettingsStoreTest, KeysThatWouldBreakTheFileAreRefusedWithAnError) {
 TEST_P(SettingsStoreTest, UnusualButSafeKeysAreAccepted) {
   SettingsStore& s = *store_;
   LogCapture capture;
-  const std::vector<std::string> keys = {"Best Time", "a#b", "x", "\xC3\x9Cnlock", "\xF0\x9F\x9A\x97 car",
-                                         "nbsp\xC2\xA0", "mid\xEF\xBB\xBF" "bom",
+  const std::vector<std::string> keys = {"Best Time",
+                                         "a#b",
+                                         "x",
+                                         "\xC3\x9Cnlock",
+                                         "\xF0\x9F\x9A\x97 car",
+                                         "nbsp\xC2\xA0",
+                                         "mid\xEF\xBB\xBF"
+                                         "bom",
                                          std::string(SettingsStore::kMaxKeyBytes, 'k')};
   for (const std::string& key : keys) {
     EXPECT_TRUE(SettingsStore::IsValidKey(key)) << key;
@@ -114,15 +133,17 @@ TEST_P(SettingsStoreTest, UnusualButSafeKeysAreAccepted) {
   EXPECT_TRUE(capture.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SettingsStoreTest,
-    testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
-                                return std::make_unique<MemorySettingsStore>();
-                              }},
-                    StoreKind{"File", [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
-                                return std::make_unique<FileSettingsStore>(dir);
-                              }}),
-    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest,
+                         testing::Values(StoreKind{"Memory",
+                                                   [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
+                                                     return std::make_unique<MemorySettingsStore>();
+                                                   }},
+                                         StoreKind{
+                                             "File",
+                                             [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
+                                               return std::make_unique<FileSettingsStore>(dir);
+                                             }}),
+                         [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

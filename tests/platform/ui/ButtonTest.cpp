@@ -24,7 +24,8 @@ class ButtonTest : public ::testing::Test {
 
 TEST_F(ButtonTest, ClickCallsItsHandlersOnlyWhenEnabledActiveAndInteractable) {
   Button* button = nullptr;
-  SceneObject* canvas = &uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& c) { button = &AddButton(c, "b", {}); });
+  SceneObject* canvas =
+      &uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& c) { button = &AddButton(c, "b", {}); });
   int clicks = 0;
   button->OnClick.Add([&] { ++clicks; });
   button->OnClick.Add([&] { clicks += 10; });
@@ -58,7 +59,8 @@ TEST_F(ButtonTest, HitTestPicksTheTopmostButtonUnderThePoint) {
     lowFirst = &AddButton(c, "first", {.sizeDelta = {300, 300}});
     lowSecond = &AddButton(c, "second", {.sizeDelta = {200, 200}});
     // A child of the first button, so drawn before the second.
-    lowChild = &uitest::AddUi(lowFirst->sceneObject(), "child", {.pivot = {0, 0}, .anchoredPosition = {-150, -150}, .sizeDelta = {20, 20}})
+    lowChild = &uitest::AddUi(lowFirst->sceneObject(), "child",
+                              {.pivot = {0, 0}, .anchoredPosition = {-150, -150}, .sizeDelta = {20, 20}})
                     .AddComponent<Button>();
   });
   const Vector2 centre{270, 480};

@@ -18,8 +18,7 @@ class FpsReadout : public Behaviour {
   int Shown = 0;
   void OnDrawImmediate() override {
     ++Shown;
-    ImmediateGui::Label({10, 900, 200, 40}, "fps " + std::to_string(Shown), Color::Yellow, 30,
-                        TextAlignment::TopLeft);
+    ImmediateGui::Label({10, 900, 200, 40}, "fps " + std::to_string(Shown), Color::Yellow, 30, TextAlignment::TopLeft);
     ImmediateGui::Label({10, 860, 200, 40}, "second line");
   }
 };

@@ -34,17 +34,29 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceTheRectangleInItsParent) {
       {"pivot at the bottom-left corner", {.pivot = {0, 0}}, {270, 480, 100, 100}},
       {"pivot at the top-right corner", {.pivot = {1, 1}}, {170, 380, 100, 100}},
       {"top-left anchor, offset inwards",
-       {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .anchoredPosition = {20, -30}, .sizeDelta = {200, 50}},
+       {.anchorMin = {0, 1},
+        .anchorMax = {0, 1},
+        .pivot = {0, 1},
+        .anchoredPosition = {20, -30},
+        .sizeDelta = {200, 50}},
        {20, 880, 200, 50}},
       {"stretched over the parent", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}}, {0, 0, 540, 960}},
       {"stretched with a negative size delta is inset",
        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -60}},
        {20, 30, 500, 900}},
       {"stretched across, pinned to the bottom",
-       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 10}, .sizeDelta = {-20, 80}},
+       {.anchorMin = {0, 0},
+        .anchorMax = {1, 0},
+        .pivot = {0.5f, 0},
+        .anchoredPosition = {0, 10},
+        .sizeDelta = {-20, 80}},
        {10, 10, 520, 80}},
       {"stretched along x with the pivot off centre moves by the offset only",
-       {.anchorMin = {0.25f, 0.5f}, .anchorMax = {0.75f, 0.5f}, .pivot = {0, 0}, .anchoredPosition = {5, 0}, .sizeDelta = {0, 40}},
+       {.anchorMin = {0.25f, 0.5f},
+        .anchorMax = {0.75f, 0.5f},
+        .pivot = {0, 0},
+        .anchoredPosition = {5, 0},
+        .sizeDelta = {0, 40}},
        {140, 480, 270, 40}},
   };
   for (const Case& c : cases) {
@@ -62,11 +74,16 @@ TEST_F(RectTransformTest, NestedRectanglesLayOutInTheirParentAndSkipPlainObjects
   uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& canvas) {
     // A 200 x 100 panel with its bottom-left corner at (40, 60).
     SceneObject& panel = uitest::AddUi(canvas, "panel",
-                                       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                                        .anchoredPosition = {40, 60}, .sizeDelta = {200, 100}});
+                                       {.anchorMin = {0, 0},
+                                        .anchorMax = {0, 0},
+                                        .pivot = {0, 0},
+                                        .anchoredPosition = {40, 60},
+                                        .sizeDelta = {200, 100}});
     // Right half of the panel, then a 10 x 10 square at its top-right corner.
-    SceneObject& half = uitest::AddUi(panel, "half", {.anchorMin = {0.5f, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
-    leaf = uitest::AddUi(half, "corner", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {10, 10}})
+    SceneObject& half =
+        uitest::AddUi(panel, "half", {.anchorMin = {0.5f, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    leaf = uitest::AddUi(half, "corner",
+                         {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {10, 10}})
                .GetComponent<RectTransform>();
     // An object without a RectTransform in between passes its parent's rectangle on.
     SceneObject& plain = canvas.scene().CreateObject("group", &panel.transform());
@@ -84,8 +101,9 @@ TEST_F(RectTransformTest, CanvasMatchesWidthSoScreenPixelsScaleWithIt) {
   uitest::SpawnCanvas(world, "canvas", 0, [&](SceneObject& c) {
     canvas = c.GetComponent<Canvas>();
     item = uitest::AddUi(c, "item", {.pivot = {0, 0}}).GetComponent<RectTransform>();
-    topStrip = uitest::AddUi(c, "top", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 100}})
-                   .GetComponent<RectTransform>();
+    topStrip =
+        uitest::AddUi(c, "top", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 100}})
+            .GetComponent<RectTransform>();
   });
 
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
@@ -139,7 +157,8 @@ TEST_F(RectTransformTest, AGraphicIsDrawnOnlyWhileItAndEveryCanvasAboveItAre) {
   uitest::SpawnCanvas(world, "outer", 0, [&](SceneObject& o) {
     outer = o.GetComponent<Canvas>();
     panel = &uitest::AddUi(o, "panel", {});
-    SceneObject& nested = uitest::AddUi(*panel, "nested", {}, [&](SceneObject& n) { inner = &n.AddComponent<Canvas>(); });
+    SceneObject& nested =
+        uitest::AddUi(*panel, "nested", {}, [&](SceneObject& n) { inner = &n.AddComponent<Canvas>(); });
     image = &uitest::AddUi(nested, "image", {}).AddComponent<Image>();
   });
   EXPECT_TRUE(image->IsDrawn());

@@ -45,7 +45,10 @@ TEST_F(SliderTest, SetValueClampsToTheRange) {
   struct Case {
     float set, expected;
   };
-  const Case cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.3f, 0.0f}, {1.0f, 1.0f},
+  const Case cases[] = {{0.25f, 0.25f},
+                        {1.5f, 1.0f},
+                        {-0.3f, 0.0f},
+                        {1.0f, 1.0f},
                         {std::numeric_limits<float>::infinity(), 1.0f},
                         {-std::numeric_limits<float>::infinity(), 0.0f}};
   for (const Case& c : cases) {

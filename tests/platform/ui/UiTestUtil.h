@@ -20,8 +20,8 @@ inline ::testing::AssertionResult RectNear(Rect expected, Rect actual, float tol
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.width
-                                       << " x " << expected.height << ") got (" << actual.x << ", " << actual.y
-                                       << ", " << actual.width << " x " << actual.height << ")";
+                                       << " x " << expected.height << ") got (" << actual.x << ", " << actual.y << ", "
+                                       << actual.width << " x " << actual.height << ")";
 }
 
 struct Layout {
