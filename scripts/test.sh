@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+# The layout first: it is cheap, and a file off the .clang-format layout fails the run.
+"$root/scripts/format-check.sh"
+
 "$root/scripts/build.sh" release
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
 
