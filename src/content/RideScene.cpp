@@ -8,6 +8,7 @@
 #include "content/Locations.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
+#include "content/StageScene.h"
 #include "content/TrackContent.h"
 #include "core/LocalAudio.h"
 #include "hud/HpBar.h"
@@ -52,10 +53,6 @@ struct Tuning {
   static constexpr float DragSpeed = 1.5f;
   static constexpr float MapWidth = 6.0f;
   static constexpr float LagSpeed = 10.0f;
-  // Rows: laid this far ahead of the rider, every 2.5 to 4.5 s.
-  static constexpr float RowsAhead = 100.0f;
-  static constexpr Vector2 RowInterval{2.5f, 4.5f};
-  static constexpr int RowsPooledPerKind = 4;
   // The camera: behind and above the rider, looking down the road.
   static constexpr Vector3 CameraPosition{0.0f, 6.5f, -9.5f};
   static constexpr Vector3 CameraEuler{22.0f, 0.0f, 0.0f};
@@ -232,17 +229,7 @@ Ride BuildRide(engine::Scene& scene) {
   engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, kRiderLayer);
   Ride ride;
   scene.Build([&] {
-    engine::RenderSettings::FogEnabled = true;
-    engine::RenderSettings::FogColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
-    engine::RenderSettings::FogStart = 60.0f;
-    engine::RenderSettings::FogEnd = 320.0f;
-    engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
-    SceneObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetRotation(Quaternion::Euler(55.0f, -35.0f, 0.0f));
-    sun.AddComponent<engine::Light>([](engine::Light& l) {
-      l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
-      l.Intensity = 1.0f;
-    });
+    MakeDaylight(scene);
 
     engine::RoadPath& road = MakeRoad(scene);
     ride.Road = &road;
@@ -251,15 +238,7 @@ Ride BuildRide(engine::Scene& scene) {
     ride.Rider = &MakeRider(scene, road, *bar, healthPanel, ride.Mover);
     game::PathFollower& player = *ride.Rider->PathFol;
 
-    ride.Obstacles =
-        &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
-          s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
-          s.PlayerPathFollower = player;
-          s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
-          s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
-          s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-          s.AheadOfPlayer = Tuning::RowsAhead;
-        });
+    ride.Obstacles = &MakeObstacleSpawner(scene, player, nullptr);
     ride.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), player, nullptr, nullptr);
 
     SceneObject& canvas = scene.CreateObject("Canvas");

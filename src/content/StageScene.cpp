@@ -28,6 +28,20 @@ namespace content {
 using engine::Color;
 using engine::SceneObject;
 
+engine::Light& MakeDaylight(engine::Scene& scene) {
+  engine::RenderSettings::FogEnabled = true;
+  engine::RenderSettings::FogColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+  engine::RenderSettings::FogStart = 60.0f;
+  engine::RenderSettings::FogEnd = 320.0f;
+  engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetRotation(engine::Quaternion::Euler(55.0f, -35.0f, 0.0f));
+  return sun.AddComponent<engine::Light>([](engine::Light& l) {
+    l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
+    l.Intensity = 1.0f;
+  });
+}
+
 Stage BuildStage(engine::Scene& scene) {
   engine::Layers::Define(kGroundLayer, "Ground");
   // Bikers ride on the road without touching it: their hit boxes only meet the car, the gun's
@@ -36,17 +50,7 @@ Stage BuildStage(engine::Scene& scene) {
   engine::Layers::Define(kLootLayer, "Loot");
   Stage stage;
   scene.Build([&] {
-    engine::RenderSettings::FogEnabled = true;
-    engine::RenderSettings::FogColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
-    engine::RenderSettings::FogStart = 60.0f;
-    engine::RenderSettings::FogEnd = 320.0f;
-    engine::RenderSettings::AmbientColor = Color(0.42f, 0.45f, 0.5f, 1.0f);
-    SceneObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetRotation(engine::Quaternion::Euler(55.0f, -35.0f, 0.0f));
-    auto& sunLight = sun.AddComponent<engine::Light>([](engine::Light& l) {
-      l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
-      l.Intensity = 1.0f;
-    });
+    engine::Light& sunLight = MakeDaylight(scene);
 
     engine::RoadPath& road = MakeRoad(scene);
     stage.Road = &road;

@@ -15,6 +15,7 @@ class Location;
 
 namespace engine {
 class Button;
+class Light;
 class RoadPath;
 }  // namespace engine
 
@@ -31,6 +32,8 @@ struct Stage {
   content::Track Track;                   // the rows, the pickups and the bunker
 };
 
+// The fog, the ambient light and the sun shared by the game's scenes; inside a builder.
+engine::Light& MakeDaylight(engine::Scene& scene);
 // Builds the stage into `scene` (as its builder) and returns what was made.
 Stage BuildStage(engine::Scene& scene);
 // The scene builder, for World::LoadScene.

@@ -361,20 +361,23 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
 
 }  // namespace
 
+game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollower& player, game::WinZone* finish) {
+  return scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
+    s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+    s.PlayerPathFollower = player;
+    s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
+    s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+    s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    s.AheadOfPlayer = Tuning::RowsAhead;
+    s._winZone = finish;
+  });
+}
+
 Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
                 game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter) {
   Track track;
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
-  track.Obstacles =
-      &scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
-        s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
-        s.PlayerPathFollower = player;
-        s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
-        s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
-        s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-        s.AheadOfPlayer = Tuning::RowsAhead;
-        s._winZone = track.Bunker;
-      });
+  track.Obstacles = &MakeObstacleSpawner(scene, player, track.Bunker);
   track.PickUps =
       &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
         s._playerPathFollower = player;

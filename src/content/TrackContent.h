@@ -39,6 +39,9 @@ struct Track {
   game::WinZone* Bunker = nullptr;
 };
 
+// The spawner of the three row kinds, laying rows ahead of `player`; `finish` (may be null) ends
+// them with its entrances.
+game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollower& player, game::WinZone* finish);
 // The bunker, the obstacle spawner and the pickup spawner, wired to the stage's movers.
 Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
                 game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter);
