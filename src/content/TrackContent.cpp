@@ -88,29 +88,29 @@ const Color kSmoke(0.35f, 0.33f, 0.32f, 0.9f);
 const Color kDebris(0.3f, 0.26f, 0.22f, 1.0f);
 
 // A solid part of a row: a box collider the gun's ray finds, passing hits on to the obstacle.
-struct BoxSpec {
+struct RowBlock {
   float x;
   Vector3 size;
 };
 
 // One box of a row, its look drawn by `look` under the box's visible part.
 template <class Look>
-game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::string& name, const BoxSpec& spec,
+game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::string& name, const RowBlock& block,
                           const Look& look) {
   engine::Scene& scene = model.scene();
   SceneObject& box = scene.CreateObject(name, &model.transform());
-  box.transform().SetLocalPosition({spec.x, 0.0f, 0.0f});
+  box.transform().SetLocalPosition({block.x, 0.0f, 0.0f});
   SceneObject& visual = scene.CreateObject("Visual", &box.transform());
-  look(visual, spec.size);
+  look(visual, block.size);
   SceneObject& solid = scene.CreateObject("Collider", &box.transform());
   solid.Tag = "Obstacle";
   auto& collider = solid.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& c) {
-    c.Size = spec.size;
-    c.Center = {0.0f, spec.size.y * 0.5f, 0.0f};
+    c.Size = block.size;
+    c.Center = {0.0f, block.size.y * 0.5f, 0.0f};
   });
   solid.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
   auto& burst = AddEffect(box, "Burst", kSmoke, 10, 3.0f, 0.8f, 0.9f);
-  burst.transform().SetLocalPosition({0.0f, spec.size.y * 0.5f, 0.0f});
+  burst.transform().SetLocalPosition({0.0f, block.size.y * 0.5f, 0.0f});
   return box.AddComponent<game::ObstacleBox>([&](game::ObstacleBox& b) {
     b.ExplosionPs = burst;
     b.BoxParent = visual;
@@ -121,7 +121,7 @@ game::ObstacleBox& AddBox(SceneObject& model, SceneObject& root, const std::stri
 // A row across the road: boxes leaving gaps at `lanes`, one lane marker per gap, a big burst
 // of fire and smoke for its explosion, and the explosion sound.
 template <class Look>
-engine::Template RowTemplate(const std::string& name, const std::vector<BoxSpec>& boxes,
+engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock>& boxes,
                              const std::vector<float>& lanes, Look look, bool coinInMiddleGap = false) {
   return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
             const Assets& a = Assets::Get();
@@ -169,7 +169,7 @@ std::vector<float> CrateRowLanes() { return {-4.4f, 0.0f, 4.4f}; }
 std::vector<float> ConeRowLanes() { return {-2.5f, 4.0f}; }
 
 engine::Template BarrierRowTemplate() {
-  const std::vector<BoxSpec> boxes{
+  const std::vector<RowBlock> boxes{
       {-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
   return RowTemplate("BarrierRow", boxes, BarrierRowLanes(), [](SceneObject& visual, Vector3 size) {
     const TrackLook& look = TrackLook::Get();
@@ -180,7 +180,7 @@ engine::Template BarrierRowTemplate() {
 }
 
 engine::Template CrateRowTemplate() {
-  std::vector<BoxSpec> boxes;
+  std::vector<RowBlock> boxes;
   for (float x : {-6.6f, -2.2f, 2.2f, 6.6f}) boxes.push_back({x, {1.4f, 1.4f, 1.4f}});
   return RowTemplate(
       "CrateRow", boxes, CrateRowLanes(),
@@ -195,7 +195,7 @@ engine::Template CrateRowTemplate() {
 }
 
 engine::Template ConeRowTemplate() {
-  std::vector<BoxSpec> boxes;
+  std::vector<RowBlock> boxes;
   for (float x : {-6.8f, -5.9f, -5.0f, 0.0f, 0.9f, 1.8f, 6.2f}) boxes.push_back({x, {0.7f, 1.1f, 0.7f}});
   return RowTemplate("ConeRow", boxes, ConeRowLanes(), [](SceneObject& visual, Vector3) {
     const TrackLook& look = TrackLook::Get();
