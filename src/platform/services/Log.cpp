@@ -49,7 +49,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     state.captures.back()->entries_.push_back({level, std::string(message)});
     return;
   }
-  if (state.echo) {
+  if (state.echo && level != LogLevel::Info) {
     // Under the lock so lines from two threads never interleave.
     std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(message.size()), message.data());
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's debug log: info, warnings and errors, echoed to stderr unless a LogCapture is
-// recording them.
+// The engine's debug log: info, warnings and errors. Warnings and errors are echoed to stderr
+// unless a LogCapture is recording them; info lines are debug lines (the level-fail report, the
+// social SDK's start-up) and go only to a capture, so a player's terminal shows what needs them.
 #include <string>
 #include <string_view>
 

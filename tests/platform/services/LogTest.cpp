@@ -58,7 +58,9 @@ TEST(LogTest, EchoesToStderrWithTheLevelTag) {
   CaptureStderr();
   Log::Warning("low fuel");
   Log::Error("engine out");
+  Log::Info("level_fail event triggered 3");
   const std::string err = GetCapturedStderr();
+  EXPECT_EQ(err.find("level_fail"), std::string::npos) << "debug lines stay off the terminal";
   EXPECT_NE(err.find("[warning] low fuel\n"), std::string::npos) << err;
   EXPECT_NE(err.find("[error] engine out\n"), std::string::npos) << err;
 }
