@@ -9,6 +9,7 @@
 #include "content/ModelParts.h"
 #include "content/Road.h"
 #include "content/StageScene.h"
+#include "content/Templates.h"
 #include "content/TrackContent.h"
 #include "core/LocalAudio.h"
 #include "hud/HpBar.h"
@@ -155,15 +156,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     f.IsPlayer = true;
     f.MovementSpeed = Tuning::RideSpeed;
   });
-  SceneObject& camera = scene.CreateObject("Main Camera", &root.transform());
-  camera.Tag = "MainCamera";
-  camera.transform().SetLocalPosition(Tuning::CameraPosition);
-  camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
-  camera.AddComponent<engine::Camera>([](engine::Camera& c) {
-    c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
-    c.FieldOfView = 60.0f;
-    c.FarClip = 600.0f;
-  });
+  SceneObject& camera = AddMainCamera(root, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
 
   SceneObject& lane = scene.CreateObject("Lane", &root.transform());
   mover = &lane.AddComponent<game::PlayerMovement>([](game::PlayerMovement& m) {

@@ -100,6 +100,18 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const st
   return model;
 }
 
+engine::Camera& AddMainCamera(SceneObject& parent, Vector3 position, Vector3 euler) {
+  SceneObject& camera = parent.scene().CreateObject("Main Camera", &parent.transform());
+  camera.Tag = "MainCamera";
+  camera.transform().SetLocalPosition(position);
+  camera.transform().SetLocalEulerAngles(euler);
+  return camera.AddComponent<engine::Camera>([](engine::Camera& c) {
+    c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
+    c.FieldOfView = 60.0f;
+    c.FarClip = 600.0f;
+  });
+}
+
 engine::Template RagdollTemplate() {
   return {"Ragdoll", [](SceneObject& root) {
             const Assets& a = Assets::Get();
@@ -262,15 +274,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           f.MovementSpeed = Tuning::GunshipSpeed;
         });
         SceneObject& copter = scene.CreateObject("Copter", &root.transform());
-        SceneObject& camera = scene.CreateObject("Main Camera", &copter.transform());
-        camera.Tag = "MainCamera";
-        camera.transform().SetLocalPosition(Tuning::CameraPosition);
-        camera.transform().SetLocalEulerAngles(Tuning::CameraEuler);
-        camera.AddComponent<engine::Camera>([](engine::Camera& c) {
-          c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
-          c.FieldOfView = 60.0f;
-          c.FarClip = 600.0f;
-        });
+        SceneObject& camera = AddMainCamera(copter, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
         SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
         weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
         AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "platform/path/RoadPath.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Template.h"
 
 namespace content {
 
+// The main camera (tagged "MainCamera") on a child of `parent`, placed and turned locally.
+engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
 // What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
