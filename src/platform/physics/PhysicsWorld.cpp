@@ -185,7 +185,19 @@ struct PhysicsWorld::Impl {
   bool Worthwhile(const btCollisionObject* a, const btCollisionObject* b) const {
     if (!a->getBroadphaseHandle() || !b->getBroadphaseHandle() || !LayersMeet(a, b)) return false;
     if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
-    return a->getUserIndex2() != 0 || b->getUserIndex2() != 0;
+    if (a->getUserIndex2() == 0 && b->getUserIndex2() == 0) return false;
+    return !(IsMesh(a) && Bodiless(b)) && !(IsMesh(b) && Bodiless(a));
+  }
+
+  // The road's mesh is scenery: what stands on it without a body (a turret's range, a crusher, a
+  // pickup) never moves relative to it in a way anyone plays on, and the mesh test is the costly one.
+  static bool IsMesh(const btCollisionObject* o) {
+    return o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+  }
+  static bool Bodiless(const btCollisionObject* o) {
+    if (o->getUserIndex() != bullet::kStandalone) return false;
+    const auto* collider = static_cast<const Collider*>(o->getUserPointer());
+    return !collider->sceneObject().GetComponentInParent<Rigidbody>();
   }
 };
 

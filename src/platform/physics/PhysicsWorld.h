@@ -8,7 +8,10 @@
 // Which pairs are tested: those whose layers have not been kept apart (IgnoreLayerCollision), and
 // of those, every pair with a dynamic body in it, but a pair of static and kinematic colliders only
 // while a component on either side hears contacts or triggers (overrides one of their calls);
-// such a pair moves nothing, so testing it unheard would change nothing. A pair that starts being
+// such a pair moves nothing, so testing it unheard would change nothing. The road's triangle mesh
+// meets only bodies and the colliders riding on them, never another collider without a body (a
+// trigger zone or a crusher standing on the road): nobody plays on those, and mesh tests are the
+// costly ones. A pair that starts being
 // heard while its colliders already touch reports its contact begin (or trigger enter) then.
 // Bullet's own memory comes from BulletMemoryPool, so pairs coming and going allocate nothing.
 #include <cstdint>

@@ -118,6 +118,30 @@ TEST_F(PhysicsTest, StaticAndKinematicPairsReachWhoeverHearsThem) {
   }
 }
 
+// The road's triangle mesh meets bodies and the colliders riding on them, but no collider without
+// a body: a zone laid over it or a wall moved across it is never tested against it, while the same
+// wall still meets the zone.
+TEST_F(PhysicsTest, AMeshMeetsBodiesButNoCollidersWithoutOne) {
+  SceneObject& road = world.Spawn("road", [](SceneObject& o) {
+    o.AddComponent<engine::MeshCollider>([](engine::MeshCollider& m) {
+      m.SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    });
+  });
+  Listener& roadEars = road.AddComponent<Listener>();
+  Listener& zone = Box("zone", {0, 0, 0}, {6, 6, 6}, engine::Layers::IgnoreRaycast, true).AddComponent<Listener>();
+  SceneObject& wall = Box("wall", {0, 0.5f, -8}, {2, 2, 1});
+  Listener& wallEars = wall.AddComponent<Listener>();
+  SceneObject& ball = Ball("ball", {0, 0.4f, 8}, true);
+  for (int i = 0; i <= 32; ++i) {
+    wall.transform().SetPosition({0, 0.5f, -8.0f + 0.5f * static_cast<float>(i)});
+    ball.transform().SetPosition({0, 0.4f, 8.0f - 0.5f * static_cast<float>(i)});
+    world.Step();
+  }
+  EXPECT_EQ(roadEars.calls, (std::vector<std::string>{"contact:ball"}));
+  EXPECT_EQ(wallEars.calls, (std::vector<std::string>{"enter:zone", "contact:ball", "exit:zone"}));
+  EXPECT_EQ(zone.calls, (std::vector<std::string>{"enter:ball", "enter:wall", "exit:ball", "exit:wall"}));
+}
+
 TEST_F(PhysicsTest, LayersKeptApartNeverMeetButQueriesSeeBoth) {
   engine::PhysicsWorld::Of(world.scene()).IgnoreLayerCollision(9, engine::Layers::Enemy);
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 9);
