@@ -68,9 +68,11 @@ struct PhysicsWorld::Impl {
   // (stock Bullet filters static and kinematic pairs out altogether; here they stay while heard,
   // for the triggers and contacts the game listens to).
   //
-  // A pair of static and kinematic colliders that has been tested since either of them last moved
-  // is not tested again: the same shapes in the same places give the same points, so the manifold
-  // Bullet keeps for the pair still holds. A collision object's third user index is the step at
+  // A pair of static, kinematic and sleeping colliders that has been tested since either of them
+  // last moved is not tested again: the same shapes in the same places give the same points, so the
+  // manifold Bullet keeps for the pair still holds. (Stock Bullet skips sleeping bodies against
+  // static ones because its static bodies sleep too; here static colliders stay awake, as they must
+  // for the static pairs that are heard.) A collision object's third user index is the step at
   // which it last moved or was placed; a pair's spare slot the step at which it was last tested.
   struct Dispatcher : btCollisionDispatcher {
     Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
@@ -79,6 +81,12 @@ struct PhysicsWorld::Impl {
     }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
       return btCollisionDispatcher::needsCollision(a, b) && impl->Worthwhile(a, b);
+    }
+
+    // Static and kinematic objects move only when the game moves them; a dynamic body that sleeps
+    // does not move at all.
+    static bool StandsStill(const btCollisionObject* object) {
+      return object->isStaticOrKinematicObject() || !object->isActive();
     }
 
     static int TestedAt(const btBroadphasePair& pair) {
@@ -95,8 +103,8 @@ struct PhysicsWorld::Impl {
       auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
       if (!self.needsCollision(a, b)) return;
       const int tested = TestedAt(pair);
-      if (pair.m_algorithm && tested != 0 && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() &&
-          a->getUserIndex3() <= tested && b->getUserIndex3() <= tested) {
+      if (pair.m_algorithm && tested != 0 && StandsStill(a) && StandsStill(b) && a->getUserIndex3() <= tested &&
+          b->getUserIndex3() <= tested) {
         return;
       }
       const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
@@ -423,13 +431,23 @@ void PhysicsWorld::ConnectJoints() {
   }
 }
 
+// A dynamic body awake before or after the step moves in it, after the step's narrow phase: the
+// next step is the first to see where it went.
+void PhysicsWorld::NoteAwakeBodiesMove() {
+  for (Rigidbody* b : impl_->bodies) {
+    if (b->inWorld_ && !b->IsKinematic && b->body_->isActive()) b->body_->setUserIndex3(impl_->step + 1);
+  }
+}
+
 void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->syncedChangeCount = ~0ull;  // kinematic bodies follow their transforms every step
   SyncBeforeStep();
   ConnectJoints();
   impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
+  NoteAwakeBodiesMove();
   impl_->world.stepSimulation(fixedDeltaTime, 0);
+  NoteAwakeBodiesMove();
   ++impl_->step;
   WriteBackAfterStep();
   CollectPairs();

@@ -9,9 +9,10 @@
 // of those, every pair with a dynamic body in it, but a pair of static and kinematic colliders only
 // while a component on either side hears contacts or triggers (overrides one of their calls);
 // such a pair moves nothing, so testing it unheard would change nothing. A pair that starts being
-// heard while its colliders already touch reports its contact begin (or trigger enter) then. Such
-// a pair is tested again only once either collider has moved: standing still, the two touch as
-// they did (a turret's zone over the road's mesh would otherwise walk its triangles every step).
+// heard while its colliders already touch reports its contact begin (or trigger enter) then. A
+// pair of static, kinematic and sleeping colliders is tested again only once either has moved:
+// standing still, the two touch as they did (a turret's zone over the road's mesh, or a ragdoll
+// asleep on it, would otherwise walk the road's triangles every step).
 // Bullet's own memory comes from BulletMemoryPool, so pairs coming and going allocate nothing.
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,7 @@ class PhysicsWorld : public PhysicsSimulation {
   void WriteBackAfterStep();
   void CollectPairs();
   void ConnectJoints();
+  void NoteAwakeBodiesMove();
 
   std::unique_ptr<Impl> impl_;
 };

@@ -158,6 +158,28 @@ TEST_F(PhysicsTest, StillStaticAndKinematicPairsKeepTheirContactUntilEitherMoves
   }
 }
 
+// A body asleep on the ground is not tested against it step after step, yet it still touches it:
+// woken and pushed along the ground, it slides on without a new contact, and the ground still holds it.
+TEST_F(PhysicsTest, ABodyAsleepOnTheGroundKeepsItsContactWhenWoken) {
+  SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground.AddComponent<Listener>();
+  SceneObject& ball = world.Spawn("ball", [](SceneObject& o) {
+    o.transform().SetPosition({0, 0.6f, 0});
+    o.AddComponent<BoxCollider>();
+    o.AddComponent<Rigidbody>();
+  });
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  world.Step(200);
+  ASSERT_TRUE(body.IsSleeping());
+  world.Step(50);
+  body.AddForce({3, 0, 0}, engine::ForceMode::VelocityChange);
+  world.Step(50);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_GT(ball.transform().Position().x, 1.0f);
+  EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:ball"}));
+}
+
 TEST_F(PhysicsTest, LayersKeptApartNeverMeetButQueriesSeeBoth) {
   engine::PhysicsWorld::Of(world.scene()).IgnoreLayerCollision(9, engine::Layers::Enemy);
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 9);
