@@ -183,6 +183,8 @@ void BM_StepZonesOverRoad(benchmark::State& state) {
   testing_support::TestWorld world{0.02f};
   std::vector<Vector3> vertices;
   std::vector<uint32_t> indices;
+  vertices.reserve(802);
+  indices.reserve(2400);
   for (int i = 0; i <= 400; ++i) {
     vertices.push_back({-7.0f, 0.0f, 2.0f * static_cast<float>(i)});
     vertices.push_back({7.0f, 0.0f, 2.0f * static_cast<float>(i)});
@@ -195,6 +197,7 @@ void BM_StepZonesOverRoad(benchmark::State& state) {
     o.AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetTriangles(vertices, indices); });
   });
   std::vector<engine::SceneObject*> zones;
+  zones.reserve(20);
   for (int i = 0; i < 20; ++i) {
     zones.push_back(&world.Spawn("zone", [&](engine::SceneObject& o) {
       o.Layer = engine::Layers::IgnoreRaycast;
@@ -210,7 +213,7 @@ void BM_StepZonesOverRoad(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     if (nudged) {
-      const float hair = (++step % 2) * 1e-3f;
+      const float hair = static_cast<float>(++step % 2) * 1e-3f;
       for (size_t i = 0; i < zones.size(); ++i) {
         zones[i]->transform().SetPosition({hair, 2.0f, 20.0f + 40.0f * static_cast<float>(i)});
       }
