@@ -169,4 +169,61 @@ void BM_BruteForcePairs230(benchmark::State& state) {
 }
 BENCHMARK(BM_BruteForcePairs230)->Unit(benchmark::kMicrosecond);
 
+// Twenty trigger zones over a flat strip of road triangles, heard by a listener, one physics step
+// an iteration. Standing (0), a zone's pair with the road is tested once; nudged (1), each zone
+// moves a hair every step, so every pair walks the triangles under it every step: the baseline.
+class ZoneListener : public engine::Behaviour {
+ public:
+  int entered = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++entered; }
+};
+
+void BM_StepZonesOverRoad(benchmark::State& state) {
+  const bool nudged = state.range(0) != 0;
+  testing_support::TestWorld world{0.02f};
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> indices;
+  vertices.reserve(802);
+  indices.reserve(2400);
+  for (int i = 0; i <= 400; ++i) {
+    vertices.push_back({-7.0f, 0.0f, 2.0f * static_cast<float>(i)});
+    vertices.push_back({7.0f, 0.0f, 2.0f * static_cast<float>(i)});
+  }
+  for (uint32_t i = 0; i < 400; ++i) {
+    const uint32_t l0 = 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+    indices.insert(indices.end(), {l0, l1, r0, r0, l1, r1});
+  }
+  world.Spawn("road", [&](engine::SceneObject& o) {
+    o.AddComponent<engine::MeshCollider>([&](engine::MeshCollider& c) { c.SetTriangles(vertices, indices); });
+  });
+  std::vector<engine::SceneObject*> zones;
+  zones.reserve(20);
+  for (int i = 0; i < 20; ++i) {
+    zones.push_back(&world.Spawn("zone", [&](engine::SceneObject& o) {
+      o.Layer = engine::Layers::IgnoreRaycast;
+      o.transform().SetPosition({0.0f, 2.0f, 20.0f + 40.0f * static_cast<float>(i)});
+      o.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+        b.Size = {16.0f, 5.0f, 24.0f};
+        b.IsTrigger = true;
+      });
+      o.AddComponent<ZoneListener>();
+    }));
+  }
+  world.Step(2);
+  int step = 0;
+  for (auto _ : state) {
+    if (nudged) {
+      const float hair = static_cast<float>(++step % 2) * 1e-3f;
+      for (size_t i = 0; i < zones.size(); ++i) {
+        zones[i]->transform().SetPosition({hair, 2.0f, 20.0f + 40.0f * static_cast<float>(i)});
+      }
+    }
+    world.Step();
+  }
+  int entered = 0;
+  for (engine::SceneObject* z : zones) entered += z->GetComponent<ZoneListener>()->entered;
+  if (entered != static_cast<int>(zones.size())) state.SkipWithError("a zone did not find the road");
+}
+BENCHMARK(BM_StepZonesOverRoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

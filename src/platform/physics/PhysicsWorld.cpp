@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/physics/BulletConvert.h"
@@ -66,12 +67,56 @@ struct PhysicsWorld::Impl {
   // kinematic colliders that no component listens to can change nothing, so it is never tested
   // (stock Bullet filters static and kinematic pairs out altogether; here they stay while heard,
   // for the triggers and contacts the game listens to).
+  //
+  // A pair of static, kinematic and sleeping colliders that has been tested since either of them
+  // last moved is not tested again: the same shapes in the same places give the same points, so the
+  // manifold Bullet keeps for the pair still holds. (Stock Bullet skips sleeping bodies against
+  // static ones because its static bodies sleep too; here static colliders stay awake, as they must
+  // for the static pairs that are heard.) A collision object's third user index is the step at
+  // which it last moved or was placed; a pair's spare slot the step at which it was last tested.
   struct Dispatcher : btCollisionDispatcher {
     Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
-        : btCollisionDispatcher(configuration), impl(&impl) {}
+        : btCollisionDispatcher(configuration), impl(&impl) {
+      setNearCallback(&Dispatcher::Near);
+    }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
       return btCollisionDispatcher::needsCollision(a, b) && impl->Worthwhile(a, b);
     }
+
+    // Static and kinematic objects move only when the game moves them; a dynamic body that sleeps
+    // does not move at all.
+    static bool StandsStill(const btCollisionObject* object) {
+      return object->isStaticOrKinematicObject() || !object->isActive();
+    }
+
+    static int TestedAt(const btBroadphasePair& pair) {
+      return static_cast<int>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    }
+
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+      auto& self = static_cast<Dispatcher&>(base);
+      if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+        defaultNearCallback(pair, base, info);
+        return;
+      }
+      auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (!self.needsCollision(a, b)) return;
+      const int tested = TestedAt(pair);
+      if (pair.m_algorithm && tested != 0 && StandsStill(a) && StandsStill(b) && a->getUserIndex3() <= tested &&
+          b->getUserIndex3() <= tested) {
+        return;
+      }
+      const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+      const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+      if (!pair.m_algorithm)
+        pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+      if (!pair.m_algorithm) return;
+      btManifoldResult result(&wrapA, &wrapB);
+      pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
+      pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(self.impl->step));
+    }
+
     const Impl* impl;
   };
 
@@ -96,6 +141,9 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<Joint*> joints;
   uint64_t syncedChangeCount = ~0ull;
+  // The number of the step under way or next to run; what moves now is seen by that step.
+  int step = 1;
+  void NoteMoved(btCollisionObject& object) const { object.setUserIndex3(step); }
 
   uint64_t nextPairOrder = 0;
   uint64_t OrderOf(Collider& c) {
@@ -278,6 +326,7 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   c.lastScale_ = c.transform().LossyScale();
   c.shape_->setLocalScaling(bullet::AbsScale(c.lastScale_));
   o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
+  impl_->NoteMoved(o);
   impl_->world.addCollisionObject(&o, static_cast<int>(Layers::Bit(c.LayerOf())), -1);
   impl_->standalone.push_back(&c);
   Impl::NoteHeard(&o);
@@ -301,6 +350,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     group = static_cast<int>(bits);
     mask = -1;
   }
+  impl_->NoteMoved(*b.body_);
   impl_->world.addRigidBody(b.body_.get(), group, mask);
   Impl::NoteHeard(b.body_.get());
   if (!b.UseGravity) b.body_->setGravity(btVector3(0, 0, 0));
@@ -348,6 +398,7 @@ void PhysicsWorld::SyncBeforeStep() {
     c->lastRotation_ = rotation;
     c->lastScale_ = scale;
     c->object_->setWorldTransform(bullet::MakeTransform(position, rotation));
+    impl_->NoteMoved(*c->object_);
     impl_->world.updateSingleAabb(c->object_.get());
   }
   for (Rigidbody* b : impl_->bodies) {
@@ -356,6 +407,7 @@ void PhysicsWorld::SyncBeforeStep() {
     const Quaternion rotation = b->transform().Rotation();
     if (b->IsKinematic) {
       const btTransform t = bullet::MakeTransform(position, rotation);
+      if (!(t == b->body_->getWorldTransform())) impl_->NoteMoved(*b->body_);
       b->motion_->setWorldTransform(t);
       b->body_->setWorldTransform(t);
       impl_->world.updateSingleAabb(b->body_.get());
@@ -366,6 +418,7 @@ void PhysicsWorld::SyncBeforeStep() {
       b->body_->setInterpolationWorldTransform(t);
       b->motion_->setWorldTransform(t);
       b->body_->activate(true);
+      impl_->NoteMoved(*b->body_);
       impl_->world.updateSingleAabb(b->body_.get());
       b->writtenPosition_ = position;
       b->writtenRotation_ = rotation;
@@ -390,13 +443,24 @@ void PhysicsWorld::ConnectJoints() {
   }
 }
 
+// A dynamic body awake before or after the step moves in it, after the step's narrow phase: the
+// next step is the first to see where it went.
+void PhysicsWorld::NoteAwakeBodiesMove() {
+  for (Rigidbody* b : impl_->bodies) {
+    if (b->inWorld_ && !b->IsKinematic && b->body_->isActive()) b->body_->setUserIndex3(impl_->step + 1);
+  }
+}
+
 void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->syncedChangeCount = ~0ull;  // kinematic bodies follow their transforms every step
   SyncBeforeStep();
   ConnectJoints();
   impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
+  NoteAwakeBodiesMove();
   impl_->world.stepSimulation(fixedDeltaTime, 0);
+  NoteAwakeBodiesMove();
+  ++impl_->step;
   WriteBackAfterStep();
   CollectPairs();
 }

@@ -11,8 +11,10 @@
 // such a pair moves nothing, so testing it unheard would change nothing. The road's triangle mesh
 // meets only bodies and the colliders riding on them, never another collider without a body (a
 // trigger zone or a crusher standing on the road): nobody plays on those, and mesh tests are the
-// costly ones. A pair that starts being
-// heard while its colliders already touch reports its contact begin (or trigger enter) then.
+// costly ones. A pair that starts being heard while its colliders already touch reports its
+// contact begin (or trigger enter) then. A pair of static, kinematic and sleeping colliders is
+// tested again only once either has moved: standing still, the two touch as they did (a turret's
+// zone over a pickup, or a ragdoll asleep on the road, would otherwise be tested every step).
 // Bullet's own memory comes from BulletMemoryPool, so pairs coming and going allocate nothing.
 #include <cstdint>
 #include <memory>
@@ -87,6 +89,7 @@ class PhysicsWorld : public PhysicsSimulation {
   void WriteBackAfterStep();
   void CollectPairs();
   void ConnectJoints();
+  void NoteAwakeBodiesMove();
 
   std::unique_ptr<Impl> impl_;
 };

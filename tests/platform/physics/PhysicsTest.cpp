@@ -142,6 +142,68 @@ TEST_F(PhysicsTest, AMeshMeetsBodiesButNoCollidersWithoutOne) {
   EXPECT_EQ(zone.calls, (std::vector<std::string>{"enter:ball", "enter:wall", "exit:ball", "exit:wall"}));
 }
 
+// Such a pair is not tested again while both stand still, yet it keeps touching while they
+// stand, and a move by either side, between steps or just before a query, is seen at the next step.
+// The ball sits off the zone's corner, so their bounding boxes overlap throughout and only the
+// narrow phase tells touching from apart.
+TEST_F(PhysicsTest, StillStaticAndKinematicPairsKeepTheirContactUntilEitherMoves) {
+  const Vector3 touching{2.6f, 0, 2.6f};  // 0.85 from the corner
+  const Vector3 apart{2.9f, 0, 2.9f};     // 1.27 from it
+  for (const bool kinematic : {false, true}) {
+    TestWorld w(0.02f);
+    SceneObject& zone = w.Spawn("zone", [](SceneObject& o) {
+      o.Layer = engine::Layers::IgnoreRaycast;
+      o.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.Size = {4, 4, 4};
+        b.IsTrigger = true;
+      });
+      o.AddComponent<Listener>();
+    });
+    SceneObject& ball = w.Spawn("ball", [&](SceneObject& o) {
+      o.transform().SetPosition(touching);
+      o.AddComponent<SphereCollider>([](SphereCollider& s) { s.Radius = 1.0f; });
+      if (kinematic) o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
+    });
+    const std::vector<std::string>& calls = zone.GetComponent<Listener>()->calls;
+    w.Step(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter:ball"})) << kinematic;
+    ball.transform().SetPosition(apart);
+    w.Step(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter:ball", "exit:ball"})) << kinematic;
+    ball.transform().SetPosition(touching);
+    RaycastHit hit;
+    EXPECT_TRUE(engine::PhysicsWorld::Of(w.scene()).Raycast(touching + Vector3{0, 10, 0}, {0, -1, 0}, hit, 100.0f,
+                                                            engine::Layers::Bit(engine::Layers::Default), false));
+    w.Step(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter:ball", "exit:ball", "enter:ball"})) << kinematic;
+    zone.transform().SetPosition({-0.3f, 0, -0.3f});
+    w.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter:ball", "exit:ball", "enter:ball", "exit:ball"})) << kinematic;
+  }
+}
+
+// A body asleep on the ground is not tested against it step after step, yet it still touches it:
+// woken and pushed along the ground, it slides on without a new contact, and the ground still holds it.
+TEST_F(PhysicsTest, ABodyAsleepOnTheGroundKeepsItsContactWhenWoken) {
+  SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground.AddComponent<Listener>();
+  SceneObject& ball = world.Spawn("ball", [](SceneObject& o) {
+    o.transform().SetPosition({0, 0.6f, 0});
+    o.AddComponent<BoxCollider>();
+    o.AddComponent<Rigidbody>();
+  });
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  world.Step(200);
+  ASSERT_TRUE(body.IsSleeping());
+  world.Step(50);
+  body.AddForce({3, 0, 0}, engine::ForceMode::VelocityChange);
+  world.Step(50);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_GT(ball.transform().Position().x, 1.0f);
+  EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:ball"}));
+}
+
 TEST_F(PhysicsTest, LayersKeptApartNeverMeetButQueriesSeeBoth) {
   engine::PhysicsWorld::Of(world.scene()).IgnoreLayerCollision(9, engine::Layers::Enemy);
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 9);
