@@ -64,6 +64,8 @@ void SplinePath::Clear() {
   positions_.clear();
   directions_.clear();
   normals_.clear();
+  stretchStarts_.clear();
+  stretchesPerUnit_ = 0.0f;
   length_ = 0.0f;
 }
 
@@ -193,6 +195,13 @@ bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
   }
   length_ = distances_.back();
   if (!(std::isfinite(length_) && length_ > 0.0f)) return fail("control points are too far apart to measure");
+  stretchesPerUnit_ = static_cast<float>(samples) / length_;
+  stretchStarts_.resize(samples + 1);
+  for (size_t k = 0, i = 0; k <= samples; ++k) {
+    const float start = static_cast<float>(k) / stretchesPerUnit_;
+    while (i + 1 < distances_.size() && distances_[i + 1] <= start) ++i;
+    stretchStarts_[k] = static_cast<uint32_t>(i);
+  }
 
   controlPoints_ = std::move(pts);
   return true;
@@ -218,8 +227,18 @@ float SplinePath::FoldFraction(float f, EndOfPath mode) {
 
 SplinePath::Lookup SplinePath::Locate(float distance, EndOfPath mode) const {
   const float s = FoldFraction(distance / length_, mode) * length_;
-  auto it = std::upper_bound(distances_.begin(), distances_.end(), s);
-  size_t index = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+  size_t index;
+  if (s >= 0.0f) {
+    // The last sample at or before s, as a binary search would find it; the walks make the
+    // answer exact whatever the rounding of the stretch.
+    const size_t last = distances_.size() - 1;
+    index = stretchStarts_[std::min(static_cast<size_t>(s * stretchesPerUnit_), stretchStarts_.size() - 1)];
+    while (index > 0 && distances_[index] > s) --index;
+    while (index < last && distances_[index + 1] <= s) ++index;
+  } else {  // not a number
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), s);
+    index = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+  }
   index = std::min(index, distances_.size() - 2);
   float span = distances_[index + 1] - distances_[index];
   float t = span > 0.0f ? Mathf::Clamp01((s - distances_[index]) / span) : 0.0f;

@@ -72,6 +72,11 @@ class SplinePath {
   std::vector<Vector3> positions_;
   std::vector<Vector3> directions_;
   std::vector<Vector3> normals_;
+  // For each of as many equal stretches of arc length as there are samples, the last sample at or
+  // before the stretch's start: a lookup starts there and steps a sample or two, instead of a
+  // binary search whose branches riders spread along the whole road never predict.
+  std::vector<uint32_t> stretchStarts_;
+  float stretchesPerUnit_ = 0.0f;
   float length_ = 0.0f;
   std::string_view buildError_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -126,6 +127,23 @@ TEST(SplinePathShape, DistanceIsArcLength) {
     EXPECT_NEAR(Vector3::Distance(prev, p), chord, 2e-3f) << "at d = " << d;
     EXPECT_GT(Vector3::Dot(Vector3::Cross(p, prev), Vector3::Up()), 0.0f) << "went backwards at d = " << d;
     prev = p;
+  }
+}
+
+// Every lookup lands on the stretch of the path its arc length names, on uneven spacing, with
+// samples coarse or fine, at both ends and between samples: the nearest point of the path (found
+// by a scan over every stretch) to where a distance lands is that distance.
+TEST(SplinePathShape, LookupsLandWhereTheirDistanceIs) {
+  for (const float spacing : {0.3f, 1.0f, 7.0f}) {
+    SplinePath path;
+    ASSERT_TRUE(path.Build(SquarishLoop(), spacing));
+    const float length = path.Length();
+    for (int i = 0; i <= 1999; ++i) {
+      const float d = length * static_cast<float>(i) / 1999.0f;
+      const float found = path.ClosestDistanceTo(path.PointAtDistance(d, EndOfPath::Loop));
+      const float apart = std::min(std::fabs(found - d), length - std::fabs(found - d));  // the seam
+      EXPECT_LT(apart, 1e-2f) << "spacing " << spacing << ", d = " << d;
+    }
   }
 }
 
