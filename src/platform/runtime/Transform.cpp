@@ -26,14 +26,28 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::Position() const {
+  if (!parent_) return localPosition_;
+  if (positionStamp_ != changeCount_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionStamp_ = changeCount_;
+  }
+  return worldPosition_;
+}
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   ++changeCount_;
 }
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::Rotation() const {
+  if (!parent_) return localRotation_;
+  if (rotationStamp_ != changeCount_) {
+    worldRotation_ = parent_->Rotation() * localRotation_;
+    rotationStamp_ = changeCount_;
+  }
+  return worldRotation_;
+}
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world).Normalized();
@@ -67,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(rotation);
     Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
     localScale_ = Vector3::Scale(scale, Inverted(parentScale));
+    ++changeCount_;
   }
   owner_->RefreshActiveInHierarchy();
 }

@@ -86,6 +86,13 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  // The world position and rotation as last worked out, good while no transform anywhere has
+  // changed since (their stamps equal the change count): the same values, computed once between
+  // changes however many colliders, children and draws ask.
+  mutable uint64_t positionStamp_ = ~0ull;
+  mutable uint64_t rotationStamp_ = ~0ull;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
   static inline uint64_t changeCount_ = 0;
 };
 

@@ -1,7 +1,10 @@
 // Scene objects: references, destruction, finding, reloading, transforms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Time.h"
@@ -137,6 +140,51 @@ TEST_F(SceneTest, TransformsComposeThroughTheHierarchy) {
   EXPECT_NEAR(child.transform().Position().x, 12.0f, 1e-5f);
   EXPECT_NEAR(child.transform().LocalScale().x, 2.0f, 1e-5f);
   EXPECT_NEAR(Vector3::Dot(child.transform().Forward(), Vector3::Right()), 1.0f, 1e-5f);
+}
+
+// World placements are worked out once between changes; each kind of change to an ancestor,
+// made after a read, shows in the next read of a grandchild.
+TEST_F(SceneTest, WorldPlacementsFollowEveryChangeOfAnAncestor) {
+  SceneObject& root = world.Spawn("root");
+  SceneObject& other = world.Spawn("other");
+  other.transform().SetPosition({0, 5, 0});
+  SceneObject& middle = world.scene().CreateObject("middle", &root.transform());
+  SceneObject& leaf = world.scene().CreateObject("leaf", &middle.transform());
+  middle.transform().SetLocalPosition({1, 0, 0});
+  leaf.transform().SetLocalPosition({0, 0, 2});
+  engine::Transform& t = leaf.transform();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"root moved",
+       [&] {
+         root.transform().SetLocalPosition({3, 0, 0});
+       }},
+      {"root turned", [&] { root.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"root scaled",
+       [&] {
+         root.transform().SetLocalScale({2, 2, 2});
+       }},
+      {"middle rotated",
+       [&] {
+         middle.transform().Rotate({0, 0, 30});
+       }},
+      {"middle placed in the world",
+       [&] {
+         middle.transform().SetPosition({-4, 1, 0});
+       }},
+      {"middle reparented", [&] { middle.transform().SetParent(&other.transform(), false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)t.Position();
+    (void)t.Rotation();
+    change();
+    const engine::Transform& m = middle.transform();
+    const engine::Transform& top = *m.Parent();
+    const Vector3 expected =
+        top.TransformPoint(m.LocalPosition() + m.LocalRotation() * Vector3::Scale(m.LocalScale(), t.LocalPosition()));
+    const Quaternion turn = top.LocalRotation() * m.LocalRotation() * t.LocalRotation();
+    EXPECT_LT(Vector3::Distance(t.Position(), expected), 1e-5f) << what;
+    EXPECT_GT(std::fabs(Quaternion::Dot(t.Rotation(), turn)), 1.0f - 1e-6f) << what;
+  }
 }
 
 TEST_F(SceneTest, ReparentingUnderAnInactiveObjectDisables) {
