@@ -1,4 +1,5 @@
-// The death ragdoll: a hidden copy under the biker, thrown from the pelvis, destroyed later.
+// The death ragdoll: a hidden copy under the biker, thrown from the pelvis, put away later and
+// reused by the next life.
 #include "movement/Ragdoll.h"
 
 #include <gtest/gtest.h>
@@ -90,18 +91,68 @@ TEST_F(RagdollTest, PlayerSpeedLowersTheAimAndAZeroChanceThrowsAtRandom) {
   EXPECT_NEAR(v.Magnitude(), 4.0f, 1e-3f);
 }
 
-TEST_F(RagdollTest, DeleteDestroysTheLatestCopyAfterTheDelay) {
+TEST_F(RagdollTest, DeletePutsTheThrownCopyAwayAfterTheDelayAndTheNextLifeReusesIt) {
   ragdoll->Create();
-  engine::Ref<SceneObject> first(ragdoll->Copy());
-  ragdoll->Create();  // the first copy stays under the biker for good
-  engine::Ref<SceneObject> second(ragdoll->Copy());
+  engine::Ref<SceneObject> copy(ragdoll->Copy());
+  ragdoll->Create();  // never thrown: the same copy still waits
+  EXPECT_EQ(ragdoll->Copy(), copy.Get());
   ragdoll->Activate();
+  world.Step(50);  // 1 s of flight
   ragdoll->Delete();
   world.Step(249);  // 4.98 s
-  EXPECT_TRUE(second);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->ActiveSelf()) << "still flying";
   world.Step(2);
-  EXPECT_FALSE(second);
-  EXPECT_TRUE(first);
+  ASSERT_TRUE(copy) << "put away, not destroyed";
+  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_EQ(copy->transform().Parent(), &ragdoll->transform());
+
+  // The next life gets it back in the template's pose, and it flies as a new one would.
+  ragdoll->Create();
+  EXPECT_EQ(ragdoll->Copy(), copy.Get());
+  EXPECT_EQ(ragdoll->CopyCount(), 1u);
+  EXPECT_EQ(copy->transform().LocalPosition(), Vector3(0, 1, 0));
+  EXPECT_EQ(ragdoll->Pelvis()->transform().LocalPosition(), Vector3::Zero());
+  ragdoll->transform().SetPosition({6, 0, 21});
+  ragdoll->Activate();
+  EXPECT_NEAR(ragdoll->Pelvis()->transform().Position().x, 6.0f, 1e-4f);
+  world.Step();
+  const Vector3 expected = Vector3(0, 10, -10).Normalized() * 4.0f;
+  const Vector3 v = ragdoll->Pelvis()->Velocity();
+  EXPECT_NEAR(v.x, expected.x, 1e-3f);
+  EXPECT_NEAR(v.y, expected.y, 1e-3f);
+  EXPECT_NEAR(v.z, expected.z, 1e-3f);
+}
+
+TEST_F(RagdollTest, ALifeWhileTheLastCopyStillFliesGetsAnotherUntilOneIsPutAway) {
+  ragdoll->Create();
+  engine::Ref<SceneObject> first(ragdoll->Copy());
+  ragdoll->Activate();
+  ragdoll->Delete();
+  ragdoll->Create();
+  engine::Ref<SceneObject> second(ragdoll->Copy());
+  EXPECT_NE(first.Get(), second.Get());
+  EXPECT_TRUE(first->ActiveSelf()) << "the first keeps flying";
+  ragdoll->Activate();
+  world.Step(200);  // 4 s
+  ragdoll->Delete();
+  world.Step(100);  // the first is put away, the second still flies
+  ragdoll->Create();
+  EXPECT_EQ(ragdoll->Copy(), first.Get());
+  EXPECT_TRUE(second->ActiveSelf());
+  EXPECT_EQ(ragdoll->CopyCount(), 2u);
+}
+
+TEST_F(RagdollTest, AThrownCopyWhoseBikerIsGoneIsDestroyedAfterTheDelay) {
+  ragdoll->Create();
+  engine::Ref<SceneObject> copy(ragdoll->Copy());
+  ragdoll->Activate();
+  ragdoll->Delete();
+  world.scene().Destroy(ragdoll->sceneObject());
+  world.Step(249);
+  EXPECT_TRUE(copy) << "still flying after its biker went";
+  world.Step(2);
+  EXPECT_FALSE(copy);
 }
 
 TEST_F(RagdollTest, MissingPiecesDoNothing) {
