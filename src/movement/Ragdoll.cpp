@@ -16,9 +16,10 @@ using engine::Vector3;
 
 namespace {
 
-// Copies a biker is likely to need at once: one flying while the next life's waits. Kept room
-// for them, so the list of copies never grows in the middle of a stage.
-constexpr size_t kLikelyCopies = 4;
+// A biker's first life makes the copies it is likely to need at once, one flying while the next
+// life's waits, so later lives in the middle of a stage make none; room is kept for a few more.
+constexpr size_t kCopiesMadeFirst = 3;
+constexpr size_t kCopiesRoom = 4;
 
 // Hides a thrown copy once the delay is over and takes it home, under its biker; a copy whose
 // biker is gone has no home and is destroyed. It runs on a component of the copy, so it lasts
@@ -44,17 +45,30 @@ size_t Ragdoll::CopyCount() const {
 
 void Ragdoll::Create() {
   if (!_ragdollTemplate) return;
+  if (_copies.empty()) {
+    _copies.reserve(kCopiesRoom);
+    for (size_t i = 0; i < kCopiesMadeFirst; ++i) MakeCopy(i > 0);
+  }
   Kept* kept = PutAwayCopy();
   if (!kept) kept = MakeCopy();
   Ready(*kept);
 }
 
-Ragdoll::Kept* Ragdoll::MakeCopy() {
-  SceneObject& copy = scene().Instantiate(_ragdollTemplate, &transform());
+Ragdoll::Kept* Ragdoll::MakeCopy(bool asleep) {
+  SceneObject* made = nullptr;
+  if (asleep) {
+    // Switched off before its builder ends, so nothing in it starts until it is first thrown.
+    scene().Build([&] {
+      made = &scene().Instantiate(_ragdollTemplate, &transform());
+      made->SetActive(false);
+    });
+  } else {
+    made = &scene().Instantiate(_ragdollTemplate, &transform());
+  }
+  SceneObject& copy = *made;
   copy.transform().SetLocalScale(_scale);
   copy.SetActive(false);
-  if (_copies.capacity() == 0) _copies.reserve(kLikelyCopies);
-  _copies.push_back(Kept{copy, nullptr, {}, false});
+  _copies.push_back(Kept{copy, nullptr, {}, false, asleep});
   Kept& kept = _copies.back();
   // The pose a later life starts from: the root as it sits under the biker, every part below it.
   struct Walk {
@@ -105,6 +119,13 @@ void Ragdoll::Ready(Kept& kept) {
     part->transform().SetLocalScale(p.scale);
   }
   kept.leaving = false;
+  if (kept.asleep && sceneObject().ActiveInHierarchy()) {
+    // Woken once under the biker, the way a copy made now would start, so physics sees the same
+    // bodies come and go as it would for a new copy.
+    kept.asleep = false;
+    copy.SetActive(true);
+    copy.SetActive(false);
+  }
   _ragdoll = copy;
   _pelvisRigidBody = kept.pelvis;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gunship/Copter.h"
 #include "movement/PathFollower.h"
 #include "platform/physics/Collider.h"
@@ -94,6 +96,7 @@ TEST_F(RagdollTest, PlayerSpeedLowersTheAimAndAZeroChanceThrowsAtRandom) {
 TEST_F(RagdollTest, DeletePutsTheThrownCopyAwayAfterTheDelayAndTheNextLifeReusesIt) {
   ragdoll->Create();
   engine::Ref<SceneObject> copy(ragdoll->Copy());
+  const size_t made = ragdoll->CopyCount();
   ragdoll->Create();  // never thrown: the same copy still waits
   EXPECT_EQ(ragdoll->Copy(), copy.Get());
   ragdoll->Activate();
@@ -110,7 +113,7 @@ TEST_F(RagdollTest, DeletePutsTheThrownCopyAwayAfterTheDelayAndTheNextLifeReuses
   // The next life gets it back in the template's pose, and it flies as a new one would.
   ragdoll->Create();
   EXPECT_EQ(ragdoll->Copy(), copy.Get());
-  EXPECT_EQ(ragdoll->CopyCount(), 1u);
+  EXPECT_EQ(ragdoll->CopyCount(), made);
   EXPECT_EQ(copy->transform().LocalPosition(), Vector3(0, 1, 0));
   EXPECT_EQ(ragdoll->Pelvis()->transform().LocalPosition(), Vector3::Zero());
   ragdoll->transform().SetPosition({6, 0, 21});
@@ -124,23 +127,27 @@ TEST_F(RagdollTest, DeletePutsTheThrownCopyAwayAfterTheDelayAndTheNextLifeReuses
   EXPECT_NEAR(v.z, expected.z, 1e-3f);
 }
 
-TEST_F(RagdollTest, ALifeWhileTheLastCopyStillFliesGetsAnotherUntilOneIsPutAway) {
+TEST_F(RagdollTest, ALifeWhileEveryCopyStillFliesGetsANewOneAndLaterLivesReuseThem) {
   ragdoll->Create();
-  engine::Ref<SceneObject> first(ragdoll->Copy());
+  const size_t made = ragdoll->CopyCount();
+  ASSERT_GE(made, 2u) << "one to fly while the next life's waits";
+  std::vector<engine::Ref<SceneObject>> thrown;
+  for (size_t life = 0; life < made; ++life) {
+    thrown.emplace_back(ragdoll->Copy());
+    ragdoll->Activate();
+    ragdoll->Delete();
+    ragdoll->Create();
+    for (const auto& t : thrown) EXPECT_NE(ragdoll->Copy(), t.Get()) << "life " << life;
+  }
+  EXPECT_EQ(ragdoll->CopyCount(), made + 1) << "every copy was flying";
+  for (const auto& t : thrown) EXPECT_TRUE(t->ActiveSelf());
+
+  world.Step(251);  // all put away
   ragdoll->Activate();
   ragdoll->Delete();
   ragdoll->Create();
-  engine::Ref<SceneObject> second(ragdoll->Copy());
-  EXPECT_NE(first.Get(), second.Get());
-  EXPECT_TRUE(first->ActiveSelf()) << "the first keeps flying";
-  ragdoll->Activate();
-  world.Step(200);  // 4 s
-  ragdoll->Delete();
-  world.Step(100);  // the first is put away, the second still flies
-  ragdoll->Create();
-  EXPECT_EQ(ragdoll->Copy(), first.Get());
-  EXPECT_TRUE(second->ActiveSelf());
-  EXPECT_EQ(ragdoll->CopyCount(), 2u);
+  EXPECT_EQ(ragdoll->Copy(), thrown.front().Get());
+  EXPECT_EQ(ragdoll->CopyCount(), made + 1);
 }
 
 TEST_F(RagdollTest, AThrownCopyWhoseBikerIsGoneIsDestroyedAfterTheDelay) {
