@@ -10,6 +10,8 @@
 namespace game {
 
 void Turret::OnCreate() {
+  // Room for a crowd in the zone, so bikers riding in do not grow the list mid-stage.
+  _enemies.reserve(32);
   Enemy::OnDie.Add(engine::Handler::Of<&Turret::OnEnemyDie>(this));
   Obstacle::OnExploded.Add(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
 }
