@@ -16,8 +16,9 @@ using engine::Vector3;
 
 namespace {
 
-// A biker's first life makes the copies it is likely to need at once, one flying while the next
-// life's waits, so later lives in the middle of a stage make none; room is kept for a few more.
+// A biker's first life makes the copies it is likely to need at once (dead riders of lives that
+// follow each other quickly still flying while the next life's waits), so later lives in the
+// middle of a stage make none; room is kept for one more.
 constexpr size_t kCopiesMadeFirst = 3;
 constexpr size_t kCopiesRoom = 4;
 
@@ -47,28 +48,18 @@ void Ragdoll::Create() {
   if (!_ragdollTemplate) return;
   if (_copies.empty()) {
     _copies.reserve(kCopiesRoom);
-    for (size_t i = 0; i < kCopiesMadeFirst; ++i) MakeCopy(i > 0);
+    for (size_t i = 0; i < kCopiesMadeFirst; ++i) MakeCopy();
   }
   Kept* kept = PutAwayCopy();
   if (!kept) kept = MakeCopy();
   Ready(*kept);
 }
 
-Ragdoll::Kept* Ragdoll::MakeCopy(bool asleep) {
-  SceneObject* made = nullptr;
-  if (asleep) {
-    // Switched off before its builder ends, so nothing in it starts until it is first thrown.
-    scene().Build([&] {
-      made = &scene().Instantiate(_ragdollTemplate, &transform());
-      made->SetActive(false);
-    });
-  } else {
-    made = &scene().Instantiate(_ragdollTemplate, &transform());
-  }
-  SceneObject& copy = *made;
+Ragdoll::Kept* Ragdoll::MakeCopy() {
+  SceneObject& copy = scene().Instantiate(_ragdollTemplate, &transform());
   copy.transform().SetLocalScale(_scale);
   copy.SetActive(false);
-  _copies.push_back(Kept{copy, nullptr, {}, false, asleep});
+  _copies.push_back(Kept{copy, nullptr, {}, false});
   Kept& kept = _copies.back();
   // The pose a later life starts from: the root as it sits under the biker, every part below it.
   struct Walk {
@@ -119,10 +110,10 @@ void Ragdoll::Ready(Kept& kept) {
     part->transform().SetLocalScale(p.scale);
   }
   kept.leaving = false;
-  if (kept.asleep && sceneObject().ActiveInHierarchy()) {
-    // Woken once under the biker, the way a copy made now would start, so physics sees the same
-    // bodies come and go as it would for a new copy.
-    kept.asleep = false;
+  if (sceneObject().ActiveInHierarchy()) {
+    // Switched on and off once under the biker, the way a copy made for each life used to start:
+    // physics sees the same bodies come and go at a spawn, which keeps seeded runs as they were
+    // (the broadphase's tree, and with it the order of pairs, remembers them).
     copy.SetActive(true);
     copy.SetActive(false);
   }

@@ -3,7 +3,7 @@
 // death is detached, shown and kicked at its pelvis, usually in a random direction and with a set
 // chance towards the player's camera. A few seconds after the biker is put away the copy is put
 // away too: hidden and back under the biker, where a later spawn finds it again. The first life
-// makes two copies, and later ones make another only while every copy the biker has is still
+// makes a few copies, and later ones make another only while every copy the biker has is still
 // flying, so a biker that keeps respawning makes no new ones.
 #include <vector>
 
@@ -50,10 +50,9 @@ class Ragdoll : public engine::Behaviour {
     engine::Ref<engine::Rigidbody> pelvis;
     std::vector<PartPose> pose;  // every object below the copy's root, as the template made it
     bool leaving = false;        // thrown, and its put-away is on its way
-    bool asleep = false;         // made ahead, and nothing in it has started yet
   };
 
-  Kept* MakeCopy(bool asleep = false);
+  Kept* MakeCopy();
   Kept* PutAwayCopy();
   Kept* KeptOf(const engine::SceneObject* copy);
   void Ready(Kept& kept);
