@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/Wallet.h"
-#include "platform/effects/AutoDestroyEffect.h"
+#include "platform/effects/SpawnPool.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/services/Haptics.h"
@@ -76,8 +76,8 @@ void LootObject::CollectLoot() {
   const engine::Vector3 position = transform().Position();
   const engine::Quaternion rotation = transform().Rotation();
   if (showEffects && lootCollectEffect) {
-    engine::SceneObject& effect = scene().Instantiate(lootCollectEffect, position, rotation, container);
-    effect.AddComponent<engine::AutoDestroyEffect>();
+    engine::SpawnPool& effects = engine::SpawnPool::Of(scene());
+    effects.ReleaseWhenOver(effects.Spawn(lootCollectEffect, position, rotation, container));
   }
   if (displayValue && valueText) {
     engine::SceneObject& text = scene().Instantiate(valueText, position, rotation, container);

@@ -40,13 +40,18 @@ size_t SpawnPool::InstanceCount() const {
       std::count_if(kept_.begin(), kept_.end(), [](const Kept& k) { return static_cast<bool>(k.instance); }));
 }
 
-SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternion rotation) {
-  std::erase_if(kept_, [](const Kept& k) { return !k.instance; });  // destroyed from outside
+SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent) {
+  // Instances destroyed from outside are forgotten.
+  std::erase_if(kept_, [this](const Kept& k) {
+    if (k.instance) return false;
+    if (k.untilOver) --watched_;
+    return true;
+  });
   const std::type_info* builder = &templ.Build.target_type();
   for (Kept& k : kept_) {
     SceneObject& o = *k.instance;
     if (o.ActiveSelf() || *k.builder != *builder || k.name != templ.Name) continue;
-    o.transform().SetParent(nullptr, false);
+    o.transform().SetParent(parent, false);
     o.transform().SetPositionAndRotation(position, rotation);
     effects_.clear();
     o.GetComponentsInChildren<ParticleEffect>(effects_, true);
@@ -54,9 +59,31 @@ SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternio
     o.SetActive(true);
     return o;
   }
-  SceneObject& made = scene().Instantiate(templ, position, rotation, nullptr);
+  SceneObject& made = scene().Instantiate(templ, position, rotation, parent);
   kept_.push_back({templ.Name, builder, made});
   return made;
+}
+
+void SpawnPool::ReleaseWhenOver(SceneObject& instance) {
+  for (Kept& k : kept_) {
+    if (k.instance.Get() != &instance || k.untilOver) continue;
+    k.untilOver = true;
+    ++watched_;
+    return;
+  }
+}
+
+void SpawnPool::Tick() {
+  if (watched_ == 0) return;
+  for (Kept& k : kept_) {
+    if (!k.untilOver) continue;
+    SceneObject* o = k.instance.Get();
+    const ParticleEffect* effect = o ? o->GetComponent<ParticleEffect>() : nullptr;
+    if (o && o->ActiveSelf() && effect && effect->IsPlaying()) continue;
+    k.untilOver = false;
+    --watched_;
+    if (o) o->SetActive(false);
+  }
 }
 
 void SpawnPool::Release(SceneObject& instance, float delay) {

@@ -22,10 +22,16 @@ class SpawnPool : public Behaviour {
   // The scene's pool, made on first use on an object of its own.
   static SpawnPool& Of(Scene& scene);
 
-  // An active instance of `templ` at the root, placed: one switched off, else a new one.
-  SceneObject& Spawn(const Template& templ, Vector3 position, Quaternion rotation);
+  // An active instance of `templ` under `parent` (the root for none), placed in the world: one
+  // switched off, else a new one.
+  SceneObject& Spawn(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   // Switches a spawned instance off once `delay` scaled seconds have passed; at once for 0 or less.
   void Release(SceneObject& instance, float delay);
+  // Switches a spawned instance off at the first tick that finds the particle effect on its root
+  // over (at the next tick when it has none).
+  void ReleaseWhenOver(SceneObject& instance);
+
+  void Tick() override;
 
   // Instances made so far that still exist, in use or not.
   size_t InstanceCount() const;
@@ -35,9 +41,11 @@ class SpawnPool : public Behaviour {
     std::string name;
     const std::type_info* builder;
     Ref<SceneObject> instance;
+    bool untilOver = false;  // switched off once its particle effect is over
   };
 
   std::vector<Kept> kept_;
+  size_t watched_ = 0;                    // instances waiting for their effect to be over
   std::vector<ParticleEffect*> effects_;  // scratch, kept so a reuse allocates nothing
 };
 

@@ -80,6 +80,32 @@ TEST(SpawnPoolTest, AReusedInstanceDrawsFromTheGameRandomAsANewOneDoes) {
   EXPECT_EQ(engine::Random::NextBits(), afterNew);
 }
 
+TEST(SpawnPoolTest, AnInstanceReleasedWhenOverIsSwitchedOffOnceItsEffectHasPlayedOut) {
+  TestWorld world(0.02f);
+  SpawnPool& pool = SpawnPool::Of(world.scene());
+  SceneObject& holder = world.Spawn("Holder");
+  holder.transform().SetPosition({10, 0, 0});
+  const engine::Template spark = Burst("Spark");  // 0.2 s of emission, particles live 0.2 s
+
+  SceneObject& made = pool.Spawn(spark, {10, 1, 0}, Quaternion::Identity(), &holder.transform());
+  EXPECT_EQ(made.transform().Parent(), &holder.transform());
+  EXPECT_EQ(made.transform().LocalPosition(), Vector3(0, 1, 0));
+  pool.ReleaseWhenOver(made);
+  world.Step(10);  // 0.2 s: the last particles still fly
+  EXPECT_TRUE(made.ActiveSelf());
+  world.Step(15);
+  EXPECT_FALSE(made.ActiveSelf());
+
+  SceneObject& empty = pool.Spawn({"Empty", [](SceneObject&) {}}, Vector3::Zero(), Quaternion::Identity());
+  pool.ReleaseWhenOver(empty);
+  world.Step();
+  EXPECT_FALSE(empty.ActiveSelf()) << "nothing to wait for";
+
+  SceneObject& again = pool.Spawn(spark, {10, 2, 0}, Quaternion::Identity(), &holder.transform());
+  EXPECT_EQ(&again, &made);
+  EXPECT_EQ(again.transform().LocalPosition(), Vector3(0, 2, 0));
+}
+
 TEST(SpawnPoolTest, AnInstanceDestroyedFromOutsideIsForgotten) {
   TestWorld world(0.02f);
   SpawnPool& pool = SpawnPool::Of(world.scene());
