@@ -16,6 +16,8 @@ namespace game {
 void LootObject::OnCreate() {
   _renderer = GetComponent<engine::MeshRenderer>();
   _collider = GetComponent<engine::Collider>();
+  // The pool the collect burst comes from is made with the stage, not at the first coin.
+  if (showEffects && lootCollectEffect) engine::SpawnPool::Of(scene());
 }
 
 void LootObject::OnEnable() {
