@@ -33,8 +33,10 @@ ObstacleSpawner* ObstacleSpawner::Instance() {
 
 void ObstacleSpawner::OnCreate() {
   if (engine::SceneObject* road = scene().FindWithTag("Path")) _path = road->GetComponent<engine::RoadPath>();
-  // Rows and their lanes made with the stage, so laying a row in play allocates nothing.
+  // Rows and their lanes, and the rows on the road, made with the stage, so laying a row in play
+  // allocates nothing.
   _curPath.reserve(kRowsRoom);
+  _curObstacles.reserve(static_cast<size_t>(std::max(NumOfPooledObjects, 0)) + 2);
   _spareRows.resize(kRowsRoom);
   for (auto& row : _spareRows) row.reserve(kLanesRoom);
 }
