@@ -51,6 +51,7 @@ SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternio
   for (Kept& k : kept_) {
     SceneObject& o = *k.instance;
     if (o.ActiveSelf() || *k.builder != *builder || k.name != templ.Name) continue;
+    Forget(k);  // whatever waited for its last life
     o.transform().SetParent(parent, false);
     o.transform().SetPositionAndRotation(position, rotation);
     effects_.clear();
@@ -66,7 +67,8 @@ SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternio
 
 void SpawnPool::ReleaseWhenOver(SceneObject& instance) {
   for (Kept& k : kept_) {
-    if (k.instance.Get() != &instance || k.untilOver) continue;
+    if (k.instance.Get() != &instance) continue;
+    Forget(k);
     k.untilOver = true;
     ++watched_;
     return;
@@ -87,11 +89,26 @@ void SpawnPool::Tick() {
 }
 
 void SpawnPool::Release(SceneObject& instance, float delay) {
+  Kept* kept = nullptr;
+  for (Kept& k : kept_) {
+    if (k.instance.Get() == &instance) kept = &k;
+  }
+  if (kept) Forget(*kept);
   if (delay <= 0.0f) {
     instance.SetActive(false);
     return;
   }
-  StartRoutine(SwitchOffAfter(delay, instance));
+  const RoutineHandle switchOff = StartRoutine(SwitchOffAfter(delay, instance));
+  if (kept) kept->switchOff = switchOff;
+}
+
+void SpawnPool::Forget(Kept& kept) {
+  StopRoutine(kept.switchOff);
+  kept.switchOff = {};
+  if (kept.untilOver) {
+    kept.untilOver = false;
+    --watched_;
+  }
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Routine.h"
 #include "platform/runtime/Template.h"
 
 namespace engine {
@@ -41,8 +42,11 @@ class SpawnPool : public Behaviour {
     std::string name;
     const std::type_info* builder;
     Ref<SceneObject> instance;
-    bool untilOver = false;  // switched off once its particle effect is over
+    bool untilOver = false;   // switched off once its particle effect is over
+    RoutineHandle switchOff;  // the wait of a release with a delay
   };
+  // Drops what waited to switch the instance off.
+  void Forget(Kept& kept);
 
   std::vector<Kept> kept_;
   size_t watched_ = 0;                    // instances waiting for their effect to be over

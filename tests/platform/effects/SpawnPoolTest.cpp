@@ -62,6 +62,14 @@ TEST(SpawnPoolTest, AReleasedInstanceIsSwitchedOffAfterItsDelayAndHandedOutAgain
   world.Step();
   EXPECT_EQ(again.GetComponent<ParticleEffect>()->ParticleCount(), 5);
   EXPECT_EQ(pool.InstanceCount(), 3u);
+
+  // A wait left from an earlier life does not cut the next one short.
+  pool.Release(again, 0.5f);
+  pool.Release(again, 0.0f);
+  SceneObject& later = pool.Spawn(spark, Vector3::Zero(), Quaternion::Identity());
+  ASSERT_EQ(&later, &again);
+  world.Step(30);
+  EXPECT_TRUE(later.ActiveSelf());
 }
 
 TEST(SpawnPoolTest, AReusedInstanceDrawsFromTheGameRandomAsANewOneDoes) {
