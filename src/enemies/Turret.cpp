@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
@@ -10,6 +11,10 @@
 namespace game {
 
 void Turret::OnCreate() {
+  // Room for a crowd in the zone, so bikers riding in do not grow the list mid-stage.
+  _enemies.reserve(32);
+  // The pool its bullets' flashes and hits come from is made with the stage, not at a first shot.
+  engine::SpawnPool::Of(scene());
   Enemy::OnDie.Add(engine::Handler::Of<&Turret::OnEnemyDie>(this));
   Obstacle::OnExploded.Add(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
 }

@@ -2,6 +2,7 @@
 
 #include "movement/IDamageable.h"
 #include "platform/effects/ParticleEffect.h"
+#include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/runtime/Scene.h"
@@ -20,10 +21,10 @@ float TurretBullet::EffectDuration(const engine::SceneObject& effect) {
 void TurretBullet::OnFirstFrame() {
   rb = GetComponent<engine::Rigidbody>();
   if (flash) {
-    engine::SceneObject& f =
-        scene().Instantiate(flash, transform().Position(), engine::Quaternion::Identity(), nullptr);
+    engine::SpawnPool& effects = engine::SpawnPool::Of(scene());
+    engine::SceneObject& f = effects.Spawn(flash, transform().Position(), engine::Quaternion::Identity());
     f.transform().SetRotation(engine::Quaternion::LookRotation(transform().Forward()));
-    scene().Destroy(f, EffectDuration(f));
+    effects.Release(f, EffectDuration(f));
   }
   scene().Destroy(sceneObject(), kLifetime);
 }
@@ -48,7 +49,8 @@ void TurretBullet::OnContactBegin(const engine::Contact& contact) {
   const engine::Quaternion rot = engine::Quaternion::FromToRotation(engine::Vector3::Up(), c.normal);
   const engine::Vector3 pos = c.point + c.normal * hitOffset;
   if (hit) {
-    engine::SceneObject& effect = scene().Instantiate(hit, pos, rot, nullptr);
+    engine::SpawnPool& effects = engine::SpawnPool::Of(scene());
+    engine::SceneObject& effect = effects.Spawn(hit, pos, rot);
     engine::Transform& t = effect.transform();
     if (UseFirePointRotation) {
       t.SetRotation(transform().Rotation() * engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
@@ -57,7 +59,7 @@ void TurretBullet::OnContactBegin(const engine::Contact& contact) {
     } else {
       t.SetRotation(engine::Quaternion::LookRotation((c.point + c.normal) - t.Position()));
     }
-    scene().Destroy(effect, EffectDuration(effect));
+    effects.Release(effect, EffectDuration(effect));
   }
   for (const engine::Ref<engine::SceneObject>& child : Detached) {
     if (engine::SceneObject* o = child.Get()) o->transform().SetParent(nullptr, true);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/Wallet.h"
-#include "platform/effects/AutoDestroyEffect.h"
+#include "platform/effects/SpawnPool.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/services/Haptics.h"
@@ -16,6 +16,8 @@ namespace game {
 void LootObject::OnCreate() {
   _renderer = GetComponent<engine::MeshRenderer>();
   _collider = GetComponent<engine::Collider>();
+  // The pool the collect burst comes from is made with the stage, not at the first coin.
+  if (showEffects && lootCollectEffect) engine::SpawnPool::Of(scene());
 }
 
 void LootObject::OnEnable() {
@@ -76,8 +78,8 @@ void LootObject::CollectLoot() {
   const engine::Vector3 position = transform().Position();
   const engine::Quaternion rotation = transform().Rotation();
   if (showEffects && lootCollectEffect) {
-    engine::SceneObject& effect = scene().Instantiate(lootCollectEffect, position, rotation, container);
-    effect.AddComponent<engine::AutoDestroyEffect>();
+    engine::SpawnPool& effects = engine::SpawnPool::Of(scene());
+    effects.ReleaseWhenOver(effects.Spawn(lootCollectEffect, position, rotation, container));
   }
   if (displayValue && valueText) {
     engine::SceneObject& text = scene().Instantiate(valueText, position, rotation, container);

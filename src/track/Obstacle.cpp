@@ -47,12 +47,17 @@ void Obstacle::Appear() {
 
 std::vector<engine::Vector2> Obstacle::GetPaths(float curDistance) const {
   std::vector<engine::Vector2> paths;
-  paths.reserve(TargetPathsEnters.size());
+  GetPaths(curDistance, paths);
+  return paths;
+}
+
+void Obstacle::GetPaths(float curDistance, std::vector<engine::Vector2>& out) const {
+  out.clear();
+  out.reserve(TargetPathsEnters.size());
   for (const auto& marker : TargetPathsEnters) {
     if (!marker) continue;
-    paths.emplace_back(marker->transform().LocalPosition().x, curDistance);
+    out.emplace_back(marker->transform().LocalPosition().x, curDistance);
   }
-  return paths;
 }
 
 void Obstacle::TakeDamage(float) {

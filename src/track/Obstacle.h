@@ -39,6 +39,8 @@ class Obstacle : public engine::Behaviour, public IDamageable {
   void Appear();
   // One (lane x, curDistance) per lane marker, in marker order.
   std::vector<engine::Vector2> GetPaths(float curDistance) const;
+  // The same into `out`, replacing what it held (with its room, so a kept row allocates nothing).
+  void GetPaths(float curDistance, std::vector<engine::Vector2>& out) const;
   // Any hit, whatever its amount, blows the obstacle up.
   void TakeDamage(float damage) override;
   void Explode(bool invokeEvent);

@@ -18,6 +18,9 @@ namespace game {
 namespace {
 engine::Ref<ObstacleSpawner> _instance;  // the cached scene spawner
 constexpr int32_t kNoKind = 1337;
+// Rows a stage lays, and lanes a row has, with room to spare.
+constexpr size_t kRowsRoom = 64;
+constexpr size_t kLanesRoom = 4;
 }  // namespace
 
 ObstacleSpawner* ObstacleSpawner::Instance() {
@@ -30,6 +33,12 @@ ObstacleSpawner* ObstacleSpawner::Instance() {
 
 void ObstacleSpawner::OnCreate() {
   if (engine::SceneObject* road = scene().FindWithTag("Path")) _path = road->GetComponent<engine::RoadPath>();
+  // Rows and their lanes, and the rows on the road, made with the stage, so laying a row in play
+  // allocates nothing.
+  _curPath.reserve(kRowsRoom);
+  _curObstacles.reserve(static_cast<size_t>(std::max(NumOfPooledObjects, 0)) + 2);
+  _spareRows.resize(kRowsRoom);
+  for (auto& row : _spareRows) row.reserve(kLanesRoom);
 }
 
 void ObstacleSpawner::OnFirstFrame() {
@@ -95,7 +104,20 @@ void ObstacleSpawner::ResetToStart() {
     }
   }
   _curObstacles.clear();
+  ClearRows();
+}
+
+void ObstacleSpawner::ClearRows() {
+  for (auto& row : _curPath) _spareRows.push_back(std::move(row));
   _curPath.clear();
+}
+
+std::vector<engine::Vector2> ObstacleSpawner::TakeSpareRow() {
+  if (_spareRows.empty()) return {};
+  std::vector<engine::Vector2> row = std::move(_spareRows.back());
+  _spareRows.pop_back();
+  row.clear();
+  return row;
 }
 
 void ObstacleSpawner::EnableSpawning() {
@@ -159,7 +181,9 @@ void ObstacleSpawner::SpawnObstacle(float aheadDist) {
   const float d = DistanceAhead(aheadDist);
   o->transform().SetPosition(GetSpawnPosition(aheadDist));
   o->transform().SetLocalRotation(GetSpawnRotation(aheadDist));
-  AddRow(o->GetPaths(d));
+  std::vector<engine::Vector2> row = TakeSpareRow();
+  o->GetPaths(d, row);
+  AddRow(std::move(row));
   if (static_cast<int32_t>(_curObstacles.size()) >= NumOfPooledObjects + 1) RemoveOldest();
 }
 

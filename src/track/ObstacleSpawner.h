@@ -63,7 +63,7 @@ class ObstacleSpawner : public engine::Behaviour {
   // A row: one (lane x, row distance) per lane, every element at the same distance. Rows come
   // in increasing distance, since each is laid ahead of a player distance that only grows.
   void AddRow(std::vector<engine::Vector2> row);
-  void ClearRows() { _curPath.clear(); }
+  void ClearRows();
   const std::vector<std::vector<engine::Vector2>>& Rows() const { return _curPath; }
   const std::vector<engine::Ref<Obstacle>>& CurrentObstacles() const { return _curObstacles; }
   const std::vector<std::vector<engine::Ref<Obstacle>>>& Pool() const { return _pooledObstacles; }
@@ -72,6 +72,8 @@ class ObstacleSpawner : public engine::Behaviour {
   void Subscribe(bool on);
   void RemoveOldest();
   float DistanceAhead(float aheadDist) const;
+  // An empty row with room, from the rows kept since they were cleared (or made with the spawner).
+  std::vector<engine::Vector2> TakeSpareRow();
 
   engine::Ref<PathFollower> _finishPathFollower;
   engine::Ref<engine::RoadPath> _path;
@@ -80,6 +82,7 @@ class ObstacleSpawner : public engine::Behaviour {
   int32_t _lastRand = 1337;
   std::vector<engine::Ref<Obstacle>> _curObstacles;
   std::vector<std::vector<engine::Vector2>> _curPath;
+  std::vector<std::vector<engine::Vector2>> _spareRows;  // kept with their room, for rows to come
   engine::RoutineHandle _spawnCor;
   bool _subscribed = false;
 };

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "core/Wallet.h"
-#include "platform/effects/AutoDestroyEffect.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/ui/Text3D.h"
 #include "support/TestWorld.h"
@@ -127,14 +126,15 @@ TEST_F(LootObjectTest, TheCollectSoundDelaysTheHolderAndTheEffectsGoUnderTheShar
   EXPECT_FALSE(world.audio->Plays().back().loop);
   ASSERT_EQ(container->transform().ChildCount(), 2u);
   engine::SceneObject& burst = container->transform().Child(0).sceneObject();
-  EXPECT_NE(burst.GetComponent<engine::AutoDestroyEffect>(), nullptr);
+  EXPECT_TRUE(burst.ActiveSelf());
   const engine::Text3D* text = container->transform().Child(1).sceneObject().GetComponent<engine::Text3D>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text, "+7");
   EXPECT_TRUE(holder->ActiveSelf()) << "the sound plays out first";
 
   world.Step(20);  // 0.33 s: the burst is over, the sound is not
-  EXPECT_EQ(container->transform().ChildCount(), 1u) << "the burst removed itself, the text stays";
+  EXPECT_FALSE(burst.ActiveSelf()) << "the burst is put away once over";
+  EXPECT_TRUE(container->transform().Child(1).sceneObject().ActiveSelf()) << "the text stays";
   EXPECT_TRUE(holder->ActiveSelf());
   world.Step(12);  // past 0.5 s
   EXPECT_FALSE(holder->ActiveSelf());

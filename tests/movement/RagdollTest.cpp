@@ -1,7 +1,10 @@
-// The death ragdoll: a hidden copy under the biker, thrown from the pelvis, destroyed later.
+// The death ragdoll: a hidden copy under the biker, thrown from the pelvis, put away later and
+// reused by the next life.
 #include "movement/Ragdoll.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "gunship/Copter.h"
 #include "movement/PathFollower.h"
@@ -90,18 +93,73 @@ TEST_F(RagdollTest, PlayerSpeedLowersTheAimAndAZeroChanceThrowsAtRandom) {
   EXPECT_NEAR(v.Magnitude(), 4.0f, 1e-3f);
 }
 
-TEST_F(RagdollTest, DeleteDestroysTheLatestCopyAfterTheDelay) {
+TEST_F(RagdollTest, DeletePutsTheThrownCopyAwayAfterTheDelayAndTheNextLifeReusesIt) {
   ragdoll->Create();
-  engine::Ref<SceneObject> first(ragdoll->Copy());
-  ragdoll->Create();  // the first copy stays under the biker for good
-  engine::Ref<SceneObject> second(ragdoll->Copy());
+  engine::Ref<SceneObject> copy(ragdoll->Copy());
+  const size_t made = ragdoll->CopyCount();
+  ragdoll->Create();  // never thrown: the same copy still waits
+  EXPECT_EQ(ragdoll->Copy(), copy.Get());
   ragdoll->Activate();
+  world.Step(50);  // 1 s of flight
   ragdoll->Delete();
   world.Step(249);  // 4.98 s
-  EXPECT_TRUE(second);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->ActiveSelf()) << "still flying";
   world.Step(2);
-  EXPECT_FALSE(second);
-  EXPECT_TRUE(first);
+  ASSERT_TRUE(copy) << "put away, not destroyed";
+  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_EQ(copy->transform().Parent(), &ragdoll->transform());
+
+  // The next life gets it back in the template's pose, and it flies as a new one would.
+  ragdoll->Create();
+  EXPECT_EQ(ragdoll->Copy(), copy.Get());
+  EXPECT_EQ(ragdoll->CopyCount(), made);
+  EXPECT_EQ(copy->transform().LocalPosition(), Vector3(0, 1, 0));
+  EXPECT_EQ(ragdoll->Pelvis()->transform().LocalPosition(), Vector3::Zero());
+  ragdoll->transform().SetPosition({6, 0, 21});
+  ragdoll->Activate();
+  EXPECT_NEAR(ragdoll->Pelvis()->transform().Position().x, 6.0f, 1e-4f);
+  world.Step();
+  const Vector3 expected = Vector3(0, 10, -10).Normalized() * 4.0f;
+  const Vector3 v = ragdoll->Pelvis()->Velocity();
+  EXPECT_NEAR(v.x, expected.x, 1e-3f);
+  EXPECT_NEAR(v.y, expected.y, 1e-3f);
+  EXPECT_NEAR(v.z, expected.z, 1e-3f);
+}
+
+TEST_F(RagdollTest, ALifeWhileEveryCopyStillFliesGetsANewOneAndLaterLivesReuseThem) {
+  ragdoll->Create();
+  const size_t made = ragdoll->CopyCount();
+  ASSERT_GE(made, 2u) << "one to fly while the next life's waits";
+  std::vector<engine::Ref<SceneObject>> thrown;
+  for (size_t life = 0; life < made; ++life) {
+    thrown.emplace_back(ragdoll->Copy());
+    ragdoll->Activate();
+    ragdoll->Delete();
+    ragdoll->Create();
+    for (const auto& t : thrown) EXPECT_NE(ragdoll->Copy(), t.Get()) << "life " << life;
+  }
+  EXPECT_EQ(ragdoll->CopyCount(), made + 1) << "every copy was flying";
+  for (const auto& t : thrown) EXPECT_TRUE(t->ActiveSelf());
+
+  world.Step(251);  // all put away
+  ragdoll->Activate();
+  ragdoll->Delete();
+  ragdoll->Create();
+  EXPECT_EQ(ragdoll->Copy(), thrown.front().Get());
+  EXPECT_EQ(ragdoll->CopyCount(), made + 1);
+}
+
+TEST_F(RagdollTest, AThrownCopyWhoseBikerIsGoneIsDestroyedAfterTheDelay) {
+  ragdoll->Create();
+  engine::Ref<SceneObject> copy(ragdoll->Copy());
+  ragdoll->Activate();
+  ragdoll->Delete();
+  world.scene().Destroy(ragdoll->sceneObject());
+  world.Step(249);
+  EXPECT_TRUE(copy) << "still flying after its biker went";
+  world.Step(2);
+  EXPECT_FALSE(copy);
 }
 
 TEST_F(RagdollTest, MissingPiecesDoNothing) {

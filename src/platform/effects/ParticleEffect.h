@@ -78,6 +78,9 @@ class ParticleEffect : public Behaviour {
 
   void Play();
   void Stop(bool clear = false);
+  // The next play starts a new random sequence, as this effect's first play did (from RandomSeed,
+  // or from a seed drawn from the game's random source): for an effect handed out again.
+  void Reseed() { randomReady_ = false; }
   void Clear();
   // Emits `count` particles at once, whether playing or not (up to the buffer's free room).
   void Emit(int count);

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+constexpr float kMostPointsReserved = 1024.0f;
+
 float AgeFraction(float age, float lifetime) { return lifetime > 0.0f ? Mathf::Clamp01(age / lifetime) : 1.0f; }
 
 }  // namespace
@@ -26,6 +28,11 @@ void TrailRenderer::Tick() {
     points_.erase(points_.begin(), firstLive);
   }
   if (!Emitting || !(Time > 0.0f)) return;
+  // A point a frame at most, each living `Time`: room for that many, made once, so a trail
+  // that starts emitting in the middle of a stage does not grow its list a point at a time.
+  if (points_.capacity() == 0 && dt > 0.0f) {
+    points_.reserve(static_cast<size_t>(std::min(Time / dt, kMostPointsReserved)) + 2);
+  }
   const Vector3 here = transform().Position();
   const float minDistance = std::max(0.0f, MinVertexDistance);
   if (!points_.empty() && Vector3::Distance(points_.back().position, here) < minDistance) return;

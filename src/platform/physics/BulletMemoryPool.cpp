@@ -20,6 +20,9 @@ constexpr int kClasses = 12;
 constexpr uint32_t kUnpooled = 0xFFFFFFFFu;
 // Each block starts with its class, padded so what Bullet gets stays 16-byte aligned.
 constexpr std::size_t kHeader = 16;
+// What Install puts aside, blocks per class from 32 bytes up: a stage's busiest moments need
+// about 700 of 128 bytes (tree nodes, algorithms) and a few of the larger arrays' sizes.
+constexpr int kReserved[kClasses] = {1024, 1024, 1024, 1024, 1024, 1024, 16, 16, 16, 0, 0, 0};
 
 struct FreeNode {
   FreeNode* next;
@@ -50,8 +53,25 @@ void FreeHook(void* block) { BulletMemoryPool::Free(block); }
 }  // namespace
 
 bool BulletMemoryPool::Install() {
-  if (kPool) btAlignedAllocSetCustom(AllocateHook, FreeHook);
-  return kPool;
+  if (!kPool) return false;
+  // Sized for a busy stage up front (collision algorithms, manifolds, proxies, tree nodes, shapes
+  // and bodies are all small), so its busiest moments do not grow the pool mid-game.
+  for (int c = 0; c < kClasses; ++c) Reserve(kSmallest << c, kReserved[c]);
+  btAlignedAllocSetCustom(AllocateHook, FreeHook);
+  return true;
+}
+
+void BulletMemoryPool::Reserve(std::size_t size, int count) {
+  const int c = ClassOf(size);
+  if (c < 0 || count <= 0) return;
+  Pool& p = pool();
+  for (int i = 0; i < count; ++i) {
+    auto* n = static_cast<FreeNode*>(::operator new(kHeader + (kSmallest << c)));
+    std::lock_guard<std::mutex> guard(p.lock);
+    ++p.heapBlocks;
+    n->next = p.heads[c];
+    p.heads[c] = n;
+  }
 }
 
 uint64_t BulletMemoryPool::HeapBlocks() {

@@ -57,13 +57,16 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
   if (!world_) return;
   world_->RemoveBody(*this);
-  // Colliders that are still on become static ones of their own.
-  std::vector<Collider*> left;
+  // Colliders that are still on become static ones of their own, once the body has none. The
+  // list gets its room back, so a body enabled again (a ragdoll thrown anew) allocates nothing.
+  std::vector<Collider*>& left = left_;
   left.swap(colliders_);
   for (Collider* c : left) {
     c->body_ = nullptr;
     if (c->IsActiveAndEnabled()) world_->AddStandalone(*c);
   }
+  left.clear();
+  left.swap(colliders_);
   body_.reset();
   motion_.reset();
   compound_.reset();

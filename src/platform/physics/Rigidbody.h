@@ -96,6 +96,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btDefaultMotionState> motion_;
   std::vector<Collider*> colliders_;  // compound child i is colliders_[i]
   std::vector<Collider*> found_;      // colliders below, gathered when enabled
+  std::vector<Collider*> left_;       // the colliders a disabled body lets go of
   PhysicsWorld* world_ = nullptr;
   bool inWorld_ = false;
   Vector3 writtenPosition_;
