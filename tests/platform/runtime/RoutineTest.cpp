@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -241,6 +242,38 @@ TEST_F(RoutineTest, ThrowingRoutineEndsWithAnError) {
   ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
   EXPECT_NE(log.Messages(engine::LogLevel::Error)[0].find("bad data"), std::string::npos);
   EXPECT_EQ(world.world.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutinesThatEndAndStartAgainAllocateNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer coroutine frames bypass the pool";
+#endif
+  struct Churn : engine::Behaviour {
+    int ended = 0;
+    Routine Short(int frames) {
+      for (int i = 0; i < frames; ++i) co_await NextFrame{};
+      ++ended;
+    }
+    // A frame of another size class: the buffer lives across the wait.
+    Routine Large() {
+      volatile char buffer[300];
+      buffer[0] = 1;
+      co_await WaitSeconds{0.02f};
+      ended += buffer[0];
+    }
+  };
+  auto& churn = host->sceneObject().AddComponent<Churn>();
+  auto frame = [&](int i) {
+    churn.StartRoutine(churn.Short(1 + i % 3));
+    churn.StartRoutine(churn.Large());
+    world.Step();
+  };
+  for (int i = 0; i < 30; ++i) frame(i);
+  const uint64_t before = bench_support::AllocationCount();
+  const int endedBefore = churn.ended;
+  for (int i = 0; i < 100; ++i) frame(i);
+  EXPECT_EQ(bench_support::AllocationCount() - before, 0u);
+  EXPECT_EQ(churn.ended - endedBefore, 200);
 }
 
 }  // namespace
