@@ -2,6 +2,8 @@
 // steady frame.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,18 @@ class Ticker : public engine::Behaviour {
   void Tick() override { benchmark::DoNotOptimize(++ticks); }
 };
 
+// The least a coroutine can be: resumed by hand, no scheduler, frames from the global heap.
+struct BareRoutine {
+  struct promise_type {
+    BareRoutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
 class Waiter : public engine::Behaviour {
  public:
   uint64_t steps = 0;
@@ -29,6 +43,13 @@ class Waiter : public engine::Behaviour {
     for (;;) {
       benchmark::DoNotOptimize(++steps);
       co_await NextFrame{};
+    }
+  }
+  // The same body, for the bare resume loop.
+  BareRoutine BareEveryFrame() {
+    for (;;) {
+      benchmark::DoNotOptimize(++steps);
+      co_await std::suspend_always{};
     }
   }
   // Short routines that end and are started again: the frame pool must serve them.
@@ -49,7 +70,7 @@ class Restarter : public engine::Behaviour {
   }
 };
 
-void Populate(engine::World& world, int tickers, int waiters, int restarters) {
+void Populate(engine::World& world, int tickers, int waiters, int restarters, bool startWaiters = true) {
   world.LoadScene("Bench", [&](engine::Scene& scene) {
     for (int i = 0; i < tickers; ++i) scene.CreateObject("t").AddComponent<Ticker>();
     for (int i = 0; i < restarters; ++i) scene.CreateObject("r").AddComponent<Restarter>();
@@ -57,7 +78,9 @@ void Populate(engine::World& world, int tickers, int waiters, int restarters) {
   });
   std::vector<Waiter*> all;
   world.ActiveScene().FindAll(all);
-  for (Waiter* w : all) w->StartRoutine(w->EveryFrame());
+  if (startWaiters) {
+    for (Waiter* w : all) w->StartRoutine(w->EveryFrame());
+  }
   for (int i = 0; i < 4; ++i) world.RunFrame(1.0f / 60.0f);  // past first frames and pool warm-up
 }
 
@@ -70,6 +93,8 @@ void BM_TickDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_TickDispatch)->Arg(10000);
 
+// A world frame with nothing in it but the routines: the routine pass and a few fixed costs of
+// the frame (see BM_EmptyFrame for those).
 void BM_RoutineResume(benchmark::State& state) {
   engine::World world;
   const int count = static_cast<int>(state.range(0));
@@ -79,8 +104,19 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000);
 
-// The baseline for both: one virtual call on each of the same components, the ones the routines
-// above run on, in the same world, with nothing of the frame around it.
+// The same world and components with no routine started: what the frame costs around the pass.
+void BM_EmptyFrame(benchmark::State& state) {
+  engine::World world;
+  const int count = static_cast<int>(state.range(0));
+  Populate(world, 0, count, 0, false);
+  for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_EmptyFrame)->Arg(10000);
+
+// The baselines: one virtual call on each of the same components, the ones the routines above run
+// on, in the same world, with nothing of the frame around it; and a bare resume of a coroutine
+// with the same body on each, from a plain vector of handles.
 void BM_VirtualCallLoop(benchmark::State& state) {
   engine::World world;
   const int count = static_cast<int>(state.range(0));
@@ -94,6 +130,23 @@ void BM_VirtualCallLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_VirtualCallLoop)->Arg(10000);
+
+void BM_BareResumeLoop(benchmark::State& state) {
+  engine::World world;
+  const int count = static_cast<int>(state.range(0));
+  Populate(world, 0, count, 0);
+  std::vector<Waiter*> all;
+  world.ActiveScene().FindAll(all);
+  std::vector<std::coroutine_handle<>> handles;
+  for (Waiter* w : all) handles.push_back(w->BareEveryFrame().handle);
+  for (auto _ : state) {
+    for (std::coroutine_handle<> h : handles) h.resume();
+    benchmark::ClobberMemory();
+  }
+  for (std::coroutine_handle<> h : handles) h.destroy();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BareResumeLoop)->Arg(10000);
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
   engine::World world;

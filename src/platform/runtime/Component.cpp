@@ -6,10 +6,7 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
-
-bool Component::IsActiveAndEnabled() const { return live_ && !destroyed_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (destroyed_) return {};

@@ -26,7 +26,7 @@ class Component : public Object {
 
   // Plain components are always enabled; behaviours can be switched.
   virtual bool IsEnabled() const { return true; }
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return live_ && !destroyed_; }
 
   template <class T>
   T* GetComponent() const;

@@ -25,7 +25,6 @@ Table& table() {
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
-bool Object::IsAlive() const { return ObjectRegistry::Resolve(id_) == this; }
 void Object::MarkDestroyed() { ObjectRegistry::MarkDying(id_); }
 
 size_t ObjectRegistry::LiveCount() { return table().live; }

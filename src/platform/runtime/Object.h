@@ -25,7 +25,7 @@ class Object {
 
   ObjectId Id() const { return id_; }
   // False once the object has been marked for destruction, even before its memory is freed.
-  bool IsAlive() const;
+  bool IsAlive() const;  // inline below, once the registry is declared
 
  private:
   friend class Scene;  // marks objects when they are destroyed
@@ -63,6 +63,8 @@ class ObjectRegistry {
   static inline const Slot* slots_ = nullptr;
   static inline size_t slotCount_ = 0;
 };
+
+inline bool Object::IsAlive() const { return ObjectRegistry::Resolve(id_) == this; }
 
 [[noreturn]] void FailDeadReference(const char* typeName);
 

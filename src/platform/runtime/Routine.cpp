@@ -12,8 +12,9 @@
 namespace engine {
 namespace {
 
-// Size-classed free lists for coroutine frames. Under AddressSanitizer the pool steps aside so
-// that a use of a destroyed frame is still caught.
+// Size-classed free lists for coroutine frames, refilled a slab at a time: frames of a class sit
+// side by side on whole cache lines, in the order they were made. Under AddressSanitizer the pool
+// steps aside so that a use of a destroyed frame is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolFrames = false;
 #else
@@ -22,17 +23,17 @@ constexpr bool kPoolFrames = true;
 
 class FramePool {
  public:
-  static constexpr std::size_t kGranule = 64;
+  static constexpr std::size_t kGranule = 64;  // a cache line
   static constexpr std::size_t kClasses = 64;  // pooled up to 4 KiB
+  static constexpr std::size_t kSlabBytes = 8192;
 
   void* Allocate(std::size_t size) {
     std::size_t c = ClassOf(size);
     if (!kPoolFrames || c >= kClasses) return ::operator new(size);
-    if (FreeNode* n = heads_[c]) {
-      heads_[c] = n->next;
-      return n;
-    }
-    return ::operator new((c + 1) * kGranule);
+    if (!heads_[c]) Refill(c);
+    FreeNode* n = heads_[c];
+    heads_[c] = n->next;
+    return n;
   }
 
   void Release(void* p, std::size_t size) {
@@ -51,6 +52,20 @@ class FramePool {
     FreeNode* next;
   };
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+
+  // Slabs are kept for the life of the process, like every frame handed back to the pool.
+  void Refill(std::size_t c) {
+    const std::size_t frameBytes = (c + 1) * kGranule;
+    const std::size_t frames = frameBytes >= kSlabBytes ? 1 : kSlabBytes / frameBytes;
+    const std::size_t slabBytes = frames * frameBytes;
+    auto* slab = static_cast<char*>(::operator new(slabBytes, std::align_val_t(kGranule)));
+    for (std::size_t i = frames; i-- > 0;) {  // lowest address first out
+      auto* n = reinterpret_cast<FreeNode*>(slab + i * frameBytes);
+      n->next = heads_[c];
+      heads_[c] = n;
+    }
+  }
+
   FreeNode* heads_[kClasses] = {};
 };
 
@@ -74,26 +89,6 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
-  wait = WaitKind::Frame;
-  resumeFrame = Time::FrameCount() + 1;
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  wait = WaitKind::Scaled;
-  resumeFrame = Time::FrameCount() + 1;
-  deadline = Time::ScaledTime() + static_cast<double>(w.seconds);
-  return {};
-}
-
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  wait = WaitKind::Real;
-  resumeFrame = Time::FrameCount() + 1;
-  deadline = Time::UnscaledTime() + static_cast<double>(w.seconds);
-  return {};
-}
-
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();
@@ -111,25 +106,47 @@ RoutineScheduler::RoutineScheduler() { blocks_.emplace_back(); }  // block 0 is 
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
+// Inlined into the pass: it runs once per routine per frame.
+[[gnu::always_inline]] inline void RoutineScheduler::Step(uint32_t entry) {
+  // `order_` may grow while the routine runs (it can start others), so re-index after resume.
+  const Routine::Handle h = order_[entry].handle;
+  order_[entry].state = State::Running;
+  h.resume();
+  Entry& e = order_[entry];
+  if (e.state == State::StopRequested || h.done()) {
+    Finish(e.block);
+    return;
+  }
+  const Routine::promise_type& p = h.promise();
+  e.state = State::Waiting;
+  e.deadline = p.deadline;
+  e.clock = p.clock;
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (routine.IsEmpty() || !owner.IsAlive() || !owner.sceneObject().ActiveInHierarchy()) return {};
   uint32_t index = Acquire();
-  Block& b = blocks_[index];
-  b.handle = routine.Release();
   Link(index, owner);
-  order_.push_back({index, b.generation});
-  RoutineHandle handle(index, b.generation);
-  Step(index);
+  const auto entry = static_cast<uint32_t>(order_.size());
+  if (const uint64_t frame = Time::FrameCount(); startFrame_ != frame) {
+    startFrame_ = frame;
+    startedThisFrame_ = entry;
+  }
+  blocks_[index].entry = entry;
+  order_.push_back({routine.Release(), 0.0, index, Routine::WaitClock::Scaled, State::Waiting});
+  RoutineHandle handle(index, blocks_[index].generation);
+  Step(entry);
   return handle;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (handle.index_ == 0 || handle.index_ >= blocks_.size()) return;
-  Block& b = blocks_[handle.index_];
+  const Block& b = blocks_[handle.index_];
   if (!b.inUse || b.generation != handle.generation_) return;
-  if (b.running) {
-    b.stopRequested = true;
-  } else {
+  Entry& e = order_[b.entry];
+  if (e.state == State::Running) {
+    e.state = State::StopRequested;  // whoever resumed it destroys the frame once it suspends
+  } else if (e.state == State::Waiting) {
     Finish(handle.index_);
   }
 }
@@ -139,8 +156,9 @@ void RoutineScheduler::StopAll(Component& owner) {
   // owner, so walk the list afresh after each routine finished. A running routine is only marked.
   for (;;) {
     uint32_t index = owner.routineHead_;
-    while (index != 0 && blocks_[index].running) {
-      blocks_[index].stopRequested = true;
+    while (index != 0 && order_[blocks_[index].entry].state != State::Waiting) {
+      Entry& e = order_[blocks_[index].entry];
+      if (e.state == State::Running) e.state = State::StopRequested;
       index = blocks_[index].nextOfOwner;
     }
     if (index == 0) return;
@@ -151,66 +169,66 @@ void RoutineScheduler::StopAll(Component& owner) {
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (handle.index_ == 0 || handle.index_ >= blocks_.size()) return false;
   const Block& b = blocks_[handle.index_];
-  return b.inUse && b.generation == handle.generation_ && !b.stopRequested;
-}
-
-bool RoutineScheduler::IsDue(const Routine::promise_type& p) const {
-  if (Time::FrameCount() < p.resumeFrame) return false;
-  switch (p.wait) {
-    case Routine::WaitKind::Scaled: return Time::ScaledTime() >= p.deadline;
-    case Routine::WaitKind::Real: return Time::UnscaledTime() >= p.deadline;
-    default: return true;
-  }
+  return b.inUse && b.generation == handle.generation_ && order_[b.entry].state != State::StopRequested;
 }
 
 void RoutineScheduler::ResumeDue() {
-  // Routines started during this pass are appended beyond `count` and wait for the next frame.
-  const size_t count = order_.size();
+  // Routines started in this frame (before the pass or during it) wait for the next frame's pass:
+  // they were appended from `startedThisFrame_` on. Ended ones are holes whose deadline is never
+  // reached, so the walk needs no other check.
+  const uint64_t frame = Time::FrameCount();
+  const size_t count = startFrame_ == frame ? startedThisFrame_ : order_.size();
+  const double clocks[] = {Time::ScaledTime(), Time::UnscaledTime()};
   for (size_t i = 0; i < count; ++i) {
-    const Entry e = order_[i];
-    const Block& b = blocks_[e.index];
-    if (!b.inUse || b.generation != e.generation) continue;
-    if (IsDue(b.handle.promise())) Step(e.index);
+    if (IsDue(order_[i], clocks)) Step(static_cast<uint32_t>(i));
   }
-  size_t kept = 0;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const Entry e = order_[i];
-    const Block& b = blocks_[e.index];
-    if (b.inUse && b.generation == e.generation) order_[kept++] = e;
-  }
-  order_.resize(kept);
+  if (holes_ != 0) Compact();
+  // Everything there now has had its turn in this frame.
+  startFrame_ = frame;
+  startedThisFrame_ = 0;
 }
 
 void RoutineScheduler::StopEverything() {
   for (uint32_t i = 1; i < blocks_.size(); ++i) {
-    if (blocks_[i].inUse && !blocks_[i].running) Finish(i);
+    if (blocks_[i].inUse && order_[blocks_[i].entry].state == State::Waiting) Finish(i);
   }
-  order_.clear();
-}
-
-void RoutineScheduler::Step(uint32_t index) {
-  // `blocks_` may grow while the routine runs (it can start others), so re-index after resume.
-  Routine::Handle h = blocks_[index].handle;
-  blocks_[index].running = true;
-  h.promise().wait = Routine::WaitKind::None;
-  h.resume();
-  Block& b = blocks_[index];
-  b.running = false;
-  if (h.done() || b.stopRequested) Finish(index);
+  if (active_ == 0) {
+    order_.clear();
+    holes_ = 0;
+    startedThisFrame_ = 0;
+  }
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
   Block& b = blocks_[index];
-  Routine::Handle h = b.handle;
+  Entry& e = order_[b.entry];
+  const Routine::Handle h = e.handle;
+  e.handle = {};
+  e.state = State::Ended;
+  e.deadline = std::numeric_limits<double>::infinity();
+  ++holes_;
   Unlink(index);
-  b.handle = {};
   b.inUse = false;
-  b.running = false;
-  b.stopRequested = false;
   if (++b.generation == 0) b.generation = 1;
   free_.push_back(index);
   --active_;
   if (h) h.destroy();  // last: destroying the frame may run destructors that start or stop routines
+}
+
+void RoutineScheduler::Compact() {
+  // Stable, so the start order holds; only the entries that move tell their blocks.
+  size_t kept = 0;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const Entry& e = order_[i];
+    if (e.state == State::Ended) continue;
+    if (kept != i) {
+      order_[kept] = e;
+      blocks_[e.block].entry = static_cast<uint32_t>(kept);
+    }
+    ++kept;
+  }
+  order_.resize(kept);
+  holes_ = 0;
 }
 
 uint32_t RoutineScheduler::Acquire() {

@@ -16,7 +16,10 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+#include "platform/runtime/Time.h"
 
 namespace engine {
 
@@ -36,12 +39,14 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
-  enum class WaitKind : uint8_t { None, Frame, Scaled, Real };
+  // Which clock a wait's deadline is on.
+  enum class WaitClock : uint8_t { Scaled, Real };
 
   struct promise_type {
-    WaitKind wait = WaitKind::None;
-    uint64_t resumeFrame = 0;  // earliest frame whose pass may resume it
-    double deadline = 0.0;     // for Scaled and Real waits
+    // The wait it is suspended on: a deadline on one clock (minus infinity for NextFrame). The
+    // scheduler copies it into its own list after each step, so a pass reads no frame to decide.
+    double deadline = 0.0;
+    WaitClock clock = WaitClock::Scaled;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -49,9 +54,21 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
 
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(WaitRealSeconds w);
+    std::suspend_always await_transform(NextFrame) {
+      deadline = -std::numeric_limits<double>::infinity();
+      clock = WaitClock::Scaled;
+      return {};
+    }
+    std::suspend_always await_transform(WaitSeconds w) {
+      deadline = Time::ScaledTime() + static_cast<double>(w.seconds);
+      clock = WaitClock::Scaled;
+      return {};
+    }
+    std::suspend_always await_transform(WaitRealSeconds w) {
+      deadline = Time::UnscaledTime() + static_cast<double>(w.seconds);
+      clock = WaitClock::Real;
+      return {};
+    }
 
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
@@ -109,32 +126,42 @@ class RoutineScheduler {
   size_t ActiveCount() const { return active_; }
 
  private:
-  struct Block {
+  // A routine's place in the pass and its state there. Kept apart from the blocks: the pass reads
+  // these in order and touches nothing else but the frames it resumes.
+  enum class State : uint8_t { Waiting, Running, StopRequested, Ended };
+  struct Entry {
     Routine::Handle handle;
+    double deadline;  // on `clock`; minus infinity for a frame wait
+    uint32_t block;   // its control block
+    Routine::WaitClock clock;
+    State state;
+  };
+  // What a RoutineHandle names: stays valid (by generation) after the routine has ended.
+  struct Block {
     Component* owner = nullptr;
     uint32_t generation = 1;
+    uint32_t entry = 0;  // its place in order_
     uint32_t prevOfOwner = 0;
     uint32_t nextOfOwner = 0;
     bool inUse = false;
-    bool running = false;
-    bool stopRequested = false;
-  };
-  struct Entry {
-    uint32_t index;
-    uint32_t generation;
   };
 
-  bool IsDue(const Routine::promise_type& p) const;
-  void Step(uint32_t index);
+  static bool IsDue(const Entry& e, const double* clocks) { return clocks[static_cast<size_t>(e.clock)] >= e.deadline; }
+  void Step(uint32_t entry);
   void Finish(uint32_t index);
+  void Compact();
   uint32_t Acquire();
   void Link(uint32_t index, Component& owner);
   void Unlink(uint32_t index);
 
   std::vector<Block> blocks_;
   std::vector<uint32_t> free_;
-  std::vector<Entry> order_;
+  std::vector<Entry> order_;  // start order; ended routines leave holes until the next compaction
+  size_t holes_ = 0;
   size_t active_ = 0;
+  // Routines from order_[startedThisFrame_] on were started in frame startFrame_.
+  uint64_t startFrame_ = std::numeric_limits<uint64_t>::max();
+  size_t startedThisFrame_ = 0;
 };
 
 }  // namespace engine

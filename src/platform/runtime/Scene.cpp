@@ -357,8 +357,11 @@ void Scene::RunPhysicsSteps() {
 void Scene::RunTicks() {
   // The live flags sit side by side, so the many behaviours that are off (pooled enemies, hidden
   // parts) are passed over without reading them.
+  // Behaviours are spread over the heap: the one a few places on is fetched while this one ticks.
+  constexpr size_t kAhead = 4;
   const size_t count = tickers_.size();
   for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && tickLive_[i + kAhead]) __builtin_prefetch(tickers_[i + kAhead]);
     if (!tickLive_[i]) continue;
     Behaviour* b = tickers_[i];
     if (b->started_ && b->IsActiveAndEnabled()) b->Tick();

@@ -145,4 +145,7 @@ T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
 
+// Inline: components reach their transform on almost every tick.
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 }  // namespace engine

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Time.h"
 #include "platform/services/Log.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -74,6 +76,36 @@ class Host : public engine::Behaviour {
     co_await NextFrame{};
     StartRoutine(Wait(0.0f));
   }
+
+  // Notes "tag@frame" on every step, then waits a frame, no scaled time or no real time.
+  enum class Kind { Frame, Scaled, Real };
+  std::vector<std::string> journal;
+  void Note(const char* tag) { journal.push_back(std::string(tag) + "@" + std::to_string(Time::FrameCount())); }
+  Routine Tagged(const char* tag, Kind kind) {
+    for (;;) {
+      Note(tag);
+      if (kind == Kind::Frame) co_await NextFrame{};
+      if (kind == Kind::Scaled) co_await WaitSeconds{0.0f};
+      if (kind == Kind::Real) co_await WaitRealSeconds{0.0f};
+    }
+  }
+  Routine StopNext(RoutineHandle* first, RoutineHandle* second) {
+    Note("stopper");
+    co_await NextFrame{};
+    Note("stopper");
+    StopRoutine(*first);
+    StopRoutine(*second);
+  }
+};
+
+// Starts a tagged routine on the host from its tick, in one given frame.
+class LateStarter : public engine::Behaviour {
+ public:
+  Host* host = nullptr;
+  uint64_t frame = 0;
+  void Tick() override {
+    if (Time::FrameCount() == frame) host->StartRoutine(host->Tagged("late", Host::Kind::Frame));
+  }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -112,6 +144,35 @@ TEST_F(RoutineTest, WaitsAreDeadlinesOnScaledOrRealTime) {
   Time::SetTimeScale(1.0f);
   world.Step(7);
   EXPECT_EQ(host->steps.size(), 4u);
+}
+
+TEST_F(RoutineTest, PassFollowsStartOrderAcrossWaitsStopsAndLateStarts) {
+  using Kind = Host::Kind;
+  RoutineHandle a, d;
+  a = host->StartRoutine(host->Tagged("a", Kind::Frame));
+  host->StartRoutine(host->StopNext(&a, &d));  // in frame 1: stops a (already run) and d (not yet)
+  RoutineHandle b = host->StartRoutine(host->Tagged("b", Kind::Scaled));
+  host->StartRoutine(host->Tagged("c", Kind::Real));
+  d = host->StartRoutine(host->Tagged("d", Kind::Frame));
+  world.Spawn("late", [this](engine::SceneObject& o) {
+    auto& late = o.AddComponent<LateStarter>();
+    late.host = host;
+    late.frame = 2;
+  });
+  world.Step(3);
+  EXPECT_EQ(host->journal, (std::vector<std::string>{"a@0", "stopper@0", "b@0", "c@0", "d@0",  //
+                                                     "a@1", "stopper@1", "b@1", "c@1",         //
+                                                     "late@2", "b@2", "c@2",                   //
+                                                     "b@3", "c@3", "late@3"}));
+  // The ended routines have left the list; the handle still names b, not what took its place.
+  host->journal.clear();
+  host->StopRoutine(b);
+  world.Step();
+  EXPECT_EQ(host->journal, (std::vector<std::string>{"c@4", "late@4"}));
+  EXPECT_FALSE(host->IsRoutineRunning(a));
+  EXPECT_FALSE(host->IsRoutineRunning(b));
+  EXPECT_FALSE(host->IsRoutineRunning(d));
+  EXPECT_EQ(world.world.Routines().ActiveCount(), 2u);
 }
 
 TEST_F(RoutineTest, RoutineStartedDuringThePassWaitsForTheNextFrame) {
@@ -181,6 +242,38 @@ TEST_F(RoutineTest, ThrowingRoutineEndsWithAnError) {
   ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
   EXPECT_NE(log.Messages(engine::LogLevel::Error)[0].find("bad data"), std::string::npos);
   EXPECT_EQ(world.world.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutinesThatEndAndStartAgainAllocateNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer coroutine frames bypass the pool";
+#endif
+  struct Churn : engine::Behaviour {
+    int ended = 0;
+    Routine Short(int frames) {
+      for (int i = 0; i < frames; ++i) co_await NextFrame{};
+      ++ended;
+    }
+    // A frame of another size class: the buffer lives across the wait.
+    Routine Large() {
+      volatile char buffer[300];
+      buffer[0] = 1;
+      co_await WaitSeconds{0.02f};
+      ended += buffer[0];
+    }
+  };
+  auto& churn = host->sceneObject().AddComponent<Churn>();
+  auto frame = [&](int i) {
+    churn.StartRoutine(churn.Short(1 + i % 3));
+    churn.StartRoutine(churn.Large());
+    world.Step();
+  };
+  for (int i = 0; i < 30; ++i) frame(i);
+  const uint64_t before = bench_support::AllocationCount();
+  const int endedBefore = churn.ended;
+  for (int i = 0; i < 100; ++i) frame(i);
+  EXPECT_EQ(bench_support::AllocationCount() - before, 0u);
+  EXPECT_EQ(churn.ended - endedBefore, 200);
 }
 
 }  // namespace
