@@ -2,8 +2,7 @@
 // one material with fog and a small interface, beside an empty scene and the game's stage, in
 // the same run, and hand-written OpenGL baselines drawing the same boxes, and the stage's own
 // copies, at the same coverage. Each frame is drawn, swapped and finished (as the app's loop does);
-// `render_cpu_us` is the CPU time of the Render call alone on the calling thread, `fps` the whole
-// frame by the wall clock.
+// see Frames for what is counted.
 // Mesa's llvmpipe draws on its own threads: set LP_NUM_THREADS to fix how many.
 //
 // Needs the device back ends (SDL2, libepoxy) linked into the benchmark; until they are, this
@@ -144,19 +143,38 @@ void BuildBoxes(testing_support::TestWorld& world, int count, bool hud = true) {
   });
 }
 
-void RunFrames(benchmark::State& state, testing_support::TestWorld& world, const std::string& picture) {
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The frame loop every benchmark here shares: draw, swap, finish. Besides the wall clock it
+// counts `render_cpu_us`, the CPU time of the drawing calls on the calling thread, and
+// `cpu_ms`, the CPU time of every thread of the process (Mesa's raster threads included) per
+// frame, which a loaded machine disturbs less than the wall clock.
+void Frames(benchmark::State& state, const std::string& picture, const std::function<void()>& draw) {
   Gl& gl = Context();
-  double renderCpu = 0.0;
+  double drawCpu = 0.0;
+  const double processBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     const double before = ThreadCpuSeconds();
-    gl.renderer->Render(world.scene(), kWidth, kHeight);
-    renderCpu += ThreadCpuSeconds() - before;
+    draw();
+    drawCpu += ThreadCpuSeconds() - before;
     gl.window->SwapBuffers();
     glFinish();
   }
-  SavePicture(picture, [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["render_cpu_us"] = renderCpu * 1e6 / static_cast<double>(state.iterations());
+  const double processCpu = ProcessCpuSeconds() - processBefore;
+  SavePicture(picture, draw);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["render_cpu_us"] = drawCpu * 1e6 / frames;
+  state.counters["cpu_ms"] = processCpu * 1e3 / frames;
+}
+
+void RunFrames(benchmark::State& state, testing_support::TestWorld& world, const std::string& picture) {
+  Gl& gl = Context();
+  Frames(state, picture, [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
   state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
 }
 
@@ -442,18 +460,12 @@ void RawBoxes(benchmark::State& state, bool ground) {
     DrawRaw(box, boxes, color, Color{0.8f, 0.3f, 0.2f});
     if (ground) DrawRaw(slab, slabs, color, Color{0.3f, 0.6f, 0.25f});
   };
-  for (auto _ : state) {
-    drawFrame();
-    gl.window->SwapBuffers();
-    glFinish();
-  }
-  SavePicture(std::string(ground ? "raw-boxes-on-ground-" : "raw-boxes-") + std::to_string(count), drawFrame);
+  Frames(state, std::string(ground ? "raw-boxes-on-ground-" : "raw-boxes-") + std::to_string(count), drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
   Release(box);
   Release(slab);
   glDeleteProgram(program);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["instances"] = count + (ground ? 1 : 0);
 }
 
@@ -622,12 +634,7 @@ void BM_RawGlStage(benchmark::State& state) {
                               static_cast<GLsizei>(d.instances.size() / 20));
     }
   };
-  for (auto _ : state) {
-    drawFrame();
-    gl.window->SwapBuffers();
-    glFinish();
-  }
-  SavePicture("raw-stage", drawFrame);
+  Frames(state, "raw-stage", drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
@@ -639,7 +646,6 @@ void BM_RawGlStage(benchmark::State& state) {
   }
   for (RawMesh& m : meshes) Release(m);
   glDeleteProgram(program);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["instances"] = static_cast<double>(copies);
   state.counters["draws"] = static_cast<double>(draws.size());
 }
