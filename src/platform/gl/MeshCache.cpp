@@ -1,5 +1,7 @@
 #include "platform/gl/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,16 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.Indices.size());
+  g.flat = true;
+  float longest2 = 0.0f;
+  for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+    const uint32_t a = mesh.Indices[i], b = mesh.Indices[i + 1], c = mesh.Indices[i + 2];
+    const Vector3 na = mesh.Normals[a];
+    if (mesh.Normals[b] != na || mesh.Normals[c] != na) g.flat = false;
+    const Vector3 pa = mesh.Positions[a], pb = mesh.Positions[b], pc = mesh.Positions[c];
+    longest2 = std::max({longest2, (pb - pa).SqrMagnitude(), (pc - pb).SqrMagnitude(), (pa - pc).SqrMagnitude()});
+  }
+  g.longestEdge = std::sqrt(longest2);
 }
 
 void MeshCache::Release(Entry& entry) {

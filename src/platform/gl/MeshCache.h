@@ -17,6 +17,10 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  // Every triangle has one normal at all three corners (a flat-shaded mesh): its light is the
+  // same at every point of a triangle.
+  bool flat = false;
+  float longestEdge = 0.0f;  // the longest triangle edge, in the mesh's own units
 };
 
 class MeshCache {

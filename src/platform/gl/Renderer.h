@@ -4,9 +4,10 @@
 // context current for as long as it lives (destroy it before the window).
 //
 // A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
-// material) and drawn instanced with one lit, fogged shader, compiled with and without its
-// texture fetch and its lighting (opaque groups first, then those with see-through colour or
-// texture, blended), the game's instanced lists (InstancedDraws) among them, one draw call per
+// material) and drawn instanced with one lit, fogged shader, compiled in variants that leave out
+// what a group does not need and light and fog per vertex wherever that gives the same pixels
+// (opaque groups first, nearest first, then those with see-through colour or texture, blended),
+// the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; particles as camera-facing soft quads, trails and
 // lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
@@ -118,6 +119,7 @@ class Renderer {
     std::vector<Instance> instances;
     size_t uploadOffset = 0;  // bytes into the instance buffer
     float nearest = 0.0f;     // squared distance of its nearest member from the camera
+    float stretch = 0.0f;     // the largest factor by which a member's placement lengthens an edge
     bool blended = false;
     bool list = false;  // an instanced list, not mesh renderers
   };
@@ -137,6 +139,8 @@ class Renderer {
   void DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void GatherGroups();
   void SortNearestFirst(Vector3 cameraPosition);
+  static float Stretch(const Group& group);
+  void SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   // This frame's lists from InstancedDraws, one group each.
   void GatherInstancedLists();
   static void AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color);
@@ -149,17 +153,35 @@ class Renderer {
   void AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color);
   void SetFogUniforms(GLint mode, GLint params, GLint color) const;
 
+  // The mesh program variants (see the shaders in Renderer.cpp), by these bits.
   static constexpr int kTexturedBit = 1;
   static constexpr int kUnlitBit = 2;
-  static constexpr int kLitVariants = 4;
-  struct LitProgram {
+  static constexpr int kPixelLightBit = 4;
+  static constexpr int kPixelFogBit = 8;
+  static constexpr int kFogExpBit = 16;
+  static constexpr int kMeshVariants = 32;
+  // Unlit variants light and fog nothing, and only pixel fog has an exponential kind.
+  static bool IsMeshVariant(int variant);
+  int MeshVariant(const Group& group, const GpuMesh& mesh) const;
+  struct MeshProgram {
     std::unique_ptr<ShaderProgram> program;
     struct {
-      GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, texture;
+      GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, pixelFog,
+          texture;
     } u{};
+    uint64_t uniformsFrame = 0;  // the frame whose uniforms it holds
   };
-  std::array<LitProgram, kLitVariants> lit_;  // by kTexturedBit | kUnlitBit
-  int activeLit_ = -1;
+  void UseMeshProgram(int variant);
+  std::array<MeshProgram, kMeshVariants> meshPrograms_;
+  int activeMesh_ = -1;
+  // This frame's mesh uniforms, set on each program the first time the frame uses it.
+  struct {
+    Matrix4x4 viewProjection;
+    Vector3 cameraPosition, toLight;
+    Color lightColor;
+    float vertexFogReach = 0.0f;  // the longest triangle edge whose fog is interpolated
+    bool exponentialFog = false;
+  } frameMesh_;
   std::unique_ptr<ShaderProgram> sprite_;
   struct {
     GLint matrix, cameraPosition, fogMode, fogParams, fogColor, texture;

@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Ray.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/InstancedDraws.h"
 #include "platform/services/Log.h"
@@ -217,6 +218,79 @@ INSTANTIATE_TEST_SUITE_P(Fog, RendererFogTest,
                                            FogCase{"Exponential", true, FogMode::Exponential},
                                            FogCase{"Off", false, FogMode::Linear}),
                          [](const ::testing::TestParamInfo<FogCase>& info) { return std::string(info.param.name); });
+
+// Fog follows each pixel's own distance over a ground that reaches far, whether it is one pair
+// of huge triangles or a fine grid of small ones (fogged between their corners): row by row up
+// the screen, the ground takes the share of the fog colour RenderSettings gives for the distance
+// to the point under the pixel.
+struct GroundFogCase {
+  const char* name;
+  int cells;
+  FogMode mode;
+};
+void PrintTo(const GroundFogCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererGroundFogTest : public RendererTest, public ::testing::WithParamInterface<GroundFogCase> {};
+
+TEST_P(RendererGroundFogTest, EachPixelOfTheGroundIsFoggedByItsOwnDistance) {
+  const GroundFogCase& c = GetParam();
+  RenderSettings::FogEnabled = true;
+  RenderSettings::Fog = c.mode;
+  RenderSettings::FogStart = 4.0f;
+  RenderSettings::FogEnd = 60.0f;
+  RenderSettings::FogDensity = 0.02f;
+  RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
+  RenderSettings::AmbientColor = Color::Black;
+  Camera& camera = AddCamera(kBackground, {0, 3, 0});
+  camera.transform().SetRotation(Quaternion::Euler(20, 0, 0));
+  AddLight({90, 0, 0});  // straight down onto the ground
+  AddBox({0, 0, 0}, std::make_shared<Material>(kBase), Vector3::One(),
+         std::make_shared<const Mesh>(Mesh::Plane(200.0f, 200.0f, c.cells)));
+  const Screenshot shot = Draw();
+
+  const Vector3 eye = camera.transform().Position();
+  int checked = 0;
+  for (int y = 1; y < Height(); y += 6) {
+    const Ray ray = camera.ScreenPointToRay(Vector2{Width() / 2 + 0.5f, y + 0.5f});
+    if (!(ray.Direction.y < -0.02f)) continue;  // at or above the horizon
+    const Vector3 hit = ray.GetPoint(-ray.Origin.y / ray.Direction.y);
+    const Color expected =
+        Color::Lerp(RenderSettings::FogColor, kBase, RenderSettings::FogVisibility((hit - eye).Magnitude()));
+    EXPECT_TRUE(PixelNear(shot, Width() / 2, y, expected)) << "ground " << (hit - eye).Magnitude() << " away";
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ground, RendererGroundFogTest,
+                         ::testing::Values(GroundFogCase{"LinearOnTwoTriangles", 1, FogMode::Linear},
+                                           GroundFogCase{"LinearOnAFineGrid", 128, FogMode::Linear},
+                                           GroundFogCase{"ExponentialOnTwoTriangles", 1, FogMode::Exponential},
+                                           GroundFogCase{"ExponentialOnAFineGrid", 128, FogMode::Exponential}),
+                         [](const ::testing::TestParamInfo<GroundFogCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A mesh with curved normals is lit at each pixel from its interpolated normal: a square facing
+// the camera whose corners lean outwards is lit fully in its middle, where the normal points
+// back at the light, though no corner is (each gets cos 55 degrees of it).
+TEST_F(RendererTest, CurvedNormalsAreLitAtEachPixel) {
+  RenderSettings::AmbientColor = Color::Black;
+  AddCamera(kBackground);
+  AddLight();
+  Mesh pillow;
+  pillow.Name = "pillow";
+  // Clockwise as seen from the camera: bottom-left, top-left, top-right, bottom-right.
+  for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+    pillow.Positions.push_back({x, y, 0.0f});
+    pillow.Normals.push_back(Vector3{x, y, -1.0f}.Normalized());
+  }
+  pillow.Indices = {0, 1, 2, 0, 2, 3};
+  pillow.RecalculateBounds();
+  AddBox({0, 0, 5}, std::make_shared<Material>(kBase), Vector3::One(), std::make_shared<const Mesh>(pillow));
+  const Screenshot shot = Draw();
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBase));
+}
 
 TEST_F(RendererTest, RenderersSharingMeshAndMaterialDrawAsOneInstancedGroup) {
   const Camera& camera = AddCamera(kBackground);
