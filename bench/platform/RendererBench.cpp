@@ -473,7 +473,9 @@ void RawBoxes(benchmark::State& state, bool ground) {
 // instanced call per mesh (and facing) in the order the scene holds them, each copy in its own
 // colour, under a shader doing the same per-pixel work as the boxes above (colour, one light, the
 // stage's linear fog) with the stage's light and fog; see-through copies last, blended. No
-// textures, effects or interface: the least a frame of these copies costs.
+// textures, effects or interface: the least a frame of these copies costs. With `visible` set, only
+// the copies whose bounding sphere reaches into the view are drawn (the renderer leaves the others
+// out too).
 constexpr const char* kRawStageVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -522,6 +524,24 @@ struct RawStageDraw {
   GLsizei indexCount = 0;
 };
 
+bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& model) {
+  const Mesh::Bounds& b = mesh.GetBounds();
+  const Vector3 centre = model.MultiplyPoint3x4(b.Center());
+  float scale = 0.0f;
+  for (int c = 0; c < 3; ++c) scale = std::max(scale, Vector3{model(0, c), model(1, c), model(2, c)}.Magnitude());
+  const float radius = b.Size().Magnitude() * 0.5f * scale;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float sign : {1.0f, -1.0f}) {
+      const Vector3 n{viewProjection(3, 0) + sign * viewProjection(axis, 0),
+                      viewProjection(3, 1) + sign * viewProjection(axis, 1),
+                      viewProjection(3, 2) + sign * viewProjection(axis, 2)};
+      const float d = viewProjection(3, 3) + sign * viewProjection(axis, 3);
+      if (Vector3::Dot(n, centre) + d < -radius * n.Magnitude()) return false;
+    }
+  }
+  return true;
+}
+
 void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Matrix4x4& model, Color color) {
   const float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
                     model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
@@ -543,20 +563,23 @@ void BM_RawGlStage(benchmark::State& state) {
   }
   testing_support::TestWorld world;
   StartStage(world);
+  const bool visibleOnly = state.range(0) != 0;
+  const Camera& camera = *world.scene().FindFirst<Camera>();
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   // What the renderer would draw this frame: the drawn mesh renderers and the instanced lists.
   std::vector<RawStageDraw> draws;
+  auto add = [&](const Mesh* mesh, const Matrix4x4& model, Color color) {
+    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, model, color);
+  };
   std::vector<MeshRenderer*> renderers;
   world.scene().FindAll(renderers);
   for (const MeshRenderer* r : renderers) {
-    if (r->IsDrawn()) AddRawCopy(draws, r->Mesh.get(), r->LocalToWorld(), r->EffectiveColor());
+    if (r->IsDrawn()) add(r->Mesh.get(), r->LocalToWorld(), r->EffectiveColor());
   }
   for (const InstancedDraws::Call& call : InstancedDraws::ThisFrame()) {
-    for (const Matrix4x4& m : InstancedDraws::Matrices(call))
-      AddRawCopy(draws, call.Mesh.get(), m, call.Material->Color);
+    for (const Matrix4x4& m : InstancedDraws::Matrices(call)) add(call.Mesh.get(), m, call.Material->Color);
   }
   std::stable_partition(draws.begin(), draws.end(), [](const RawStageDraw& d) { return !d.blended; });
-  const Camera& camera = *world.scene().FindFirst<Camera>();
-  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   const Vector3 eye = camera.transform().Position();
   std::vector<Light*> lights;
   world.scene().FindAll(lights);
@@ -634,7 +657,7 @@ void BM_RawGlStage(benchmark::State& state) {
                               static_cast<GLsizei>(d.instances.size() / 20));
     }
   };
-  Frames(state, "raw-stage", drawFrame);
+  Frames(state, visibleOnly ? "raw-stage-visible" : "raw-stage", drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
@@ -649,7 +672,7 @@ void BM_RawGlStage(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(copies);
   state.counters["draws"] = static_cast<double>(draws.size());
 }
-BENCHMARK(BM_RawGlStage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawGlStage)->ArgName("visible")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGlBoxes(benchmark::State& state) { RawBoxes(state, false); }
 BENCHMARK(BM_RawGlBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

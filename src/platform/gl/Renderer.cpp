@@ -59,7 +59,10 @@ float FogTerm(float d) {
 // for meshes with curved (smooth) normals; a mesh whose triangles each have one normal gets the
 // very same light per vertex. PIXEL_FOG works the fog out from each pixel's own distance, for
 // triangles too large for the fog to be interpolated between their corners (FOG_EXP: the
-// exponential kind); otherwise the vertices give it.
+// exponential kind); otherwise the vertices give it. VERTEX_TEXTURE reads the texture at the
+// vertices, for meshes whose triangles each take one texture coordinate at all three corners:
+// the coordinate does not change over the triangle, so neither does what the texture gives
+// there (no change, no minification: the base level, filtered as magnified).
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -75,7 +78,9 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 vColor;
-#if TEXTURED
+#if TEXTURED && VERTEX_TEXTURE
+uniform sampler2D uTexture;
+#elif TEXTURED
 out vec2 vUv;
 #endif
 #if LIT && PIXEL_LIGHT
@@ -90,7 +95,9 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vColor = iColor;
-#if TEXTURED
+#if TEXTURED && VERTEX_TEXTURE
+  vColor *= textureLod(uTexture, aUv, 0.0);
+#elif TEXTURED
   vUv = aUv;
 #endif
 #if LIT
@@ -116,7 +123,7 @@ void main() {
 
 constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
-#if TEXTURED
+#if TEXTURED && !VERTEX_TEXTURE
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
@@ -138,7 +145,7 @@ uniform vec3 uFogColor;
 #endif
 out vec4 fragColor;
 void main() {
-#if TEXTURED
+#if TEXTURED && !VERTEX_TEXTURE
   vec4 base = vColor * texture(uTexture, vUv);
 #else
   vec4 base = vColor;
@@ -245,7 +252,8 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
     };
     const std::string defines = std::string("#version 330 core\n") + define("TEXTURED", kTexturedBit) + "#define LIT " +
                                 ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
-                                define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit);
+                                define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
+                                define("VERTEX_TEXTURE", kVertexTextureBit);
     const std::string vertex = defines + kFogFunction + kMeshVertex;
     const std::string fragment = defines + kMeshFragment;
     MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
@@ -487,6 +495,55 @@ void Renderer::SortNearestFirst(Vector3 cameraPosition) {
                    [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
 }
 
+Renderer::Frustum Renderer::Frustum::Of(const Matrix4x4& viewProjection) {
+  // A point is inside when each of -w <= x, y, z <= w holds of its clip coordinates: six planes,
+  // from the matrix's rows (Gribb and Hartmann), scaled to unit normals so that they measure
+  // distances.
+  const Matrix4x4& m = viewProjection;
+  auto row = [&](int r) { return std::array<float, 4>{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+  const std::array<float, 4> w = row(3);
+  Frustum f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::array<float, 4> a = row(axis);
+    for (int side = 0; side < 2; ++side) {
+      const float sign = side == 0 ? 1.0f : -1.0f;
+      Plane& p = f.planes[static_cast<size_t>(axis * 2 + side)];
+      p.normal = {w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]};
+      p.offset = w[3] + sign * a[3];
+      const float length = p.normal.Magnitude();
+      if (length > 0.0f) {
+        p.normal = p.normal / length;
+        p.offset /= length;
+      }
+    }
+  }
+  return f;
+}
+
+bool Renderer::Frustum::SphereOutside(Vector3 centre, float radius) const {
+  for (const Plane& p : planes) {
+    if (Vector3::Dot(p.normal, centre) + p.offset < -radius) return true;
+  }
+  return false;
+}
+
+void Renderer::CullOutside(const Frustum& frustum, Group& group) {
+  // Copies wholly outside the view are left out before anything is uploaded: on a software
+  // renderer every vertex sent costs the drawing thread its shading, clipping and binning.
+  if (group.instances.empty()) return;
+  const GpuMesh* mesh = meshes_.Get(*group.mesh);
+  if (!mesh) return;  // DrawGroup reports and skips it
+  std::erase_if(group.instances, [&](const Instance& instance) {
+    const float* m = instance.model;
+    const Vector3 c = mesh->boundsCentre;
+    const Vector3 centre{m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+                         m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]};
+    const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                   m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+    return frustum.SphereOutside(centre, mesh->boundsRadius * std::sqrt(scale2));
+  });
+}
+
 float Renderer::Stretch(const Group& group) {
   // A placement of rotation times scale lengthens an edge by at most its largest scale, the
   // longest column of its upper 3 x 3.
@@ -534,6 +591,9 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   // Solid groups first, then the see-through ones over them; all instances in one upload. An
   // instanced list is a group of its own: one draw call per list, as submitted.
   drawOrder_.clear();
+  const Frustum frustum = Frustum::Of(viewProjection);
+  for (Group& g : groups_) CullOutside(frustum, g);
+  for (size_t i = 0; i < listCount_; ++i) CullOutside(frustum, lists_[i]);
   for (int pass = 0; pass < 2; ++pass) {
     auto consider = [&](Group& g) {
       if (g.instances.empty()) return;
@@ -588,13 +648,15 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
 }
 
 bool Renderer::IsMeshVariant(int variant) {
-  if (variant & kUnlitBit) return (variant & ~(kTexturedBit | kUnlitBit)) == 0;
+  if ((variant & kVertexTextureBit) && !(variant & kTexturedBit)) return false;
+  if (variant & kUnlitBit) return (variant & ~(kTexturedBit | kUnlitBit | kVertexTextureBit)) == 0;
   return (variant & kPixelFogBit) || !(variant & kFogExpBit);
 }
 
 int Renderer::MeshVariant(const Group& group, const GpuMesh& mesh) const {
   const Material* material = group.material->get();
-  int variant = material && material->MainTexture ? kTexturedBit : 0;
+  int variant = 0;
+  if (material && material->MainTexture) variant = kTexturedBit | (mesh.flatUv ? kVertexTextureBit : 0);
   if (material && material->Unlit) return variant | kUnlitBit;
   if (!mesh.flat) variant |= kPixelLightBit;
   if (!(mesh.longestEdge * group.stretch <= frameMesh_.vertexFogReach)) {

@@ -6,7 +6,8 @@
 // A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
 // material) and drawn instanced with one lit, fogged shader, compiled in variants that leave out
 // what a group does not need and light and fog per vertex wherever that gives the same pixels
-// (opaque groups first, nearest first, then those with see-through colour or texture, blended),
+// (copies wholly outside the view left out; opaque groups first, nearest first, then those with
+// see-through colour or texture, blended),
 // the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; particles as camera-facing soft quads, trails and
 // lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
@@ -140,6 +141,17 @@ class Renderer {
   void GatherGroups();
   void SortNearestFirst(Vector3 cameraPosition);
   static float Stretch(const Group& group);
+  // The view's six bounding planes, facing inwards.
+  struct Frustum {
+    struct Plane {
+      Vector3 normal;
+      float offset = 0.0f;
+    };
+    std::array<Plane, 6> planes;
+    static Frustum Of(const Matrix4x4& viewProjection);
+    bool SphereOutside(Vector3 centre, float radius) const;
+  };
+  void CullOutside(const Frustum& frustum, Group& group);
   void SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   // This frame's lists from InstancedDraws, one group each.
   void GatherInstancedLists();
@@ -159,8 +171,10 @@ class Renderer {
   static constexpr int kPixelLightBit = 4;
   static constexpr int kPixelFogBit = 8;
   static constexpr int kFogExpBit = 16;
-  static constexpr int kMeshVariants = 32;
-  // Unlit variants light and fog nothing, and only pixel fog has an exponential kind.
+  static constexpr int kVertexTextureBit = 32;
+  static constexpr int kMeshVariants = 64;
+  // Unlit variants light and fog nothing, only pixel fog has an exponential kind, and only a
+  // textured one reads its texture per vertex.
   static bool IsMeshVariant(int variant);
   int MeshVariant(const Group& group, const GpuMesh& mesh) const;
   struct MeshProgram {

@@ -271,6 +271,38 @@ INSTANTIATE_TEST_SUITE_P(Ground, RendererGroundFogTest,
                            return std::string(info.param.name);
                          });
 
+// Copies wholly outside the view are not drawn (nor counted); one that reaches into it from
+// outside, or stands in it, is.
+struct CullCase {
+  const char* name;
+  Vector3 position;
+  Vector3 scale;
+  bool drawn;
+};
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererCullTest : public RendererTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(RendererCullTest, OnlyCopiesReachingIntoTheViewAreDrawn) {
+  const CullCase& c = GetParam();
+  AddCamera(kBackground);
+  AddBox(c.position, Unlit(Color::Red), c.scale);
+  const Screenshot shot = Draw();
+  EXPECT_EQ(renderer().LastFrameStats().meshInstances, c.drawn ? 1 : 0);
+  EXPECT_EQ(renderer().LastFrameStats().meshGroups, c.drawn ? 1 : 0);
+  EXPECT_EQ(gltest::FindInk(shot, kBackground).Empty(), !c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cull, RendererCullTest,
+                         ::testing::Values(CullCase{"Ahead", {0, 0, 5}, Vector3::One(), true},
+                                           CullCase{"Behind", {0, 0, -5}, Vector3::One(), false},
+                                           CullCase{"FarToTheRight", {30, 0, 5}, Vector3::One(), false},
+                                           CullCase{"AboveTheView", {0, 30, 5}, Vector3::One(), false},
+                                           CullCase{"PastTheFarPlane", {0, 0, 5000}, Vector3::One(), false},
+                                           // Centred off to the right, wide enough to reach in.
+                                           CullCase{"ReachingInFromTheSide", {30, 0, 5}, {58, 1, 1}, true}),
+                         [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+
 // A mesh with curved normals is lit at each pixel from its interpolated normal: a square facing
 // the camera whose corners lean outwards is lit fully in its middle, where the normal points
 // back at the light, though no corner is (each gets cos 55 degrees of it).
@@ -353,6 +385,38 @@ TEST_F(RendererTest, TheMainTextureTintsTheMaterialColour) {
   AddBox({0, 0, 5}, material);
   const Screenshot shot = Draw();
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, Color{0.2f, 0.4f, 0.4f}));
+}
+
+// A mesh whose parts each take one texel of a small atlas (a trunk and a crown from two texels,
+// as the scenery does) shows each part in exactly its texel's colour, lit, not a blend of the two.
+TEST_F(RendererTest, PartsPickingOneAtlasTexelEachShowThatTexel) {
+  RenderSettings::AmbientColor = Color::Black;
+  AddCamera(kBackground);
+  AddLight();
+  const Color left{0.6f, 0.3f, 0.1f}, right{0.2f, 0.7f, 0.3f};
+  Texture atlas(2, 1);
+  atlas.SetPixel(0, 0, left);
+  atlas.SetPixel(1, 0, right);
+  auto material = std::make_shared<Material>(Color::White, std::make_shared<const Texture>(std::move(atlas)));
+  Mesh parts;
+  parts.Name = "parts";
+  for (auto [x, u] : {std::pair{-1.0f, 0.25f}, {1.0f, 0.75f}}) {
+    Mesh box = Mesh::Box(Vector3::One());
+    const auto first = static_cast<uint32_t>(parts.Positions.size());
+    for (size_t i = 0; i < box.Positions.size(); ++i) {
+      parts.Positions.push_back(box.Positions[i] + Vector3{x, 0, 0});
+      parts.Normals.push_back(box.Normals[i]);
+      parts.Uvs.push_back({u, 0.5f});
+    }
+    for (uint32_t index : box.Indices) parts.Indices.push_back(first + index);
+  }
+  parts.RecalculateBounds();
+  const Camera& camera = *world.scene().FindFirst<Camera>();
+  AddBox({0, 0, 5}, material, Vector3::One(), std::make_shared<const Mesh>(parts));
+  const Screenshot shot = Draw();
+  const Vector2 l = PixelOf(camera, {-1, 0, 4.5f}), r = PixelOf(camera, {1, 0, 4.5f});
+  EXPECT_TRUE(PixelNear(shot, int(l.x), int(l.y), left));
+  EXPECT_TRUE(PixelNear(shot, int(r.x), int(r.y), right));
 }
 
 TEST_F(RendererTest, CachesUploadOnceAndDropWhatWasFreed) {
