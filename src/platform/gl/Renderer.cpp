@@ -30,8 +30,7 @@
 namespace engine {
 namespace {
 
-// The fog sum of RenderSettings::FogVisibility, for the sprite program and the mesh programs'
-// vertices.
+// The fog sum of RenderSettings::FogVisibility, for the mesh programs' vertices.
 constexpr const char* kFogFunction = R"(
 uniform int uFogMode;     // 0 off, 1 linear, 2 exponential
 uniform vec3 uFogParams;  // start, end, density
@@ -169,35 +168,49 @@ void main() {
 }
 )";
 
-constexpr const char* kSpriteVertex = R"(#version 330 core
+// The 2D batch's programs: effects in the world, fogged per pixel from the interpolated offset
+// to the camera (FOG, FOG_EXP as for meshes: a ribbon may be long), and the interface, which is
+// not fogged at all and only multiplies its colour by its texture.
+constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+#if FOG
+out vec3 vFromCamera;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vWorld = aPosition;
+#if FOG
+  vFromCamera = aPosition - uCameraPosition;
+#endif
   vUv = aUv;
   vColor = aColor;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* kSpriteFragmentHead = R"(#version 330 core
-in vec3 vWorld;
+constexpr const char* kSpriteFragment = R"(
+#if FOG
+in vec3 vFromCamera;
+uniform vec2 uPixelFog;
+uniform vec3 uFogColor;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
 out vec4 fragColor;
-)";
-
-constexpr const char* kSpriteFragmentBody = R"(
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
-  fragColor = vec4(mix(uFogColor, base.rgb, FogVisibility(distance(vWorld, uCameraPosition))), base.a);
+#if FOG && FOG_EXP
+  fragColor = vec4(mix(uFogColor, base.rgb, min(exp2(uPixelFog.x * length(vFromCamera)), 1.0)), base.a);
+#elif FOG
+  fragColor = vec4(mix(uFogColor, base.rgb, clamp(uPixelFog.x * length(vFromCamera) + uPixelFog.y, 0.0, 1.0)), base.a);
+#else
+  fragColor = base;
+#endif
 }
 )";
 
@@ -266,11 +279,18 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
            sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
            sp.Uniform("uTexture")};
   }
-  const std::string spriteFragment = std::string(kSpriteFragmentHead) + kFogFunction + kSpriteFragmentBody;
-  sprite_ = ShaderProgram::Build("sprite", kSpriteVertex, spriteFragment.c_str(), error);
-  if (!sprite_) return false;
-  spriteU_ = {sprite_->Uniform("uMatrix"),    sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
-              sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),       sprite_->Uniform("uTexture")};
+  for (int kind = 0; kind < static_cast<int>(sprites_.size()); ++kind) {
+    const std::string defines = std::string("#version 330 core\n#define FOG ") +
+                                (kind == kInterfaceSprites ? "0" : "1") + "\n#define FOG_EXP " +
+                                (kind == kExponentialFogSprites ? "1" : "0") + "\n";
+    const std::string vertex = defines + kSpriteVertex, fragment = defines + kSpriteFragment;
+    SpriteProgram& p = sprites_[static_cast<size_t>(kind)];
+    p.program = ShaderProgram::Build("sprite kind " + std::to_string(kind), vertex.c_str(), fragment.c_str(), error);
+    if (!p.program) return false;
+    const ShaderProgram& sp = *p.program;
+    p.u = {sp.Uniform("uMatrix"), sp.Uniform("uCameraPosition"), sp.Uniform("uPixelFog"), sp.Uniform("uFogColor"),
+           sp.Uniform("uTexture")};
+  }
 
   // The atlas is coverage only; sampled as white with the coverage as alpha.
   glGenTextures(1, &atlasTexture_);
@@ -706,10 +726,15 @@ void Renderer::UseMeshProgram(int variant) {
   Uniform(p.u.lightColor, frameMesh_.lightColor);
   Uniform(p.u.ambient, RenderSettings::AmbientColor);
   SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
+  SetPixelFogUniform(p.u.pixelFog);
+  glUniform1i(p.u.texture, 0);
+}
+
+void Renderer::SetPixelFogUniform(GLint location) {
   // The pixel fog's line (or exponent) in the distance; no fog is a line that stays at 1, and a
   // fog that ends where it starts is a wall there.
   float x = 0.0f, y = 1.0f;
-  if (frameMesh_.exponentialFog) {
+  if (RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential) {
     x = -std::max(0.0f, RenderSettings::FogDensity) * std::numbers::log2e_v<float>;
   } else if (RenderSettings::FogEnabled) {
     const float start = RenderSettings::FogStart, end = RenderSettings::FogEnd;
@@ -717,8 +742,7 @@ void Renderer::UseMeshProgram(int variant) {
     x = end > start ? -1.0f / (end - start) : -kWall;
     y = end > start ? end / (end - start) : start * kWall;
   }
-  glUniform2f(p.u.pixelFog, x, y);
-  glUniform1i(p.u.texture, 0);
+  glUniform2f(location, x, y);
 }
 
 void Renderer::DrawGroup(const Group& group) {
@@ -814,11 +838,14 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   }
 
   if (effects_->Empty()) return;
-  sprite_->Use();
-  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, viewProjection.Data());
-  Uniform(spriteU_.cameraPosition, cameraPosition);
-  SetFogUniforms(spriteU_.fogMode, spriteU_.fogParams, spriteU_.fogColor);
-  glUniform1i(spriteU_.texture, 0);
+  const bool exponential = RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential;
+  const SpriteProgram& p = sprites_[exponential ? kExponentialFogSprites : kLinearFogSprites];
+  p.program->Use();
+  glUniformMatrix4fv(p.u.matrix, 1, GL_FALSE, viewProjection.Data());
+  Uniform(p.u.cameraPosition, cameraPosition);
+  SetPixelFogUniform(p.u.pixelFog);
+  Uniform(p.u.fogColor, RenderSettings::FogColor);
+  glUniform1i(p.u.texture, 0);
   glBindSampler(0, clampSampler_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);  // see-through effects do not hide what is drawn after them
@@ -888,13 +915,13 @@ void Renderer::DrawInterface() {
   ImmediateGui::Clear();
   if (ui_->Empty()) return;
 
-  sprite_->Use();
+  const SpriteProgram& p = sprites_[kInterfaceSprites];
+  p.program->Use();
   // Screen pixels, bottom-left origin, stretched over the area drawn into.
   const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
                                             static_cast<float>(Screen::Height()), -1.0f, 1.0f);
-  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, pixels.Data());
-  glUniform1i(spriteU_.fogMode, 0);
-  glUniform1i(spriteU_.texture, 0);
+  glUniformMatrix4fv(p.u.matrix, 1, GL_FALSE, pixels.Data());
+  glUniform1i(p.u.texture, 0);
   glBindSampler(0, clampSampler_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

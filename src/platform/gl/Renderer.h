@@ -196,10 +196,18 @@ class Renderer {
     float vertexFogReach = 0.0f;  // the longest triangle edge whose fog is interpolated
     bool exponentialFog = false;
   } frameMesh_;
-  std::unique_ptr<ShaderProgram> sprite_;
-  struct {
-    GLint matrix, cameraPosition, fogMode, fogParams, fogColor, texture;
-  } spriteU_{};
+  // The 2D batch's programs: effects under linear or exponential fog, and the interface.
+  static constexpr int kLinearFogSprites = 0;
+  static constexpr int kExponentialFogSprites = 1;
+  static constexpr int kInterfaceSprites = 2;
+  struct SpriteProgram {
+    std::unique_ptr<ShaderProgram> program;
+    struct {
+      GLint matrix, cameraPosition, pixelFog, fogColor, texture;
+    } u{};
+  };
+  std::array<SpriteProgram, 3> sprites_;
+  static void SetPixelFogUniform(GLint location);
 
   std::unique_ptr<FontAtlas> font_;
   GLuint atlasTexture_ = 0;

@@ -526,6 +526,40 @@ TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
   EXPECT_TRUE(PixelNear(shot, int(pastTrail.x), int(pastTrail.y), kBackground)) << "the trail ends at the object";
 }
 
+// Effects are fogged as meshes are, by each pixel's own distance: a long line running away
+// from the camera fades into the fog along its length.
+TEST_P(RendererFogTest, ALongLineFadesIntoTheFogAlongItsLength) {
+  const FogCase& c = GetParam();
+  RenderSettings::FogEnabled = c.enabled;
+  RenderSettings::Fog = c.mode;
+  RenderSettings::FogStart = 2.0f;
+  RenderSettings::FogEnd = 40.0f;
+  RenderSettings::FogDensity = 0.05f;
+  RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
+  const Camera& camera = AddCamera(kBackground);
+  world.Spawn("line", [](SceneObject& o) {
+    auto& line = o.AddComponent<LineRenderer>([](LineRenderer& l) {
+      l.StartWidth = l.EndWidth = 3.0f;  // some pixels wide even at its far end
+      l.StartColor = l.EndColor = Color::Red;
+    });
+    const std::vector<Vector3> points{{0, -1, 2}, {0, -1, 60}};
+    line.SetPositions(points);
+  });
+  const Screenshot shot = Draw();
+  int checked = 0;
+  for (int y = 0; y < Height() / 2; y += 3) {
+    const Ray ray = camera.ScreenPointToRay(Vector2{Width() / 2 + 0.5f, y + 0.5f});
+    if (!(ray.Direction.y < 0.0f)) continue;
+    const Vector3 hit = ray.GetPoint((-1.0f - ray.Origin.y) / ray.Direction.y);  // on the line's flat ribbon
+    if (hit.z < 3.0f || hit.z > 40.0f) continue;
+    const float visibility = RenderSettings::FogVisibility(hit.Magnitude());
+    EXPECT_TRUE(PixelNear(shot, Width() / 2, y, Color::Lerp(RenderSettings::FogColor, Color::Red, visibility)))
+        << "line " << hit.Magnitude() << " away";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
+}
+
 TEST_F(RendererTest, WorldTextReadsLeftToRightTheRightWayUp) {
   AddCamera(kBackground);
   world.Spawn("label", [](SceneObject& o) {
