@@ -1,8 +1,8 @@
 // The renderer's cost per frame at the game's 540 x 960: a scene of 2,000 instanced cubes under
 // one material with fog and a small interface, beside an empty scene and the game's stage, in
-// the same run. Each
-// frame is drawn, swapped and finished (as the app's loop does); `render_cpu_us` is the CPU time
-// of the Render call alone on the calling thread, `fps` the whole frame by the wall clock.
+// the same run, and hand-written OpenGL baselines drawing the same boxes, and the stage's own
+// copies, at the same coverage. Each frame is drawn, swapped and finished (as the app's loop does);
+// see Frames for what is counted.
 // Mesa's llvmpipe draws on its own threads: set LP_NUM_THREADS to fix how many.
 //
 // Needs the device back ends (SDL2, libepoxy) linked into the benchmark; until they are, this
@@ -12,8 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "support/TestRoad.h"
 #include "track/InstancedSpawner.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/Screenshot.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -73,6 +76,17 @@ double ThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// With CONVOY_BENCH_PICTURES set to a folder, each benchmark draws one more frame after its run
+// and saves it there as a PNG named after it, to check that a baseline draws the picture it
+// stands for.
+void SavePicture(const std::string& name, const std::function<void()>& draw) {
+  const char* folder = std::getenv("CONVOY_BENCH_PICTURES");
+  if (!folder) return;
+  draw();
+  Screenshot::ReadPixels(kWidth, kHeight).SavePng(std::string(folder) + "/" + name + ".png");
+  Context().window->SwapBuffers();
 }
 
 void AddCamera(testing_support::TestWorld& world) {
@@ -129,18 +143,38 @@ void BuildBoxes(testing_support::TestWorld& world, int count, bool hud = true) {
   });
 }
 
-void RunFrames(benchmark::State& state, testing_support::TestWorld& world) {
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The frame loop every benchmark here shares: draw, swap, finish. Besides the wall clock it
+// counts `render_cpu_us`, the CPU time of the drawing calls on the calling thread, and
+// `cpu_ms`, the CPU time of every thread of the process (Mesa's raster threads included) per
+// frame, which a loaded machine disturbs less than the wall clock.
+void Frames(benchmark::State& state, const std::string& picture, const std::function<void()>& draw) {
   Gl& gl = Context();
-  double renderCpu = 0.0;
+  double drawCpu = 0.0;
+  const double processBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     const double before = ThreadCpuSeconds();
-    gl.renderer->Render(world.scene(), kWidth, kHeight);
-    renderCpu += ThreadCpuSeconds() - before;
+    draw();
+    drawCpu += ThreadCpuSeconds() - before;
     gl.window->SwapBuffers();
     glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["render_cpu_us"] = renderCpu * 1e6 / static_cast<double>(state.iterations());
+  const double processCpu = ProcessCpuSeconds() - processBefore;
+  SavePicture(picture, draw);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["render_cpu_us"] = drawCpu * 1e6 / frames;
+  state.counters["cpu_ms"] = processCpu * 1e3 / frames;
+}
+
+void RunFrames(benchmark::State& state, testing_support::TestWorld& world, const std::string& picture) {
+  Gl& gl = Context();
+  Frames(state, picture, [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
   state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
 }
 
@@ -152,7 +186,7 @@ void BM_RenderEmptyScene(benchmark::State& state) {
   testing_support::TestWorld world;
   Screen::SetSize(kWidth, kHeight);
   AddCamera(world);
-  RunFrames(state, world);
+  RunFrames(state, world, "empty");
 }
 BENCHMARK(BM_RenderEmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -165,7 +199,7 @@ void BM_RenderInstancedBoxes(benchmark::State& state) {
   Screen::SetSize(kWidth, kHeight);
   AddCamera(world);
   BuildBoxes(world, static_cast<int>(state.range(0)), state.range(1) != 0);
-  RunFrames(state, world);
+  RunFrames(state, world, "boxes-" + std::to_string(state.range(0)) + (state.range(1) ? "-hud" : ""));
 }
 // Boxes and whether a HUD is drawn over them; without it, the same picture as the hand-written
 // OpenGL baseline below.
@@ -178,18 +212,22 @@ BENCHMARK(BM_RenderInstancedBoxes)
     ->UseRealTime();
 
 // The game's own stage a few seconds into a run: road, scenery, car, bikers, gun and HUD.
+void StartStage(testing_support::TestWorld& world) {
+  Screen::SetSize(kWidth, kHeight);
+  world.world.LoadScene("Stage", content::StageBuilder);
+  world.Step(5);
+  if (Button* start = world.scene().FindFirst<Button>()) start->Click();
+  world.Step(300);
+}
+
 void BM_RenderStage(benchmark::State& state) {
   if (!Context().renderer) {
     state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
     return;
   }
   testing_support::TestWorld world;
-  Screen::SetSize(kWidth, kHeight);
-  world.world.LoadScene("Stage", content::StageBuilder);
-  world.Step(5);
-  if (Button* start = world.scene().FindFirst<Button>()) start->Click();
-  world.Step(300);
-  RunFrames(state, world);
+  StartStage(world);
+  RunFrames(state, world, "stage");
 }
 BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -259,7 +297,7 @@ void BM_RenderSceneryInstancedLists(benchmark::State& state) {
     return;
   }
   SceneryFrame frame(false);
-  RunFrames(state, frame.world);
+  RunFrames(state, frame.world, "scenery-lists");
   state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
 }
 BENCHMARK(BM_RenderSceneryInstancedLists)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -270,7 +308,7 @@ void BM_RenderSceneryMeshRenderers(benchmark::State& state) {
     return;
   }
   SceneryFrame frame(true);
-  RunFrames(state, frame.world);
+  RunFrames(state, frame.world, "scenery-renderers");
   state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
 }
 BENCHMARK(BM_RenderSceneryMeshRenderers)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -405,7 +443,7 @@ void RawBoxes(benchmark::State& state, bool ground) {
   const Matrix4x4 slabModel = Matrix4x4::TRS({0, -0.05f, 0}, Quaternion::Identity(), {3000, 1, 3000});
   slabs.assign(std::begin(slabModel.m), std::end(slabModel.m));
 
-  for (auto _ : state) {
+  auto drawFrame = [&] {
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.6f, 0.7f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -421,17 +459,220 @@ void RawBoxes(benchmark::State& state, bool ground) {
     const GLint color = glGetUniformLocation(program, "uColor");
     DrawRaw(box, boxes, color, Color{0.8f, 0.3f, 0.2f});
     if (ground) DrawRaw(slab, slabs, color, Color{0.3f, 0.6f, 0.25f});
-    gl.window->SwapBuffers();
-    glFinish();
-  }
+  };
+  Frames(state, std::string(ground ? "raw-boxes-on-ground-" : "raw-boxes-") + std::to_string(count), drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
   Release(box);
   Release(slab);
   glDeleteProgram(program);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["instances"] = count + (ground ? 1 : 0);
 }
+
+// The stage's own meshes and placements, as the renderer would draw them this frame, by hand: one
+// instanced call per mesh (and facing) in the order the scene holds them, each copy in its own
+// colour, under a shader doing the same per-pixel work as the boxes above (colour, one light, the
+// stage's linear fog) with the stage's light and fog; see-through copies last, blended. No
+// textures, effects or interface: the least a frame of these copies costs. With `visible` set, only
+// the copies whose bounding sphere reaches into the view are drawn (the renderer leaves the others
+// out too).
+constexpr const char* kRawStageVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = mat3(model) * aNormal;
+  vWorld = world.xyz;
+  vColor = iColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+constexpr const char* kRawStageFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uFog;  // start, end, unused
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec3 rgb = vColor.rgb * (uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0));
+  float fog = clamp((uFog.y - distance(vWorld, uCamera)) / (uFog.y - uFog.x), 0.0, 1.0);
+  fragColor = vec4(mix(uFogColor, rgb, fog), vColor.a);
+}
+)";
+
+struct RawStageDraw {
+  const Mesh* mesh = nullptr;
+  bool mirrored = false;
+  bool blended = false;
+  std::vector<float> instances;  // 16 matrix floats and 4 colour floats a copy
+  GLuint vao = 0, instanceBuffer = 0;
+  GLsizei indexCount = 0;
+};
+
+bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& model) {
+  const Mesh::Bounds& b = mesh.GetBounds();
+  const Vector3 centre = model.MultiplyPoint3x4(b.Center());
+  float scale = 0.0f;
+  for (int c = 0; c < 3; ++c) scale = std::max(scale, Vector3{model(0, c), model(1, c), model(2, c)}.Magnitude());
+  const float radius = b.Size().Magnitude() * 0.5f * scale;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float sign : {1.0f, -1.0f}) {
+      const Vector3 n{viewProjection(3, 0) + sign * viewProjection(axis, 0),
+                      viewProjection(3, 1) + sign * viewProjection(axis, 1),
+                      viewProjection(3, 2) + sign * viewProjection(axis, 2)};
+      const float d = viewProjection(3, 3) + sign * viewProjection(axis, 3);
+      if (Vector3::Dot(n, centre) + d < -radius * n.Magnitude()) return false;
+    }
+  }
+  return true;
+}
+
+void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Matrix4x4& model, Color color) {
+  const float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
+                    model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
+                    model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
+  const bool mirrored = det < 0.0f, blended = color.a < 1.0f;
+  auto it = std::find_if(draws.begin(), draws.end(), [&](const RawStageDraw& d) {
+    return d.mesh == mesh && d.mirrored == mirrored && d.blended == blended;
+  });
+  if (it == draws.end()) it = draws.insert(draws.end(), RawStageDraw{mesh, mirrored, blended, {}, 0, 0, 0});
+  it->instances.insert(it->instances.end(), std::begin(model.m), std::end(model.m));
+  it->instances.insert(it->instances.end(), {color.r, color.g, color.b, color.a});
+}
+
+void BM_RawGlStage(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.renderer) {
+    state.SkipWithError(("no OpenGL context: " + gl.error).c_str());
+    return;
+  }
+  testing_support::TestWorld world;
+  StartStage(world);
+  const bool visibleOnly = state.range(0) != 0;
+  const Camera& camera = *world.scene().FindFirst<Camera>();
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+  // What the renderer would draw this frame: the drawn mesh renderers and the instanced lists.
+  std::vector<RawStageDraw> draws;
+  auto add = [&](const Mesh* mesh, const Matrix4x4& model, Color color) {
+    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, model, color);
+  };
+  std::vector<MeshRenderer*> renderers;
+  world.scene().FindAll(renderers);
+  for (const MeshRenderer* r : renderers) {
+    if (r->IsDrawn()) add(r->Mesh.get(), r->LocalToWorld(), r->EffectiveColor());
+  }
+  for (const InstancedDraws::Call& call : InstancedDraws::ThisFrame()) {
+    for (const Matrix4x4& m : InstancedDraws::Matrices(call)) add(call.Mesh.get(), m, call.Material->Color);
+  }
+  std::stable_partition(draws.begin(), draws.end(), [](const RawStageDraw& d) { return !d.blended; });
+  const Vector3 eye = camera.transform().Position();
+  std::vector<Light*> lights;
+  world.scene().FindAll(lights);
+  const Vector3 toLight = lights.empty() ? Vector3::Up() : -lights.front()->Direction();
+  const Color light = lights.empty() ? Color::Black : lights.front()->Radiance();
+  const Color background = camera.BackgroundColor;
+
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, kRawStageVertex));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kRawStageFragment));
+  glLinkProgram(program);
+  std::vector<RawMesh> meshes;  // vertices and indices, one per mesh
+  std::vector<const Mesh*> uploaded;
+  size_t copies = 0;
+  for (RawStageDraw& d : draws) {
+    const size_t index = static_cast<size_t>(std::find(uploaded.begin(), uploaded.end(), d.mesh) - uploaded.begin());
+    if (index == uploaded.size()) {
+      uploaded.push_back(d.mesh);
+      meshes.push_back(Upload(*d.mesh));
+    }
+    const RawMesh& m = meshes[index];
+    d.indexCount = m.indexCount;
+    glGenVertexArrays(1, &d.vao);
+    glBindVertexArray(d.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glGenBuffers(1, &d.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+    for (GLuint c = 0; c < 5; ++c) {
+      glEnableVertexAttribArray(2 + c);
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, 20 * sizeof(float),
+                            reinterpret_cast<void*>(c * 4 * sizeof(float)));
+      glVertexAttribDivisor(2 + c, 1);
+    }
+    copies += d.instances.size() / 20;
+  }
+  glBindVertexArray(0);
+
+  auto drawFrame = [&] {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(glGetUniformLocation(program, "uLight"), light.r, light.g, light.b);
+    const Color ambient = RenderSettings::AmbientColor;
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd, 0.0f);
+    const Color fog = RenderSettings::FogColor;
+    glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.r, fog.g, fog.b);
+    for (const RawStageDraw& d : draws) {
+      if (d.blended) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+      glBindVertexArray(d.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(float)), d.instances.data(),
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(d.instances.size() / 20));
+    }
+  };
+  Frames(state, visibleOnly ? "raw-stage-visible" : "raw-stage", drawFrame);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  for (RawStageDraw& d : draws) {
+    glDeleteBuffers(1, &d.instanceBuffer);
+    glDeleteVertexArrays(1, &d.vao);
+  }
+  for (RawMesh& m : meshes) Release(m);
+  glDeleteProgram(program);
+  state.counters["instances"] = static_cast<double>(copies);
+  state.counters["draws"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_RawGlStage)->ArgName("visible")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGlBoxes(benchmark::State& state) { RawBoxes(state, false); }
 BENCHMARK(BM_RawGlBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "platform/gl/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,26 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
                         reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.Indices.size());
+  g.flat = true;
+  g.flatUv = true;  // no coordinates at all are all (0, 0)
+  float longest2 = 0.0f;
+  for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+    const uint32_t a = mesh.Indices[i], b = mesh.Indices[i + 1], c = mesh.Indices[i + 2];
+    const Vector3 na = mesh.Normals[a];
+    if (mesh.Normals[b] != na || mesh.Normals[c] != na) g.flat = false;
+    if (hasUvs && (mesh.Uvs[b] != mesh.Uvs[a] || mesh.Uvs[c] != mesh.Uvs[a])) g.flatUv = false;
+    const Vector3 pa = mesh.Positions[a], pb = mesh.Positions[b], pc = mesh.Positions[c];
+    longest2 = std::max({longest2, (pb - pa).SqrMagnitude(), (pc - pb).SqrMagnitude(), (pa - pc).SqrMagnitude()});
+  }
+  g.longestEdge = std::sqrt(longest2);
+  Vector3 low = mesh.Positions.empty() ? Vector3{} : mesh.Positions[0], high = low;
+  for (const Vector3& p : mesh.Positions) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  g.boundsCentre = (low + high) * 0.5f;
+  g.boundsRadius = 0.0f;
+  for (const Vector3& p : mesh.Positions) g.boundsRadius = std::max(g.boundsRadius, (p - g.boundsCentre).Magnitude());
 }
 
 void MeshCache::Release(Entry& entry) {

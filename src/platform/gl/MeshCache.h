@@ -17,6 +17,16 @@ struct GpuMesh {
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLsizei indexCount = 0;
+  // Every triangle has one normal at all three corners (a flat-shaded mesh): its light is the
+  // same at every point of a triangle.
+  bool flat = false;
+  // Every triangle has one texture coordinate at all three corners (a mesh that picks a colour
+  // from an atlas per part): its texture shows one colour over each triangle.
+  bool flatUv = false;
+  float longestEdge = 0.0f;  // the longest triangle edge, in the mesh's own units
+  // A sphere around every position.
+  Vector3 boundsCentre;
+  float boundsRadius = 0.0f;
 };
 
 class MeshCache {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <typeinfo>
 
 #include "platform/effects/LineRenderer.h"
@@ -29,7 +30,7 @@
 namespace engine {
 namespace {
 
-// The fog sum of RenderSettings::FogVisibility, shared by both programs.
+// The fog sum of RenderSettings::FogVisibility, for the mesh programs' vertices.
 constexpr const char* kFogFunction = R"(
 uniform int uFogMode;     // 0 off, 1 linear, 2 exponential
 uniform vec3 uFogParams;  // start, end, density
@@ -40,9 +41,28 @@ float FogVisibility(float d) {
   if (!(uFogParams.y > uFogParams.x)) return d < uFogParams.x ? 1.0 : 0.0;
   return clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
 }
+// The same before its clamp, which the pixel applies: a straight line in the distance between
+// the start and end of linear fog stays straight past them, so the pixels between two vertices
+// get what their own distance gives.
+float FogTerm(float d) {
+  if (uFogMode == 2) return exp(-uFogParams.z * max(d, 0.0));
+  if (uFogMode == 1 && uFogParams.y > uFogParams.x) return (uFogParams.y - d) / (uFogParams.y - uFogParams.x);
+  return FogVisibility(d);
+}
 )";
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// The mesh programs, compiled in variants rather than branching per pixel: on a software
+// rasteriser each operation of the pixel program is paid for every pixel of the screen, so
+// whatever can be is worked out per vertex. LIT draws with the light and fog; TEXTURED
+// multiplies in the main texture. PIXEL_LIGHT lights each pixel from its interpolated normal,
+// for meshes with curved (smooth) normals; a mesh whose triangles each have one normal gets the
+// very same light per vertex. PIXEL_FOG works the fog out from each pixel's own distance, for
+// triangles too large for the fog to be interpolated between their corners (FOG_EXP: the
+// exponential kind); otherwise the vertices give it. VERTEX_TEXTURE reads the texture at the
+// vertices, for meshes whose triangles each take one texture coordinate at all three corners:
+// the coordinate does not change over the triangle, so neither does what the texture gives
+// there (no change, no minification: the base level, filtered as magnified).
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -52,86 +72,145 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
+#if TEXTURED && VERTEX_TEXTURE
+uniform sampler2D uTexture;
+#elif TEXTURED
+out vec2 vUv;
+#endif
+#if LIT && PIXEL_LIGHT
+out vec3 vNormal;
+#endif
+#if LIT && PIXEL_FOG
+out vec3 vFromCamera;
+#elif LIT
+out float vFog;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
+  vColor = iColor;
+#if TEXTURED && VERTEX_TEXTURE
+  vColor *= textureLod(uTexture, aUv, 0.0);
+#elif TEXTURED
+  vUv = aUv;
+#endif
+#if LIT
   // The model matrix is rotation times scale, so its inverse transpose (which carries normals)
   // is the matrix itself over each column's squared scale.
   mat3 m = mat3(model);
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
-  vWorld = world.xyz;
-  vUv = aUv;
-  vColor = iColor;
+  vec3 normal = m * (aNormal / max(scale2, vec3(1e-12)));
+#if PIXEL_LIGHT
+  vNormal = normal;
+#else
+  vColor.rgb *= uAmbient + uLightColor * max(dot(normalize(normal), uToLight), 0.0);
+#endif
+#if PIXEL_FOG
+  vFromCamera = world.xyz - uCameraPosition;
+#else
+  vFog = FogTerm(distance(world.xyz, uCameraPosition));
+#endif
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Compiled in four variants (lit or not, textured or not) rather than branching per pixel: on
-// a software rasteriser a texture fetch or a lighting sum nobody needs is most of a pixel's cost.
-constexpr const char* kLitFragmentHead = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
+constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
+#if TEXTURED && !VERTEX_TEXTURE
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#if LIT && PIXEL_LIGHT
+in vec3 vNormal;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
+#endif
+#if LIT && PIXEL_FOG
+in vec3 vFromCamera;
+// Linear: visibility = clamp(x * distance + y); exponential: exp2(x * distance).
+uniform vec2 uPixelFog;
+#elif LIT
+in float vFog;
+#endif
+#if LIT
+uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
-)";
-
-constexpr const char* kLitFragmentBody = R"(
 void main() {
-#if TEXTURED
+#if TEXTURED && !VERTEX_TEXTURE
   vec4 base = vColor * texture(uTexture, vUv);
 #else
   vec4 base = vColor;
 #endif
-  vec3 rgb = base.rgb;
 #if LIT
-  vec3 n = normalize(vNormal);
-  rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-  rgb = mix(uFogColor, rgb, FogVisibility(distance(vWorld, uCameraPosition)));
+  vec3 rgb = base.rgb;
+#if PIXEL_LIGHT
+  rgb *= uAmbient + uLightColor * max(dot(normalize(vNormal), uToLight), 0.0);
 #endif
-  fragColor = vec4(rgb, base.a);
+#if PIXEL_FOG && FOG_EXP
+  float visibility = min(exp2(uPixelFog.x * length(vFromCamera)), 1.0);
+#elif PIXEL_FOG
+  float visibility = clamp(uPixelFog.x * length(vFromCamera) + uPixelFog.y, 0.0, 1.0);
+#else
+  float visibility = clamp(vFog, 0.0, 1.0);
+#endif
+  fragColor = vec4(mix(uFogColor, rgb, visibility), base.a);
+#else
+  fragColor = base;
+#endif
 }
 )";
 
-constexpr const char* kSpriteVertex = R"(#version 330 core
+// The 2D batch's programs: effects in the world, fogged per pixel from the interpolated offset
+// to the camera (FOG, FOG_EXP as for meshes: a ribbon may be long), and the interface, which is
+// not fogged at all and only multiplies its colour by its texture.
+constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+#if FOG
+out vec3 vFromCamera;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vWorld = aPosition;
+#if FOG
+  vFromCamera = aPosition - uCameraPosition;
+#endif
   vUv = aUv;
   vColor = aColor;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* kSpriteFragmentHead = R"(#version 330 core
-in vec3 vWorld;
+constexpr const char* kSpriteFragment = R"(
+#if FOG
+in vec3 vFromCamera;
+uniform vec2 uPixelFog;
+uniform vec3 uFogColor;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
 out vec4 fragColor;
-)";
-
-constexpr const char* kSpriteFragmentBody = R"(
 void main() {
   vec4 base = vColor * texture(uTexture, vUv);
-  fragColor = vec4(mix(uFogColor, base.rgb, FogVisibility(distance(vWorld, uCameraPosition))), base.a);
+#if FOG && FOG_EXP
+  fragColor = vec4(mix(uFogColor, base.rgb, min(exp2(uPixelFog.x * length(vFromCamera)), 1.0)), base.a);
+#elif FOG
+  fragColor = vec4(mix(uFogColor, base.rgb, clamp(uPixelFog.x * length(vFromCamera) + uPixelFog.y, 0.0, 1.0)), base.a);
+#else
+  fragColor = base;
+#endif
 }
 )";
 
@@ -179,25 +258,39 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
   font_ = FontAtlas::Load(options.FontPath, options.FontBakeSize, error);
   if (!font_) return false;
 
-  for (int variant = 0; variant < kLitVariants; ++variant) {
-    const bool textured = variant & kTexturedBit, lit = !(variant & kUnlitBit);
-    const std::string fragment = std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
-                                 "\n#define LIT " + (lit ? "1" : "0") + "\n" + kLitFragmentHead + kFogFunction +
-                                 kLitFragmentBody;
-    LitProgram& p = lit_[variant];
-    p.program = ShaderProgram::Build(std::string(lit ? "lit" : "unlit") + (textured ? " textured" : ""), kLitVertex,
-                                     fragment.c_str(), error);
+  for (int variant = 0; variant < kMeshVariants; ++variant) {
+    if (!IsMeshVariant(variant)) continue;
+    auto define = [&](const char* name, int bit) {
+      return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+    };
+    const std::string defines = std::string("#version 330 core\n") + define("TEXTURED", kTexturedBit) + "#define LIT " +
+                                ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
+                                define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
+                                define("VERTEX_TEXTURE", kVertexTextureBit);
+    const std::string vertex = defines + kFogFunction + kMeshVertex;
+    const std::string fragment = defines + kMeshFragment;
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+    p.program =
+        ShaderProgram::Build("mesh variant " + std::to_string(variant), vertex.c_str(), fragment.c_str(), error);
     if (!p.program) return false;
     const ShaderProgram& sp = *p.program;
     p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
            sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
-           sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uTexture")};
+           sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
+           sp.Uniform("uTexture")};
   }
-  const std::string spriteFragment = std::string(kSpriteFragmentHead) + kFogFunction + kSpriteFragmentBody;
-  sprite_ = ShaderProgram::Build("sprite", kSpriteVertex, spriteFragment.c_str(), error);
-  if (!sprite_) return false;
-  spriteU_ = {sprite_->Uniform("uMatrix"),    sprite_->Uniform("uCameraPosition"), sprite_->Uniform("uFogMode"),
-              sprite_->Uniform("uFogParams"), sprite_->Uniform("uFogColor"),       sprite_->Uniform("uTexture")};
+  for (int kind = 0; kind < static_cast<int>(sprites_.size()); ++kind) {
+    const std::string defines = std::string("#version 330 core\n#define FOG ") +
+                                (kind == kInterfaceSprites ? "0" : "1") + "\n#define FOG_EXP " +
+                                (kind == kExponentialFogSprites ? "1" : "0") + "\n";
+    const std::string vertex = defines + kSpriteVertex, fragment = defines + kSpriteFragment;
+    SpriteProgram& p = sprites_[static_cast<size_t>(kind)];
+    p.program = ShaderProgram::Build("sprite kind " + std::to_string(kind), vertex.c_str(), fragment.c_str(), error);
+    if (!p.program) return false;
+    const ShaderProgram& sp = *p.program;
+    p.u = {sp.Uniform("uMatrix"), sp.Uniform("uCameraPosition"), sp.Uniform("uPixelFog"), sp.Uniform("uFogColor"),
+           sp.Uniform("uTexture")};
+  }
 
   // The atlas is coverage only; sampled as white with the coverage as alpha.
   glGenTextures(1, &atlasTexture_);
@@ -422,6 +515,69 @@ void Renderer::SortNearestFirst(Vector3 cameraPosition) {
                    [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
 }
 
+Renderer::Frustum Renderer::Frustum::Of(const Matrix4x4& viewProjection) {
+  // A point is inside when each of -w <= x, y, z <= w holds of its clip coordinates: six planes,
+  // from the matrix's rows (Gribb and Hartmann), scaled to unit normals so that they measure
+  // distances.
+  const Matrix4x4& m = viewProjection;
+  auto row = [&](int r) { return std::array<float, 4>{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+  const std::array<float, 4> w = row(3);
+  Frustum f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::array<float, 4> a = row(axis);
+    for (int side = 0; side < 2; ++side) {
+      const float sign = side == 0 ? 1.0f : -1.0f;
+      Plane& p = f.planes[static_cast<size_t>(axis * 2 + side)];
+      p.normal = {w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]};
+      p.offset = w[3] + sign * a[3];
+      const float length = p.normal.Magnitude();
+      if (length > 0.0f) {
+        p.normal = p.normal / length;
+        p.offset /= length;
+      }
+    }
+  }
+  return f;
+}
+
+bool Renderer::Frustum::SphereOutside(Vector3 centre, float radius) const {
+  for (const Plane& p : planes) {
+    if (Vector3::Dot(p.normal, centre) + p.offset < -radius) return true;
+  }
+  return false;
+}
+
+void Renderer::CullOutside(const Frustum& frustum, Group& group) {
+  // Copies wholly outside the view are left out before anything is uploaded: on a software
+  // renderer every vertex sent costs the drawing thread its shading, clipping and binning.
+  if (group.instances.empty()) return;
+  const GpuMesh* mesh = meshes_.Get(*group.mesh);
+  if (!mesh) return;  // DrawGroup reports and skips it
+  std::erase_if(group.instances, [&](const Instance& instance) {
+    const float* m = instance.model;
+    const Vector3 c = mesh->boundsCentre;
+    const Vector3 centre{m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+                         m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]};
+    const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                   m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+    return frustum.SphereOutside(centre, mesh->boundsRadius * std::sqrt(scale2));
+  });
+}
+
+float Renderer::Stretch(const Group& group) {
+  // A placement of rotation times scale lengthens an edge by at most its largest scale, the
+  // longest column of its upper 3 x 3.
+  float largest2 = 0.0f;
+  for (const Instance& instance : group.instances) {
+    const float* m = instance.model;
+    const float x2 = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    const float y2 = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+    const float z2 = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    largest2 = std::max({largest2, x2, y2, z2});
+  }
+  return std::sqrt(largest2);
+}
+
 void Renderer::GatherInstancedLists() {
   const std::span<const InstancedDraws::Call> calls = InstancedDraws::ThisFrame();
   if (lists_.size() < calls.size()) lists_.resize(calls.size());
@@ -455,6 +611,9 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   // Solid groups first, then the see-through ones over them; all instances in one upload. An
   // instanced list is a group of its own: one draw call per list, as submitted.
   drawOrder_.clear();
+  const Frustum frustum = Frustum::Of(viewProjection);
+  for (Group& g : groups_) CullOutside(frustum, g);
+  for (size_t i = 0; i < listCount_; ++i) CullOutside(frustum, lists_[i]);
   for (int pass = 0; pass < 2; ++pass) {
     auto consider = [&](Group& g) {
       if (g.instances.empty()) return;
@@ -462,7 +621,9 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
       const bool textureTranslucent =
           material && material->MainTexture && textures_.Get(material->MainTexture).translucent;
       g.blended = g.key.translucent || textureTranslucent;
-      if (g.blended == (pass == 1)) drawOrder_.push_back(&g);
+      if (g.blended != (pass == 1)) return;
+      g.stretch = Stretch(g);
+      drawOrder_.push_back(&g);
     };
     for (Group& g : groups_) consider(g);
     for (size_t i = 0; i < listCount_; ++i) consider(lists_[i]);
@@ -482,24 +643,8 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 
-  Vector3 toLight = Vector3::Up();
-  Color lightColor = Color::Black;
-  const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
-  if (light != lights_.end()) {
-    toLight = -(*light)->Direction();
-    lightColor = (*light)->Radiance();
-  }
-  for (const LitProgram& p : lit_) {
-    p.program->Use();
-    glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, viewProjection.Data());
-    Uniform(p.u.cameraPosition, cameraPosition);
-    Uniform(p.u.toLight, toLight);
-    Uniform(p.u.lightColor, lightColor);
-    Uniform(p.u.ambient, RenderSettings::AmbientColor);
-    SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
-    glUniform1i(p.u.texture, 0);
-  }
-  activeLit_ = -1;
+  SetFrameMeshUniforms(viewProjection, cameraPosition);
+  activeMesh_ = -1;
   glBindSampler(0, repeatSampler_);
 
   glEnable(GL_DEPTH_TEST);
@@ -520,6 +665,84 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
+}
+
+bool Renderer::IsMeshVariant(int variant) {
+  if ((variant & kVertexTextureBit) && !(variant & kTexturedBit)) return false;
+  if (variant & kUnlitBit) return (variant & ~(kTexturedBit | kUnlitBit | kVertexTextureBit)) == 0;
+  return (variant & kPixelFogBit) || !(variant & kFogExpBit);
+}
+
+int Renderer::MeshVariant(const Group& group, const GpuMesh& mesh) const {
+  const Material* material = group.material->get();
+  int variant = 0;
+  if (material && material->MainTexture) variant = kTexturedBit | (mesh.flatUv ? kVertexTextureBit : 0);
+  if (material && material->Unlit) return variant | kUnlitBit;
+  if (!mesh.flat) variant |= kPixelLightBit;
+  if (!(mesh.longestEdge * group.stretch <= frameMesh_.vertexFogReach)) {
+    variant |= kPixelFogBit | (frameMesh_.exponentialFog ? kFogExpBit : 0);
+  }
+  return variant;
+}
+
+void Renderer::SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
+  frameMesh_.viewProjection = viewProjection;
+  frameMesh_.cameraPosition = cameraPosition;
+  frameMesh_.toLight = Vector3::Up();
+  frameMesh_.lightColor = Color::Black;
+  const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
+  if (light != lights_.end()) {
+    frameMesh_.toLight = -(*light)->Direction();
+    frameMesh_.lightColor = (*light)->Radiance();
+  }
+  // Fog between a triangle's corners is interpolated from theirs, which differs from each pixel's
+  // own by at most (edge length)^2 / (8 x the distance from the camera to the edge) in distance.
+  // With edges no longer than 1/16 of the distance over which the fog thickens (linear: from its
+  // start to its end; exponential: 1/density), seen from at least a few units away, that stays
+  // within a step of the 8-bit colour; longer ones are fogged per pixel.
+  constexpr float kVertexFogShare = 1.0f / 16.0f;
+  frameMesh_.exponentialFog = RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential;
+  if (!RenderSettings::FogEnabled) {
+    frameMesh_.vertexFogReach = std::numeric_limits<float>::infinity();
+  } else if (frameMesh_.exponentialFog) {
+    frameMesh_.vertexFogReach = RenderSettings::FogDensity > 0.0f ? kVertexFogShare / RenderSettings::FogDensity
+                                                                  : std::numeric_limits<float>::infinity();
+  } else {
+    frameMesh_.vertexFogReach = std::max(0.0f, RenderSettings::FogEnd - RenderSettings::FogStart) * kVertexFogShare;
+  }
+}
+
+void Renderer::UseMeshProgram(int variant) {
+  MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+  if (variant != activeMesh_) {
+    p.program->Use();
+    activeMesh_ = variant;
+  }
+  if (p.uniformsFrame == frame_) return;
+  p.uniformsFrame = frame_;
+  glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, frameMesh_.viewProjection.Data());
+  Uniform(p.u.cameraPosition, frameMesh_.cameraPosition);
+  Uniform(p.u.toLight, frameMesh_.toLight);
+  Uniform(p.u.lightColor, frameMesh_.lightColor);
+  Uniform(p.u.ambient, RenderSettings::AmbientColor);
+  SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
+  SetPixelFogUniform(p.u.pixelFog);
+  glUniform1i(p.u.texture, 0);
+}
+
+void Renderer::SetPixelFogUniform(GLint location) {
+  // The pixel fog's line (or exponent) in the distance; no fog is a line that stays at 1, and a
+  // fog that ends where it starts is a wall there.
+  float x = 0.0f, y = 1.0f;
+  if (RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential) {
+    x = -std::max(0.0f, RenderSettings::FogDensity) * std::numbers::log2e_v<float>;
+  } else if (RenderSettings::FogEnabled) {
+    const float start = RenderSettings::FogStart, end = RenderSettings::FogEnd;
+    constexpr float kWall = 1e6f;
+    x = end > start ? -1.0f / (end - start) : -kWall;
+    y = end > start ? end / (end - start) : start * kWall;
+  }
+  glUniform2f(location, x, y);
 }
 
 void Renderer::DrawGroup(const Group& group) {
@@ -546,12 +769,7 @@ void Renderer::DrawGroup(const Group& group) {
   // Our projection does not mirror, so front faces stay clockwise on screen unless the object
   // itself is mirrored.
   glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
-  const int variant =
-      (material && material->MainTexture ? kTexturedBit : 0) | (material && material->Unlit ? kUnlitBit : 0);
-  if (variant != activeLit_) {
-    lit_[variant].program->Use();
-    activeLit_ = variant;
-  }
+  UseMeshProgram(MeshVariant(group, *mesh));
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(group.instances.size()));
@@ -620,11 +838,14 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   }
 
   if (effects_->Empty()) return;
-  sprite_->Use();
-  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, viewProjection.Data());
-  Uniform(spriteU_.cameraPosition, cameraPosition);
-  SetFogUniforms(spriteU_.fogMode, spriteU_.fogParams, spriteU_.fogColor);
-  glUniform1i(spriteU_.texture, 0);
+  const bool exponential = RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential;
+  const SpriteProgram& p = sprites_[exponential ? kExponentialFogSprites : kLinearFogSprites];
+  p.program->Use();
+  glUniformMatrix4fv(p.u.matrix, 1, GL_FALSE, viewProjection.Data());
+  Uniform(p.u.cameraPosition, cameraPosition);
+  SetPixelFogUniform(p.u.pixelFog);
+  Uniform(p.u.fogColor, RenderSettings::FogColor);
+  glUniform1i(p.u.texture, 0);
   glBindSampler(0, clampSampler_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);  // see-through effects do not hide what is drawn after them
@@ -694,13 +915,13 @@ void Renderer::DrawInterface() {
   ImmediateGui::Clear();
   if (ui_->Empty()) return;
 
-  sprite_->Use();
+  const SpriteProgram& p = sprites_[kInterfaceSprites];
+  p.program->Use();
   // Screen pixels, bottom-left origin, stretched over the area drawn into.
   const Matrix4x4 pixels = Matrix4x4::Ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
                                             static_cast<float>(Screen::Height()), -1.0f, 1.0f);
-  glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, pixels.Data());
-  glUniform1i(spriteU_.fogMode, 0);
-  glUniform1i(spriteU_.texture, 0);
+  glUniformMatrix4fv(p.u.matrix, 1, GL_FALSE, pixels.Data());
+  glUniform1i(p.u.texture, 0);
   glBindSampler(0, clampSampler_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -4,9 +4,11 @@
 // context current for as long as it lives (destroy it before the window).
 //
 // A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
-// material) and drawn instanced with one lit, fogged shader, compiled with and without its
-// texture fetch and its lighting (opaque groups first, then those with see-through colour or
-// texture, blended), the game's instanced lists (InstancedDraws) among them, one draw call per
+// material) and drawn instanced with one lit, fogged shader, compiled in variants that leave out
+// what a group does not need and light and fog per vertex wherever that gives the same pixels
+// (copies wholly outside the view left out; opaque groups first, nearest first, then those with
+// see-through colour or texture, blended),
+// the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; particles as camera-facing soft quads, trails and
 // lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
@@ -118,6 +120,7 @@ class Renderer {
     std::vector<Instance> instances;
     size_t uploadOffset = 0;  // bytes into the instance buffer
     float nearest = 0.0f;     // squared distance of its nearest member from the camera
+    float stretch = 0.0f;     // the largest factor by which a member's placement lengthens an edge
     bool blended = false;
     bool list = false;  // an instanced list, not mesh renderers
   };
@@ -137,6 +140,19 @@ class Renderer {
   void DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   void GatherGroups();
   void SortNearestFirst(Vector3 cameraPosition);
+  static float Stretch(const Group& group);
+  // The view's six bounding planes, facing inwards.
+  struct Frustum {
+    struct Plane {
+      Vector3 normal;
+      float offset = 0.0f;
+    };
+    std::array<Plane, 6> planes;
+    static Frustum Of(const Matrix4x4& viewProjection);
+    bool SphereOutside(Vector3 centre, float radius) const;
+  };
+  void CullOutside(const Frustum& frustum, Group& group);
+  void SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
   // This frame's lists from InstancedDraws, one group each.
   void GatherInstancedLists();
   static void AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color);
@@ -149,21 +165,49 @@ class Renderer {
   void AddText(std::string_view text, const Rect& rect, float fontSize, TextAlignment alignment, Color color);
   void SetFogUniforms(GLint mode, GLint params, GLint color) const;
 
+  // The mesh program variants (see the shaders in Renderer.cpp), by these bits.
   static constexpr int kTexturedBit = 1;
   static constexpr int kUnlitBit = 2;
-  static constexpr int kLitVariants = 4;
-  struct LitProgram {
+  static constexpr int kPixelLightBit = 4;
+  static constexpr int kPixelFogBit = 8;
+  static constexpr int kFogExpBit = 16;
+  static constexpr int kVertexTextureBit = 32;
+  static constexpr int kMeshVariants = 64;
+  // Unlit variants light and fog nothing, only pixel fog has an exponential kind, and only a
+  // textured one reads its texture per vertex.
+  static bool IsMeshVariant(int variant);
+  int MeshVariant(const Group& group, const GpuMesh& mesh) const;
+  struct MeshProgram {
     std::unique_ptr<ShaderProgram> program;
     struct {
-      GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, texture;
+      GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, pixelFog,
+          texture;
+    } u{};
+    uint64_t uniformsFrame = 0;  // the frame whose uniforms it holds
+  };
+  void UseMeshProgram(int variant);
+  std::array<MeshProgram, kMeshVariants> meshPrograms_;
+  int activeMesh_ = -1;
+  // This frame's mesh uniforms, set on each program the first time the frame uses it.
+  struct {
+    Matrix4x4 viewProjection;
+    Vector3 cameraPosition, toLight;
+    Color lightColor;
+    float vertexFogReach = 0.0f;  // the longest triangle edge whose fog is interpolated
+    bool exponentialFog = false;
+  } frameMesh_;
+  // The 2D batch's programs: effects under linear or exponential fog, and the interface.
+  static constexpr int kLinearFogSprites = 0;
+  static constexpr int kExponentialFogSprites = 1;
+  static constexpr int kInterfaceSprites = 2;
+  struct SpriteProgram {
+    std::unique_ptr<ShaderProgram> program;
+    struct {
+      GLint matrix, cameraPosition, pixelFog, fogColor, texture;
     } u{};
   };
-  std::array<LitProgram, kLitVariants> lit_;  // by kTexturedBit | kUnlitBit
-  int activeLit_ = -1;
-  std::unique_ptr<ShaderProgram> sprite_;
-  struct {
-    GLint matrix, cameraPosition, fogMode, fogParams, fogColor, texture;
-  } spriteU_{};
+  std::array<SpriteProgram, 3> sprites_;
+  static void SetPixelFogUniform(GLint location);
 
   std::unique_ptr<FontAtlas> font_;
   GLuint atlasTexture_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Ray.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/InstancedDraws.h"
 #include "platform/services/Log.h"
@@ -218,6 +219,111 @@ INSTANTIATE_TEST_SUITE_P(Fog, RendererFogTest,
                                            FogCase{"Off", false, FogMode::Linear}),
                          [](const ::testing::TestParamInfo<FogCase>& info) { return std::string(info.param.name); });
 
+// Fog follows each pixel's own distance over a ground that reaches far, whether it is one pair
+// of huge triangles or a fine grid of small ones (fogged between their corners): row by row up
+// the screen, the ground takes the share of the fog colour RenderSettings gives for the distance
+// to the point under the pixel.
+struct GroundFogCase {
+  const char* name;
+  int cells;
+  FogMode mode;
+};
+void PrintTo(const GroundFogCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererGroundFogTest : public RendererTest, public ::testing::WithParamInterface<GroundFogCase> {};
+
+TEST_P(RendererGroundFogTest, EachPixelOfTheGroundIsFoggedByItsOwnDistance) {
+  const GroundFogCase& c = GetParam();
+  RenderSettings::FogEnabled = true;
+  RenderSettings::Fog = c.mode;
+  RenderSettings::FogStart = 4.0f;
+  RenderSettings::FogEnd = 60.0f;
+  RenderSettings::FogDensity = 0.02f;
+  RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
+  RenderSettings::AmbientColor = Color::Black;
+  Camera& camera = AddCamera(kBackground, {0, 3, 0});
+  camera.transform().SetRotation(Quaternion::Euler(20, 0, 0));
+  AddLight({90, 0, 0});  // straight down onto the ground
+  AddBox({0, 0, 0}, std::make_shared<Material>(kBase), Vector3::One(),
+         std::make_shared<const Mesh>(Mesh::Plane(200.0f, 200.0f, c.cells)));
+  const Screenshot shot = Draw();
+
+  const Vector3 eye = camera.transform().Position();
+  int checked = 0;
+  for (int y = 1; y < Height(); y += 6) {
+    const Ray ray = camera.ScreenPointToRay(Vector2{Width() / 2 + 0.5f, y + 0.5f});
+    if (!(ray.Direction.y < -0.02f)) continue;  // at or above the horizon
+    const Vector3 hit = ray.GetPoint(-ray.Origin.y / ray.Direction.y);
+    const Color expected =
+        Color::Lerp(RenderSettings::FogColor, kBase, RenderSettings::FogVisibility((hit - eye).Magnitude()));
+    EXPECT_TRUE(PixelNear(shot, Width() / 2, y, expected)) << "ground " << (hit - eye).Magnitude() << " away";
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ground, RendererGroundFogTest,
+                         ::testing::Values(GroundFogCase{"LinearOnTwoTriangles", 1, FogMode::Linear},
+                                           GroundFogCase{"LinearOnAFineGrid", 128, FogMode::Linear},
+                                           GroundFogCase{"ExponentialOnTwoTriangles", 1, FogMode::Exponential},
+                                           GroundFogCase{"ExponentialOnAFineGrid", 128, FogMode::Exponential}),
+                         [](const ::testing::TestParamInfo<GroundFogCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Copies wholly outside the view are not drawn (nor counted); one that reaches into it from
+// outside, or stands in it, is.
+struct CullCase {
+  const char* name;
+  Vector3 position;
+  Vector3 scale;
+  bool drawn;
+};
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererCullTest : public RendererTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(RendererCullTest, OnlyCopiesReachingIntoTheViewAreDrawn) {
+  const CullCase& c = GetParam();
+  AddCamera(kBackground);
+  AddBox(c.position, Unlit(Color::Red), c.scale);
+  const Screenshot shot = Draw();
+  EXPECT_EQ(renderer().LastFrameStats().meshInstances, c.drawn ? 1 : 0);
+  EXPECT_EQ(renderer().LastFrameStats().meshGroups, c.drawn ? 1 : 0);
+  EXPECT_EQ(gltest::FindInk(shot, kBackground).Empty(), !c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cull, RendererCullTest,
+                         ::testing::Values(CullCase{"Ahead", {0, 0, 5}, Vector3::One(), true},
+                                           CullCase{"Behind", {0, 0, -5}, Vector3::One(), false},
+                                           CullCase{"FarToTheRight", {30, 0, 5}, Vector3::One(), false},
+                                           CullCase{"AboveTheView", {0, 30, 5}, Vector3::One(), false},
+                                           CullCase{"PastTheFarPlane", {0, 0, 5000}, Vector3::One(), false},
+                                           // Centred off to the right, wide enough to reach in.
+                                           CullCase{"ReachingInFromTheSide", {30, 0, 5}, {58, 1, 1}, true}),
+                         [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+
+// A mesh with curved normals is lit at each pixel from its interpolated normal: a square facing
+// the camera whose corners lean outwards is lit fully in its middle, where the normal points
+// back at the light, though no corner is (each gets cos 55 degrees of it).
+TEST_F(RendererTest, CurvedNormalsAreLitAtEachPixel) {
+  RenderSettings::AmbientColor = Color::Black;
+  AddCamera(kBackground);
+  AddLight();
+  Mesh pillow;
+  pillow.Name = "pillow";
+  // Clockwise as seen from the camera: bottom-left, top-left, top-right, bottom-right.
+  for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+    pillow.Positions.push_back({x, y, 0.0f});
+    pillow.Normals.push_back(Vector3{x, y, -1.0f}.Normalized());
+  }
+  pillow.Indices = {0, 1, 2, 0, 2, 3};
+  pillow.RecalculateBounds();
+  AddBox({0, 0, 5}, std::make_shared<Material>(kBase), Vector3::One(), std::make_shared<const Mesh>(pillow));
+  const Screenshot shot = Draw();
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBase));
+}
+
 TEST_F(RendererTest, RenderersSharingMeshAndMaterialDrawAsOneInstancedGroup) {
   const Camera& camera = AddCamera(kBackground);
   auto shared = Unlit(Color::Red);
@@ -279,6 +385,38 @@ TEST_F(RendererTest, TheMainTextureTintsTheMaterialColour) {
   AddBox({0, 0, 5}, material);
   const Screenshot shot = Draw();
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, Color{0.2f, 0.4f, 0.4f}));
+}
+
+// A mesh whose parts each take one texel of a small atlas (a trunk and a crown from two texels,
+// as the scenery does) shows each part in exactly its texel's colour, lit, not a blend of the two.
+TEST_F(RendererTest, PartsPickingOneAtlasTexelEachShowThatTexel) {
+  RenderSettings::AmbientColor = Color::Black;
+  AddCamera(kBackground);
+  AddLight();
+  const Color left{0.6f, 0.3f, 0.1f}, right{0.2f, 0.7f, 0.3f};
+  Texture atlas(2, 1);
+  atlas.SetPixel(0, 0, left);
+  atlas.SetPixel(1, 0, right);
+  auto material = std::make_shared<Material>(Color::White, std::make_shared<const Texture>(std::move(atlas)));
+  Mesh parts;
+  parts.Name = "parts";
+  for (auto [x, u] : {std::pair{-1.0f, 0.25f}, {1.0f, 0.75f}}) {
+    Mesh box = Mesh::Box(Vector3::One());
+    const auto first = static_cast<uint32_t>(parts.Positions.size());
+    for (size_t i = 0; i < box.Positions.size(); ++i) {
+      parts.Positions.push_back(box.Positions[i] + Vector3{x, 0, 0});
+      parts.Normals.push_back(box.Normals[i]);
+      parts.Uvs.push_back({u, 0.5f});
+    }
+    for (uint32_t index : box.Indices) parts.Indices.push_back(first + index);
+  }
+  parts.RecalculateBounds();
+  const Camera& camera = *world.scene().FindFirst<Camera>();
+  AddBox({0, 0, 5}, material, Vector3::One(), std::make_shared<const Mesh>(parts));
+  const Screenshot shot = Draw();
+  const Vector2 l = PixelOf(camera, {-1, 0, 4.5f}), r = PixelOf(camera, {1, 0, 4.5f});
+  EXPECT_TRUE(PixelNear(shot, int(l.x), int(l.y), left));
+  EXPECT_TRUE(PixelNear(shot, int(r.x), int(r.y), right));
 }
 
 TEST_F(RendererTest, CachesUploadOnceAndDropWhatWasFreed) {
@@ -386,6 +524,40 @@ TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
   EXPECT_TRUE(PixelNear(shot, int(onTrail.x), int(onTrail.y), Color::Green));
   const Vector2 pastTrail = PixelOf(camera, {2.5f, -1, 5});
   EXPECT_TRUE(PixelNear(shot, int(pastTrail.x), int(pastTrail.y), kBackground)) << "the trail ends at the object";
+}
+
+// Effects are fogged as meshes are, by each pixel's own distance: a long line running away
+// from the camera fades into the fog along its length.
+TEST_P(RendererFogTest, ALongLineFadesIntoTheFogAlongItsLength) {
+  const FogCase& c = GetParam();
+  RenderSettings::FogEnabled = c.enabled;
+  RenderSettings::Fog = c.mode;
+  RenderSettings::FogStart = 2.0f;
+  RenderSettings::FogEnd = 40.0f;
+  RenderSettings::FogDensity = 0.05f;
+  RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
+  const Camera& camera = AddCamera(kBackground);
+  world.Spawn("line", [](SceneObject& o) {
+    auto& line = o.AddComponent<LineRenderer>([](LineRenderer& l) {
+      l.StartWidth = l.EndWidth = 3.0f;  // some pixels wide even at its far end
+      l.StartColor = l.EndColor = Color::Red;
+    });
+    const std::vector<Vector3> points{{0, -1, 2}, {0, -1, 60}};
+    line.SetPositions(points);
+  });
+  const Screenshot shot = Draw();
+  int checked = 0;
+  for (int y = 0; y < Height() / 2; y += 3) {
+    const Ray ray = camera.ScreenPointToRay(Vector2{Width() / 2 + 0.5f, y + 0.5f});
+    if (!(ray.Direction.y < 0.0f)) continue;
+    const Vector3 hit = ray.GetPoint((-1.0f - ray.Origin.y) / ray.Direction.y);  // on the line's flat ribbon
+    if (hit.z < 3.0f || hit.z > 40.0f) continue;
+    const float visibility = RenderSettings::FogVisibility(hit.Magnitude());
+    EXPECT_TRUE(PixelNear(shot, Width() / 2, y, Color::Lerp(RenderSettings::FogColor, Color::Red, visibility)))
+        << "line " << hit.Magnitude() << " away";
+    ++checked;
+  }
+  EXPECT_GE(checked, 4);
 }
 
 TEST_F(RendererTest, WorldTextReadsLeftToRightTheRightWayUp) {
