@@ -55,6 +55,8 @@ class Collider : public Behaviour {
   Vector3 lastPosition_;
   Quaternion lastRotation_;
   Vector3 lastScale_;
+  Vector3 lastCenter_;
+  uint64_t syncedAt_ = 0;  // the transform change count when its placement was last worked out
 };
 
 class BoxCollider : public Collider {

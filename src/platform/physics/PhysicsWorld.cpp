@@ -324,6 +324,8 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   c.lastPosition_ = c.transform().TransformPoint(c.Center);
   c.lastRotation_ = c.transform().Rotation();
   c.lastScale_ = c.transform().LossyScale();
+  c.lastCenter_ = c.Center;
+  c.syncedAt_ = Transform::ChangeCount();
   c.shape_->setLocalScaling(bullet::AbsScale(c.lastScale_));
   o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
   impl_->NoteMoved(o);
@@ -388,7 +390,13 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
 void PhysicsWorld::SyncBeforeStep() {
   if (impl_->syncedChangeCount == Transform::ChangeCount()) return;
   impl_->syncedChangeCount = Transform::ChangeCount();
+  // Only placements that may have changed are worked out again: nothing along a collider's
+  // chain of transforms changed since its last sync means it stands where it stood.
+  const uint64_t now = Transform::ChangeCount();
   for (Collider* c : impl_->standalone) {
+    if (c->Center == c->lastCenter_ && !c->transform().ChangedSince(c->syncedAt_)) continue;
+    c->syncedAt_ = now;
+    c->lastCenter_ = c->Center;
     const Vector3 position = c->transform().TransformPoint(c->Center);
     const Quaternion rotation = c->transform().Rotation();
     const Vector3 scale = c->transform().LossyScale();
@@ -403,11 +411,15 @@ void PhysicsWorld::SyncBeforeStep() {
   }
   for (Rigidbody* b : impl_->bodies) {
     if (!b->inWorld_) continue;
+    if (!b->transform().ChangedSince(b->syncedAt_)) continue;
+    b->syncedAt_ = now;
     const Vector3 position = b->transform().Position();
     const Quaternion rotation = b->transform().Rotation();
     if (b->IsKinematic) {
       const btTransform t = bullet::MakeTransform(position, rotation);
-      if (!(t == b->body_->getWorldTransform())) impl_->NoteMoved(*b->body_);
+      // Standing still, Bullet's own pass over every object refreshes its box as before.
+      if (t == b->body_->getWorldTransform()) continue;
+      impl_->NoteMoved(*b->body_);
       b->motion_->setWorldTransform(t);
       b->body_->setWorldTransform(t);
       impl_->world.updateSingleAabb(b->body_.get());

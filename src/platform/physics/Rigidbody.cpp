@@ -36,6 +36,7 @@ void Rigidbody::OnEnable() {
   body_->setUserIndex(bullet::kBody);
   writtenPosition_ = transform().Position();
   writtenRotation_ = transform().Rotation();
+  syncedAt_ = 0;
 
   // Adopt the colliders below that belong to this body and already stand on their own.
   std::vector<Collider*>& found = found_;  // kept, so a body enabled again allocates nothing here
@@ -154,6 +155,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     motion_->setWorldTransform(t);
     writtenPosition_ = transform().Position();
     writtenRotation_ = transform().Rotation();
+    syncedAt_ = 0;
   }
   ApplyFlags();
   world_->AddBody(*this);

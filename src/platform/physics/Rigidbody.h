@@ -101,6 +101,7 @@ class Rigidbody : public Component {
   bool inWorld_ = false;
   Vector3 writtenPosition_;
   Quaternion writtenRotation_;
+  uint64_t syncedAt_ = 0;       // the transform change count when its placement was last read
   Vector3 velocityBeforeStep_;  // what a contact reports: the speed of the impact, not after it
 };
 

@@ -269,7 +269,7 @@ void Scene::FlushDestroyed() {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform()));
         o->transform().parent_ = nullptr;
-        ++Transform::changeCount_;
+        o->transform().Touch();
       }
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeable_; }),

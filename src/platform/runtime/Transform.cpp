@@ -37,7 +37,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  ++changeCount_;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -51,7 +51,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * world : world).Normalized();
-  ++changeCount_;
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -74,14 +74,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  ++changeCount_;
+  Touch();
   Component::NoteHearingChange();
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
     localScale_ = Vector3::Scale(scale, Inverted(parentScale));
-    ++changeCount_;
+    Touch();
   }
   owner_->RefreshActiveInHierarchy();
 }

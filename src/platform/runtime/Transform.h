@@ -27,20 +27,29 @@ class Transform {
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++changeCount_;
+    Touch();
   }
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
-    ++changeCount_;
+    Touch();
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    ++changeCount_;
+    Touch();
   }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  // Whether this transform or any above it changed after `stamp` (a ChangeCount() read earlier):
+  // false means its world placement is what it was then.
+  bool ChangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->changeStamp_ > stamp) return true;
+    }
+    return false;
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 world);
@@ -89,6 +98,8 @@ class Transform {
   // The world position and rotation as last worked out, good while no transform anywhere has
   // changed since (their stamps equal the change count): the same values, computed once between
   // changes however many colliders, children and draws ask.
+  uint64_t changeStamp_ = 0;  // the change count of its own last change
+  void Touch() { changeStamp_ = ++changeCount_; }
   mutable uint64_t positionStamp_ = ~0ull;
   mutable uint64_t rotationStamp_ = ~0ull;
   mutable Vector3 worldPosition_;

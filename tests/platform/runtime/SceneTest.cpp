@@ -143,7 +143,7 @@ TEST_F(SceneTest, TransformsComposeThroughTheHierarchy) {
 }
 
 // World placements are worked out once between changes; each kind of change to an ancestor,
-// made after a read, shows in the next read of a grandchild.
+// made after a read, shows in the next read of a grandchild, and tells it that it changed.
 TEST_F(SceneTest, WorldPlacementsFollowEveryChangeOfAnAncestor) {
   SceneObject& root = world.Spawn("root");
   SceneObject& other = world.Spawn("other");
@@ -176,7 +176,11 @@ TEST_F(SceneTest, WorldPlacementsFollowEveryChangeOfAnAncestor) {
   for (const auto& [what, change] : changes) {
     (void)t.Position();
     (void)t.Rotation();
+    const uint64_t before = engine::Transform::ChangeCount();
+    EXPECT_FALSE(t.ChangedSince(before)) << what;
     change();
+    EXPECT_TRUE(t.ChangedSince(before)) << what;
+    EXPECT_FALSE(other.transform().ChangedSince(before)) << what;
     const engine::Transform& m = middle.transform();
     const engine::Transform& top = *m.Parent();
     const Vector3 expected =
