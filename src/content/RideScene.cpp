@@ -243,6 +243,14 @@ Ride BuildRide(engine::Scene& scene) {
     SetText(canvas, "EndPanel/Title", "CRASHED");
     SetText(canvas, "EndPanel/Hint", "Continue once, or ride again");
   });
+  // The ride has no gunship, car, bikers or bunker for these to name, and the rider crashes
+  // without a blast.
+  for (const char* field :
+       {"GameManager._gunshipController", "Location._enemiesController", "Location._winZone",
+        "Location._locations[0].PlayerModel", "Location._locations[1].PlayerModel",
+        "Location._locations[2].PlayerModel", "ObstacleSpawner._winZone", "PlayerController.ExplosionPs"}) {
+    scene.LeaveUnset(field);
+  }
   return ride;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/StageSession.h"
@@ -53,6 +54,9 @@ class RideSceneTest : public ::testing::Test {
 TEST_F(RideSceneTest, SteeringTheBuiltInPlayerRidesThroughTheGaps) {
   app::StageSession session(true, true, 3, app::SceneKind::Ride);
   const content::Ride& ride = session.ride;
+  std::string missing;
+  for (const engine::SceneCheckReport& r : session.world.ActiveScene().CheckReports()) missing += "\n  " + r.Text();
+  EXPECT_TRUE(missing.empty()) << "the ride loads with everything it needs set:" << missing;
   ASSERT_NE(ride.Rider, nullptr);
   ASSERT_NE(ride.Mover, nullptr);
   ASSERT_TRUE(FramesUntil(

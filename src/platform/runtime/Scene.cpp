@@ -279,8 +279,10 @@ void Scene::FlushDestroyed() {
 
 void Scene::Load() {
   if (!builder_) return;
+  leftUnset_.clear();
   Build([this] { builder_(*this); });
   SceneCheck check;
+  for (const std::string& field : leftUnset_) check.LeaveUnset(field);
   check.Run(*this);
   checkReports_ = check.Reports();
   for (const SceneCheckReport& report : checkReports_) Log::Error("Scene \"" + name_ + "\": " + report.Text());

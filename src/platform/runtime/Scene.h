@@ -71,6 +71,9 @@ class Scene {
   // What the check at the end of the load found missing (see SceneCheck.h); each is also logged
   // as an error once.
   const std::vector<SceneCheckReport>& CheckReports() const { return checkReports_; }
+  // Called by a scene's builder for a field, as "Class.field", that it leaves unset on purpose (a
+  // scene without a gunship has no gunship to name): the check at the end of this load skips it.
+  void LeaveUnset(std::string field) { leftUnset_.push_back(std::move(field)); }
 
   // The scene's physics world, made on demand by the physics module; it lives as long as the
   // scene, and outlives every collider in it.
@@ -132,6 +135,7 @@ class Scene {
   std::vector<Delayed> delayed_;
   int buildDepth_ = 0;
   std::vector<SceneCheckReport> checkReports_;
+  std::vector<std::string> leftUnset_;
   bool reloadRequested_ = false;
   bool unloading_ = false;
 };

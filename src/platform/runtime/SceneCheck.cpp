@@ -52,6 +52,7 @@ void SceneCheck::Missing(std::string_view field, std::string_view problem) {
   report.Path = currentPath_;
   report.Field = (current_ ? ClassName(*current_) + "." : std::string()) + std::string(field);
   report.Problem = std::string(problem);
+  if (leftUnset_.contains(report.Field)) return;
   if (!seen_.insert(report.Path + "\n" + report.Field).second) return;
   reports_.push_back(std::move(report));
 }

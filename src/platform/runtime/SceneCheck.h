@@ -36,6 +36,9 @@ class SceneCheck {
   void RunOn(const SceneObject& root);
 
   const std::vector<SceneCheckReport>& Reports() const { return reports_; }
+  // A field, as "Class.field" ("GameManager._gunshipController"), that the scene leaves unset on
+  // purpose: it is not reported, on any object.
+  void LeaveUnset(std::string field) { leftUnset_.insert(std::move(field)); }
 
   // What components call from CheckReferences. `field` is the field's name as written.
   template <class T>
@@ -69,6 +72,7 @@ class SceneCheck {
   std::string currentPath_;
   std::vector<SceneCheckReport> reports_;
   std::unordered_set<std::string> seen_;
+  std::unordered_set<std::string> leftUnset_;
 };
 
 }  // namespace engine

@@ -69,6 +69,24 @@ TEST(SceneCheckTest, ALoadReportsEachMissingReferenceOnceByPathAndField) {
   EXPECT_EQ(errors[0], "Scene \"Checked\": " + expected[0]);
 }
 
+// A scene that leaves a field unset on purpose says so while it builds: that field goes
+// unreported on every object, the others still are, and the next load starts afresh.
+TEST(SceneCheckTest, FieldsLeftUnsetOnPurposeAreNotReported) {
+  testing_support::TestWorld world;
+  bool leaveTarget = true;
+  auto build = [&](engine::Scene& scene) {
+    scene.CreateObject("A").AddComponent<Needy>();
+    scene.CreateObject("B").AddComponent<Needy>();
+    if (leaveTarget) scene.LeaveUnset("Needy.Target");
+  };
+  world.world.LoadScene("Partial", build);
+  EXPECT_EQ(Texts(world.scene().CheckReports()),
+            (std::vector<std::string>{"A: Needy.Parts is empty", "B: Needy.Parts is empty"}));
+  leaveTarget = false;
+  world.world.LoadScene("Partial", build);
+  EXPECT_EQ(world.scene().CheckReports().size(), 4u);
+}
+
 TEST(SceneCheckTest, AnEmptyListIsReportedAsEmpty) {
   testing_support::TestWorld world;
   SceneObject& o =
