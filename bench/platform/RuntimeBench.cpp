@@ -34,11 +34,28 @@ struct BareRoutine {
   std::coroutine_handle<promise_type> handle;
 };
 
-class Waiter : public engine::Behaviour {
+// What the virtual-call baseline calls through. It has more than one implementation in the
+// program, so the compiler cannot turn the call into a direct one and inline it (with a single
+// one it does, and the "call" becomes a bare increment).
+class Pokeable {
+ public:
+  virtual void Poke() = 0;
+
+ protected:
+  ~Pokeable() = default;
+};
+
+class IdlePokeable final : public Pokeable {
+ public:
+  void Poke() override {}
+};
+
+// Pokeable comes first, so a call through it needs no adjustment of `this`.
+class Waiter : public Pokeable, public engine::Behaviour {
  public:
   uint64_t steps = 0;
   // What the baseline calls instead of resuming: the same work behind one virtual call.
-  virtual void Poke() { benchmark::DoNotOptimize(++steps); }
+  void Poke() override { benchmark::DoNotOptimize(++steps); }
   Routine EveryFrame() {
     for (;;) {
       benchmark::DoNotOptimize(++steps);
@@ -121,10 +138,13 @@ void BM_VirtualCallLoop(benchmark::State& state) {
   engine::World world;
   const int count = static_cast<int>(state.range(0));
   Populate(world, 0, count, 0);
-  std::vector<Waiter*> all;
-  world.ActiveScene().FindAll(all);
+  std::vector<Waiter*> waiters;
+  world.ActiveScene().FindAll(waiters);
+  std::vector<Pokeable*> all(waiters.begin(), waiters.end());
+  IdlePokeable idle;
+  benchmark::DoNotOptimize(&idle);
   for (auto _ : state) {
-    for (Waiter* w : all) w->Poke();
+    for (Pokeable* p : all) p->Poke();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
