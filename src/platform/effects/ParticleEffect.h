@@ -81,6 +81,8 @@ class ParticleEffect : public Behaviour {
   // The next play starts a new random sequence, as this effect's first play did (from RandomSeed,
   // or from a seed drawn from the game's random source): for an effect handed out again.
   void Reseed() { randomReady_ = false; }
+  // Makes the room for MaxParticles now rather than when it is first switched on.
+  void Reserve() { EnsureBuffer(); }
   void Clear();
   // Emits `count` particles at once, whether playing or not (up to the buffer's free room).
   void Emit(int count);

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Room made once for the instances a busy stage has at once.
-constexpr size_t kRoom = 64;
+constexpr size_t kRoom = 128;
 
 Ref<SpawnPool> cached;
 
@@ -50,19 +50,50 @@ SceneObject& SpawnPool::Spawn(const Template& templ, Vector3 position, Quaternio
   const std::type_info* builder = &templ.Build.target_type();
   for (Kept& k : kept_) {
     SceneObject& o = *k.instance;
-    if (o.ActiveSelf() || *k.builder != *builder || k.name != templ.Name) continue;
+    if (o.ActiveSelf() || !Holds(k, templ, *builder)) continue;
     Forget(k);  // whatever waited for its last life
     o.transform().SetParent(parent, false);
     o.transform().SetPositionAndRotation(position, rotation);
     effects_.clear();
     o.GetComponentsInChildren<ParticleEffect>(effects_, true);
     for (ParticleEffect* effect : effects_) effect->Reseed();
-    o.SetActive(true);
+    scene().Revive(o);
     return o;
   }
   SceneObject& made = scene().Instantiate(templ, position, rotation, parent);
-  kept_.push_back({templ.Name, builder, made});
+  kept_.push_back({templ.Name, builder, made, false, {}});
   return made;
+}
+
+bool SpawnPool::Holds(const Kept& kept, const Template& templ, const std::type_info& builder) {
+  return *kept.builder == builder && kept.name == templ.Name;
+}
+
+SceneObject* SpawnPool::Prewarm(const Template& templ, size_t count, Transform* parent) {
+  if (!templ) return nullptr;
+  const std::type_info* builder = &templ.Build.target_type();
+  SceneObject* one = nullptr;
+  size_t held = 0;
+  for (const Kept& k : kept_) {
+    if (!k.instance || !Holds(k, templ, *builder)) continue;
+    one = k.instance.Get();
+    ++held;
+  }
+  Scene& s = scene();
+  for (; held < count; ++held) {
+    SceneObject* made = nullptr;
+    // Switched off before its builder's end, so none of its components is made live.
+    s.Build([&] {
+      made = &s.Instantiate(templ, parent);
+      made->SetActive(false);
+    });
+    effects_.clear();
+    made->GetComponentsInChildren<ParticleEffect>(effects_, true);
+    for (ParticleEffect* effect : effects_) effect->Reserve();
+    kept_.push_back({templ.Name, builder, *made, false, {}});
+    one = made;
+  }
+  return one;
 }
 
 void SpawnPool::ReleaseWhenOver(SceneObject& instance) {
@@ -100,6 +131,16 @@ void SpawnPool::Release(SceneObject& instance, float delay) {
   }
   const RoutineHandle switchOff = StartRoutine(SwitchOffAfter(delay, instance));
   if (kept) kept->switchOff = switchOff;
+}
+
+void SpawnPool::Retire(SceneObject& instance, float delay) {
+  for (Kept& k : kept_) {
+    if (k.instance.Get() != &instance) continue;
+    Forget(k);
+    scene().PutAway(instance, delay);
+    return;
+  }
+  scene().Destroy(instance, delay);
 }
 
 void SpawnPool::Forget(Kept& kept) {

@@ -1,9 +1,11 @@
 #pragma once
-// Spawned effects kept for reuse: an instance of a template that has had its time is switched off
-// and handed out again at the next spawn of the same template, so effects shown again and again
-// allocate nothing once the scene has had as many at once as it needs. A reused instance plays as
-// a new one would: it is placed before it is switched on, and its particle effects draw their
-// random sequences afresh, as a new effect's first play does.
+// Spawned effects and shots kept for reuse: an instance of a template that has had its time is
+// switched off and handed out again at the next spawn of the same template, so things shown again
+// and again allocate nothing once the scene has had as many at once as it needs. A reused instance
+// plays as a new one would: it is placed before it is switched on, and its particle effects draw
+// their random sequences afresh, as a new effect's first play does. One that was retired (a shot
+// with a body) also leaves and comes back the way a destroyed and a new instance would: see
+// Scene::PutAway and Scene::Revive.
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -31,6 +33,16 @@ class SpawnPool : public Behaviour {
   // Switches a spawned instance off at the first tick that finds the particle effect on its root
   // over (at the next tick when it has none).
   void ReleaseWhenOver(SceneObject& instance);
+  // Takes a spawned instance out of play where Scene::Destroy would, and keeps it for a later
+  // spawn (after `delay` scaled seconds, unless it was retired or handed out again meanwhile). An
+  // object that is not one of the pool's is destroyed.
+  void Retire(SceneObject& instance, float delay = 0.0f);
+
+  // Makes instances of `templ` under `parent` until the pool holds `count` of them, switched off
+  // and not yet made live (their creation calls run at their first spawn, as a new instance's
+  // would), with their particle effects' room made, so a stage's first shots and bursts allocate
+  // nothing. Returns one of them (null for none).
+  SceneObject* Prewarm(const Template& templ, size_t count, Transform* parent = nullptr);
 
   void Tick() override;
 
@@ -47,6 +59,7 @@ class SpawnPool : public Behaviour {
   };
   // Drops what waited to switch the instance off.
   void Forget(Kept& kept);
+  static bool Holds(const Kept& kept, const Template& templ, const std::type_info& builder);
 
   std::vector<Kept> kept_;
   size_t watched_ = 0;                    // instances waiting for their effect to be over

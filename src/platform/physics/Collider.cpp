@@ -20,6 +20,9 @@ int Collider::LayerOf() const { return sceneObject().Layer; }
 
 void Collider::OnEnable() {
   world_ = &PhysicsWorld::Of(scene());
+  // One brought back as new (Scene::Revive) takes its place in the order contacts are told in
+  // afresh, as a new one does at its first touch; one switched on again keeps its place.
+  if (!HasStarted()) pairOrder_ = 0;
   if (!shape_) shape_ = MakeShape();
   if (!shape_) {
     Log::Error("Collider on \"" + sceneObject().Name + "\" has no usable shape; it takes no part in physics");

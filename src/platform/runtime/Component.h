@@ -80,6 +80,7 @@ class Component : public Object {
   bool firstFrameQueued_ = false;  // waits in the scene's first-frame list
   bool destroyed_ = false;         // marked; freed at the end of the frame
   bool freeable_ = false;          // its destruction calls ran
+  bool disablePending_ = false;    // put away while live: OnDisable runs at the end of the frame
   bool wantsTick_ = false;
   bool wantsPhysicsStep_ = false;
   bool wantsDrawImmediate_ = false;

@@ -102,7 +102,14 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-RoutineScheduler::RoutineScheduler() { blocks_.emplace_back(); }  // block 0 is the empty handle
+RoutineScheduler::RoutineScheduler() {
+  // Room for a busy stage's routines, so that routines ending and starting grow no list.
+  constexpr size_t kRoom = 1024;
+  blocks_.reserve(kRoom);
+  free_.reserve(kRoom);
+  order_.reserve(kRoom);
+  blocks_.emplace_back();  // block 0 is the empty handle
+}
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 

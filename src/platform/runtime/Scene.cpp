@@ -19,10 +19,26 @@ void ForSubtree(SceneObject& root, Fn&& fn) {
   for (size_t i = 0; i < t.ChildCount(); ++i) ForSubtree(t.Child(i).sceneObject(), fn);
 }
 
+// Whether the object or one above it was put away and is not back yet.
+bool UnderPutAway(const SceneObject& object) {
+  for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+    if (t->sceneObject().IsPutAway()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Scene::Scene(World& world, std::string name, Builder builder)
-    : world_(&world), name_(std::move(name)), builder_(std::move(builder)) {}
+    : world_(&world), name_(std::move(name)), builder_(std::move(builder)) {
+  // Room for what a busy frame destroys, so a steady game allocates nothing to queue it.
+  constexpr size_t kQueueRoom = 64;
+  destroyQueue_.reserve(kQueueRoom);
+  componentDestroyQueue_.reserve(kQueueRoom);
+  flushObjects_.reserve(kQueueRoom);
+  flushComponents_.reserve(kQueueRoom);
+  delayed_.reserve(kQueueRoom);
+}
 
 Scene::~Scene() { Unload(); }
 
@@ -136,7 +152,8 @@ void Scene::CreateComponent(Component& component) {
 }
 
 void Scene::EnableComponent(Component& component) {
-  if (component.live_ || !component.created_ || component.destroyed_) return;
+  // One put away stays out of play until it is revived.
+  if (component.live_ || !component.created_ || component.destroyed_ || UnderPutAway(*component.owner_)) return;
   SetLive(component, true);
   if (!component.started_) QueueFirstFrame(component);
   component.OnEnable();
@@ -151,11 +168,44 @@ void Scene::DisableComponent(Component& component) {
 void Scene::Destroy(SceneObject& object, float delay) {
   if (object.destroyed_) return;
   if (delay > 0.0f) {
-    delayed_.push_back({Ref<SceneObject>(object), Time::ScaledTime() + static_cast<double>(delay)});
+    delayed_.push_back({Ref<SceneObject>(object), Time::ScaledTime() + static_cast<double>(delay), 0, false});
     return;
   }
   MarkDestroyed(object);
   destroyQueue_.push_back(&object);
+}
+
+void Scene::PutAway(SceneObject& object, float delay) {
+  if (object.destroyed_ || object.away_ || !object.activeSelf_) return;
+  if (delay > 0.0f) {
+    delayed_.push_back({Ref<SceneObject>(object), Time::ScaledTime() + static_cast<double>(delay), object.life_, true});
+    return;
+  }
+  object.away_ = true;
+  ForSubtree(object, [this](SceneObject& o) {
+    for (auto& c : o.components_) {
+      if (c->live_) {
+        SetLive(*c, false);
+        c->disablePending_ = true;
+      }
+      world_->Routines().StopAll(*c);
+    }
+  });
+  // In the destroy queue, so that it leaves (the physics world, say) where a destroyed one would.
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::Revive(SceneObject& object) {
+  if (object.destroyed_) return;
+  if (object.away_) {
+    if (object.activeSelf_) return;  // still waiting for the end of its frame
+    object.away_ = false;
+    ++object.life_;
+    ForSubtree(object, [](SceneObject& o) {
+      for (auto& c : o.components_) c->started_ = false;
+    });
+  }
+  object.SetActive(true);
 }
 
 void Scene::Destroy(Component& component) {
@@ -187,7 +237,13 @@ void Scene::FlushDestroyed() {
       ++i;
       continue;
     }
-    if (SceneObject* o = delayed_[i].object.Get()) Destroy(*o);
+    if (SceneObject* o = delayed_[i].object.Get()) {
+      if (!delayed_[i].putAway) {
+        Destroy(*o);
+      } else if (o->life_ == delayed_[i].life) {
+        PutAway(*o);
+      }
+    }
     delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
@@ -198,8 +254,11 @@ void Scene::FlushDestroyed() {
   bool anyComponent = false;
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
-    std::vector<SceneObject*> objects;
-    std::vector<Component*> components;
+    // The queues and their round's copies trade buffers, so both keep their room.
+    std::vector<SceneObject*>& objects = flushObjects_;
+    std::vector<Component*>& components = flushComponents_;
+    objects.clear();
+    components.clear();
     objects.swap(destroyQueue_);
     components.swap(componentDestroyQueue_);
     for (Component* c : components) {
@@ -213,11 +272,24 @@ void Scene::FlushDestroyed() {
       anyComponent = true;
     }
     for (SceneObject* o : objects) {
+      if (o->away_ && !o->destroyed_) {
+        ForSubtree(*o, [](SceneObject& s) {
+          for (size_t i = 0; i < s.components_.size(); ++i) {
+            Component& c = *s.components_[i];
+            if (!c.disablePending_) continue;
+            c.disablePending_ = false;
+            c.OnDisable();
+          }
+        });
+        o->SetActive(false);
+        continue;
+      }
       ForSubtree(*o, [this](SceneObject& s) {
         for (size_t i = 0; i < s.components_.size(); ++i) {
           Component& c = *s.components_[i];
-          if (c.live_) {
+          if (c.live_ || c.disablePending_) {
             SetLive(c, false);
+            c.disablePending_ = false;
             c.OnDisable();
           }
         }

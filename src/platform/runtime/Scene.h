@@ -51,6 +51,16 @@ class Scene {
   // it stays alive until that many scaled seconds have passed.
   void Destroy(SceneObject& object, float delay = 0.0f);
   void Destroy(Component& component);
+  // Takes the object out of play the way Destroy does, but keeps it to be used again: from now on
+  // its components are neither active nor enabled (no ticks, steps, contacts or first-frame calls)
+  // and its routines stop; at the end of the frame, where Destroy would run OnDisable and free it,
+  // OnDisable runs and it is switched off. OnDestroy does not run. With a delay, that happens once
+  // that many scaled seconds have passed, unless it was put away (or revived) meanwhile.
+  void PutAway(SceneObject& object, float delay = 0.0f);
+  // Brings an object that was put away, and has since been switched off, back into play as a new
+  // one would come: switched on, with its first-frame calls to come (its creation calls do not
+  // run again). An object that was not put away is just switched on.
+  void Revive(SceneObject& object);
 
   // At the end of this frame every object is destroyed and the builder runs again.
   void RequestReload() { reloadRequested_ = true; }
@@ -128,9 +138,13 @@ class Scene {
   std::vector<SceneObject*> unborn_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  std::vector<SceneObject*> flushObjects_;  // the round FlushDestroyed is working through
+  std::vector<Component*> flushComponents_;
   struct Delayed {
     Ref<SceneObject> object;
     double deadline;
+    uint32_t life;  // the object's life when asked, for a put-away
+    bool putAway;   // put away rather than destroyed
   };
   std::vector<Delayed> delayed_;
   int buildDepth_ = 0;

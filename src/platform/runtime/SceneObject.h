@@ -57,6 +57,8 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   bool CompareTag(std::string_view tag) const { return Tag == tag; }
   bool IsBorn() const { return born_; }
+  // Put away by Scene::PutAway and not brought back since (see there).
+  bool IsPutAway() const { return away_; }
 
  private:
   friend class Scene;
@@ -76,6 +78,8 @@ class SceneObject final : public Object {
   bool born_ = false;       // the builder that made it has finished
   bool destroyed_ = false;  // marked; freed at the end of the frame
   bool freeable_ = false;   // its destruction calls ran
+  bool away_ = false;       // put away: out of play, kept to be revived
+  uint32_t life_ = 0;       // how often it has been revived
 };
 
 template <class T, class Init>

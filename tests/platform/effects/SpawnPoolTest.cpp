@@ -114,6 +114,94 @@ TEST(SpawnPoolTest, AnInstanceReleasedWhenOverIsSwitchedOffOnceItsEffectHasPlaye
   EXPECT_EQ(again.transform().LocalPosition(), Vector3(0, 2, 0));
 }
 
+// Counts the lifecycle calls it gets.
+class Lifecycle : public engine::Behaviour {
+ public:
+  int created = 0, enabled = 0, firstFrames = 0, disabled = 0, destroyed = 0;
+  void OnCreate() override { ++created; }
+  void OnEnable() override { ++enabled; }
+  void OnFirstFrame() override { ++firstFrames; }
+  void OnDisable() override { ++disabled; }
+  void OnDestroy() override { ++destroyed; }
+};
+
+const engine::Template kShot{"Shot", [](SceneObject& root) { root.AddComponent<Lifecycle>(); }};
+
+TEST(SpawnPoolTest, ARetiredInstanceLeavesAtTheFramesEndAsADestroyedOneWouldAndComesBackAsANewOne) {
+  TestWorld world(0.02f);
+  SpawnPool& pool = SpawnPool::Of(world.scene());
+  SceneObject& shot = pool.Spawn(kShot, Vector3::Zero(), Quaternion::Identity());
+  Lifecycle& calls = *shot.GetComponent<Lifecycle>();
+  world.Step();
+  ASSERT_EQ(calls.firstFrames, 1);
+
+  pool.Retire(shot);
+  EXPECT_FALSE(calls.IsActiveAndEnabled()) << "out of play at once";
+  calls.SetEnabled(false);
+  calls.SetEnabled(true);
+  EXPECT_FALSE(calls.IsActiveAndEnabled()) << "not switched back on while leaving";
+  EXPECT_TRUE(shot.ActiveSelf());
+  EXPECT_EQ(calls.disabled, 0) << "it leaves where a destroyed object would: at the end of the frame";
+  EXPECT_NE(&pool.Spawn(kShot, Vector3::Zero(), Quaternion::Identity()), &shot) << "not handed out while leaving";
+  world.Step();
+  EXPECT_FALSE(shot.ActiveSelf());
+  EXPECT_TRUE(shot.IsAlive());
+  EXPECT_EQ(calls.disabled, 1);
+  EXPECT_EQ(calls.destroyed, 0);
+
+  SceneObject& again = pool.Spawn(kShot, {1, 0, 0}, Quaternion::Identity());
+  ASSERT_EQ(&again, &shot);
+  EXPECT_EQ(calls.created, 1) << "made once";
+  EXPECT_EQ(calls.enabled, 2);
+  world.Step();
+  EXPECT_EQ(calls.firstFrames, 2) << "its first frame comes again, as a new instance's would";
+
+  // A delayed retire from an earlier life does not cut the next one short.
+  pool.Retire(again, 0.3f);
+  pool.Retire(again);
+  world.Step();
+  ASSERT_EQ(&pool.Spawn(kShot, Vector3::Zero(), Quaternion::Identity()), &again);
+  world.Step(30);
+  EXPECT_TRUE(again.ActiveSelf());
+  EXPECT_TRUE(calls.IsActiveAndEnabled());
+
+  // One that is not the pool's is destroyed.
+  SceneObject& stray = world.scene().Instantiate(kShot);
+  engine::Ref<SceneObject> strayRef(stray);
+  pool.Retire(stray);
+  world.Step();
+  EXPECT_FALSE(strayRef);
+}
+
+TEST(SpawnPoolTest, APrewarmedInstanceIsMadeLiveOnlyAtItsFirstSpawnAndDrawsAsANewOneDoes) {
+  TestWorld world(0.02f);
+  SpawnPool& pool = SpawnPool::Of(world.scene());
+  SceneObject* kept = pool.Prewarm(kShot, 2);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(pool.Prewarm(kShot, 2), kept) << "already held: nothing more is made";
+  EXPECT_EQ(pool.InstanceCount(), 2u);
+  EXPECT_FALSE(kept->ActiveSelf());
+  world.Step();
+  EXPECT_EQ(kept->GetComponent<Lifecycle>()->created, 0);
+
+  SceneObject& first = pool.Spawn(kShot, Vector3::Zero(), Quaternion::Identity());
+  SceneObject& second = pool.Spawn(kShot, Vector3::Zero(), Quaternion::Identity());
+  EXPECT_EQ(pool.InstanceCount(), 2u) << "both spawns came from the prewarmed ones";
+  EXPECT_EQ(first.GetComponent<Lifecycle>()->created, 1);
+  EXPECT_EQ(second.GetComponent<Lifecycle>()->enabled, 1);
+  world.Step();
+  EXPECT_EQ(first.GetComponent<Lifecycle>()->firstFrames, 1);
+
+  const engine::Template spark = Burst("Spark");
+  engine::Random::InitState(11);
+  pool.Spawn(spark, Vector3::Zero(), Quaternion::Identity());
+  const uint32_t afterNew = engine::Random::NextBits();
+  pool.Prewarm(Burst("Smoke"), 1);
+  engine::Random::InitState(11);
+  pool.Spawn(Burst("Smoke"), Vector3::Zero(), Quaternion::Identity());
+  EXPECT_EQ(engine::Random::NextBits(), afterNew);
+}
+
 TEST(SpawnPoolTest, AnInstanceDestroyedFromOutsideIsForgotten) {
   TestWorld world(0.02f);
   SpawnPool& pool = SpawnPool::Of(world.scene());
