@@ -13,6 +13,7 @@
 #include "loot/LootObject.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationPlayer.h"
+#include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
@@ -44,11 +45,20 @@ struct Tuning {
   static constexpr float CounterClip = 0.9f;  // seconds a label shows
 };
 
-// The floating value over collected loot: rises, faces the camera, fades and is gone.
+// The floating value over collected loot: rises, faces the camera, fades and is gone (back to
+// the scene's pool, which shows it again over the next coin).
 class FloatingText : public engine::Behaviour {
  public:
   float Rise = Tuning::TextRise;
   float Life = Tuning::TextLife;
+
+  void OnCreate() override {
+    if (const engine::Text3D* text = GetComponent<engine::Text3D>()) _alpha = text->Color.a;
+  }
+  void OnEnable() override {
+    _age = 0.0f;
+    if (engine::Text3D* text = GetComponent<engine::Text3D>()) text->Color.a = _alpha;
+  }
 
   void Tick() override {
     _age += engine::Time::DeltaTime();
@@ -57,11 +67,12 @@ class FloatingText : public engine::Behaviour {
     if (engine::Text3D* text = GetComponent<engine::Text3D>()) {
       text->Color.a = std::max(0.0f, 1.0f - _age / Life);
     }
-    if (_age >= Life) scene().Destroy(sceneObject());
+    if (_age >= Life) engine::SpawnPool::Of(scene()).Retire(sceneObject());
   }
 
  private:
   float _age = 0.0f;
+  float _alpha = 1.0f;
 };
 
 struct LootLook {

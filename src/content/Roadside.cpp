@@ -77,12 +77,13 @@ engine::Template BulletTemplate() {
             const Look& look = Look::Get();
             root.Layer = engine::Layers::IgnoreRaycast;
             AddPart(root, "Slug", look.Ball, look.Tracer, Vector3::Zero(), Vector3{0.3f, 0.3f, 1.4f});
-            root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
+            auto& body = root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
               r.UseGravity = false;
               r.Mass = 0.05f;
             });
             root.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.2f; });
-            root.AddComponent<game::TurretBullet>([](game::TurretBullet& b) {
+            root.AddComponent<game::TurretBullet>([&](game::TurretBullet& b) {
+              b.rb = body;
               b.speed = Tuning::BulletSpeed;
               b.hitOffset = 0.1f;
               b.flash = BurstTemplate("TurretFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 14, 5.0f, 0.9f, 0.15f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemies/TurretBullet.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Scene.h"
@@ -13,8 +14,15 @@ namespace game {
 void Turret::OnCreate() {
   // Room for a crowd in the zone, so bikers riding in do not grow the list mid-stage.
   _enemies.reserve(32);
-  // The pool its bullets' flashes and hits come from is made with the stage, not at a first shot.
-  engine::SpawnPool::Of(scene());
+  // The pool its bullets, their flashes and their hits come from is made and filled with the
+  // stage, not at a first shot.
+  engine::SpawnPool& pool = engine::SpawnPool::Of(scene());
+  if (const engine::SceneObject* bullet = pool.Prewarm(_projectile, kBulletsKept)) {
+    if (const TurretBullet* b = bullet->GetComponent<TurretBullet>()) {
+      pool.Prewarm(b->flash, kBulletsKept);
+      pool.Prewarm(b->hit, kBulletsKept);
+    }
+  }
   Enemy::OnDie.Add(engine::Handler::Of<&Turret::OnEnemyDie>(this));
   Obstacle::OnExploded.Add(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
 }
@@ -86,7 +94,8 @@ void Turret::Tick() {
 void Turret::Shot() {
   if (_projectile) {
     const engine::Transform& muzzle = _shotPoint ? _shotPoint->transform() : transform();
-    scene().Instantiate(_projectile, muzzle.Position(), muzzle.Rotation(), nullptr);
+    // Bullets come from the scene's pool: a spent one is fired again as a new one.
+    engine::SpawnPool::Of(scene()).Spawn(_projectile, muzzle.Position(), muzzle.Rotation(), nullptr);
   }
   StartRoutine(GetShotDelay());
 }

@@ -13,6 +13,10 @@ namespace game {
 
 class Turret : public engine::Behaviour {
  public:
+  // Bullets (and their flashes and hits) the stage's pool holds from the start: more than its
+  // turrets have in flight at once.
+  static constexpr size_t kBulletsKept = 4;
+
   engine::Ref<engine::SceneObject> _model;
   engine::Template _projectile;  // carries a TurretBullet and a rigid body
   engine::Ref<engine::SceneObject> _shotPoint;

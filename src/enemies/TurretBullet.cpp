@@ -18,6 +18,30 @@ float TurretBullet::EffectDuration(const engine::SceneObject& effect) {
   return particles ? particles->Duration : 0.0f;
 }
 
+void TurretBullet::OnCreate() {
+  _launchSpeed = speed;
+  if (const engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) _launchConstraints = body->Constraints;
+}
+
+void TurretBullet::OnEnable() {
+  speed = _launchSpeed;
+  _hasHit = false;
+}
+
+void TurretBullet::OnDisable() {
+  // The body is out of the world by now (it comes first on the object); it is made again with
+  // these when the bullet is fired again.
+  if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(_launchConstraints);
+}
+
+void TurretBullet::Leave(float delay) {
+  if (Detached.empty()) {
+    engine::SpawnPool::Of(scene()).Retire(sceneObject(), delay);
+  } else {
+    scene().Destroy(sceneObject(), delay);
+  }
+}
+
 void TurretBullet::OnFirstFrame() {
   rb = GetComponent<engine::Rigidbody>();
   if (flash) {
@@ -26,7 +50,7 @@ void TurretBullet::OnFirstFrame() {
     f.transform().SetRotation(engine::Quaternion::LookRotation(transform().Forward()));
     effects.Release(f, EffectDuration(f));
   }
-  scene().Destroy(sceneObject(), kLifetime);
+  Leave(kLifetime);
 }
 
 void TurretBullet::PhysicsStep() {
@@ -67,7 +91,7 @@ void TurretBullet::OnContactBegin(const engine::Contact& contact) {
   if (contact.collider) {
     if (IDamageable* target = contact.collider->sceneObject().GetComponent<IDamageable>()) target->TakeDamage(kDamage);
   }
-  scene().Destroy(sceneObject());
+  Leave(0.0f);
 }
 
 void TurretBullet::CheckReferences(engine::SceneCheck& check) const {

@@ -2,6 +2,8 @@
 // A turret's bullet: it flies straight on at its speed under physics and, at its first contact,
 // shows its hit effect there, leaves its detached children in the world, deals 100 damage to
 // what it struck (when that is damageable) and is gone. Unspent, it is gone after 5 seconds.
+// Gone means retired to the scene's spawn pool, which hands it out again as a new bullet (one
+// that left children behind is destroyed instead).
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -26,6 +28,9 @@ class TurretBullet : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> Detached;
 
   void CheckReferences(engine::SceneCheck& check) const override;
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnFirstFrame() override;
   void PhysicsStep() override;
   void OnContactBegin(const engine::Contact& contact) override;
@@ -36,7 +41,13 @@ class TurretBullet : public engine::Behaviour {
   // How long the effect's particle effect (on its root, else its first child) runs; 0 if none.
   static float EffectDuration(const engine::SceneObject& effect);
 
+  // Takes it out of play: back to the pool when it can be used again, else destroyed.
+  void Leave(float delay);
+
   bool _hasHit = false;
+  // What a hit changes, as the template made it, for the next time it is fired.
+  float _launchSpeed = 0.0f;
+  uint32_t _launchConstraints = 0;
 };
 
 }  // namespace game

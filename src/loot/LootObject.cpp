@@ -37,6 +37,12 @@ void LootObject::OnFirstFrame() {
   engine::SceneObject* container = scene().Find(kFxContainerName);
   if (!container) container = &scene().CreateObject(kFxContainerName);
   lootFXContainer = container;
+  // The bursts and value labels shown there are made at the start, not at the first coin.
+  if ((showEffects && lootCollectEffect) || (displayValue && valueText)) {
+    engine::SpawnPool& pool = engine::SpawnPool::Of(scene());
+    if (showEffects) pool.Prewarm(lootCollectEffect, kEffectsKept, &container->transform());
+    if (displayValue) pool.Prewarm(valueText, kEffectsKept, &container->transform());
+  }
 
   if (showHighlight && highlightEffect) {
     scene().Instantiate(highlightEffect, transform().Position(), transform().Rotation(), &transform());
@@ -82,7 +88,7 @@ void LootObject::CollectLoot() {
     effects.ReleaseWhenOver(effects.Spawn(lootCollectEffect, position, rotation, container));
   }
   if (displayValue && valueText) {
-    engine::SceneObject& text = scene().Instantiate(valueText, position, rotation, container);
+    engine::SceneObject& text = engine::SpawnPool::Of(scene()).Spawn(valueText, position, rotation, container);
     if (engine::Text3D* label = text.GetComponent<engine::Text3D>()) {
       label->Text = valuePrefix + std::to_string(CoinsValue) + valueSuffix;
     }

@@ -21,6 +21,8 @@ namespace game {
 class LootObject : public engine::Behaviour, public IDamageable {
  public:
   static constexpr const char* kFxContainerName = "LootFXContainer";
+  // Collect bursts and value labels the stage's pool holds from the start.
+  static constexpr size_t kEffectsKept = 2;
   // Process-wide: it outlives scene reloads, so subscribers remove themselves when destroyed.
   static inline LootEvent OnLootCollected;
 

@@ -6,6 +6,7 @@
 
 #include "core/GameEvents.h"
 #include "enemies/TurretBullet.h"
+#include "platform/effects/SpawnPool.h"
 #include "platform/physics/Layers.h"
 #include "platform/runtime/Time.h"
 #include "support/ConvoyScene.h"
@@ -15,6 +16,15 @@ namespace {
 using game::Enemy;
 using game::Turret;
 using game::TurretBullet;
+
+// Writes down the frame each bullet it rides on is fired (switched on), new or from the pool.
+class ShotCounter : public engine::Behaviour {
+ public:
+  std::vector<uint64_t>* frames = nullptr;
+  void OnEnable() override {
+    if (frames) frames->push_back(engine::Time::FrameCount());
+  }
+};
 
 class TurretTest : public ::testing::Test {
  protected:
@@ -39,9 +49,9 @@ class TurretTest : public ::testing::Test {
       turret = &o.AddComponent<Turret>([&](Turret& t) {
         t._model = model;
         t._shotPoint = model;
-        // A bullet with no body: only the shot is counted.
+        // A bullet with no body: only the shot is counted, as it is switched on.
         t._projectile = {"Bullet", [this](engine::SceneObject& root) {
-                           shotFrames.push_back(engine::Time::FrameCount());
+                           root.AddComponent<ShotCounter>([this](ShotCounter& c) { c.frames = &shotFrames; });
                            root.AddComponent<TurretBullet>();
                          }};
       });
@@ -167,6 +177,32 @@ TEST(TurretBulletTest, ABulletIntoSomethingUndamageableShowsItsHitFacingBackAndL
       << "turned to look along the contact normal, back towards the shooter";
   ASSERT_TRUE(trail) << "detached, it outlives the bullet";
   EXPECT_EQ(trail->transform().Parent(), nullptr);
+}
+
+TEST(TurretBulletTest, ASpentBulletFromThePoolIsFiredAgainAsANewOne) {
+  testing_support::TestWorld world;
+  world.Spawn("Wall", [](engine::SceneObject& o) {
+    o.transform().SetPosition({0, 0, 5});
+    o.AddComponent<engine::BoxCollider>();
+  });
+  const engine::Template shot{
+      "Bullet", [](engine::SceneObject& root) {
+        auto& body = root.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.UseGravity = false; });
+        root.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.1f; });
+        root.AddComponent<TurretBullet>([&](TurretBullet& b) { b.rb = body; });
+      }};
+  engine::SpawnPool& pool = engine::SpawnPool::Of(world.scene());
+  engine::SceneObject& bullet = pool.Spawn(shot, engine::Vector3::Zero(), engine::Quaternion::Identity());
+  ASSERT_TRUE(world.StepUntil([&] { return !bullet.ActiveSelf(); }, 60)) << "it hit the wall and left";
+  EXPECT_TRUE(bullet.IsAlive()) << "kept by the pool";
+
+  engine::SceneObject& again = pool.Spawn(shot, {0, 0, -2}, engine::Quaternion::Identity());
+  ASSERT_EQ(&again, &bullet);
+  const TurretBullet& b = *again.GetComponent<TurretBullet>();
+  EXPECT_FALSE(b.HasHit());
+  world.Step(6);
+  EXPECT_GT(again.transform().Position().z, -2.0f + 0.05f * b.speed) << "flying at full speed, not held where it hit";
+  ASSERT_TRUE(world.StepUntil([&] { return !again.ActiveSelf(); }, 60)) << "and hits again";
 }
 
 }  // namespace

@@ -124,17 +124,25 @@ TEST_F(LootObjectTest, TheCollectSoundDelaysTheHolderAndTheEffectsGoUnderTheShar
   ASSERT_FALSE(world.audio->Plays().empty());
   EXPECT_EQ(world.audio->Plays().back().clip, "collect");
   EXPECT_FALSE(world.audio->Plays().back().loop);
-  ASSERT_EQ(container->transform().ChildCount(), 2u);
-  engine::SceneObject& burst = container->transform().Child(0).sceneObject();
-  EXPECT_TRUE(burst.ActiveSelf());
-  const engine::Text3D* text = container->transform().Child(1).sceneObject().GetComponent<engine::Text3D>();
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text, "+7");
+  // The pool's bursts and labels wait there from the start, switched off; one of each shows.
+  EXPECT_EQ(container->transform().ChildCount(), 2 * LootObject::kEffectsKept);
+  engine::SceneObject* burst = nullptr;
+  engine::SceneObject* label = nullptr;
+  for (size_t i = 0; i < container->transform().ChildCount(); ++i) {
+    engine::SceneObject& o = container->transform().Child(i).sceneObject();
+    if (!o.ActiveSelf()) continue;
+    engine::SceneObject*& slot = o.GetComponent<engine::Text3D>() ? label : burst;
+    EXPECT_EQ(slot, nullptr) << "one of each";
+    slot = &o;
+  }
+  ASSERT_NE(burst, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<engine::Text3D>()->Text, "+7");
   EXPECT_TRUE(holder->ActiveSelf()) << "the sound plays out first";
 
   world.Step(20);  // 0.33 s: the burst is over, the sound is not
-  EXPECT_FALSE(burst.ActiveSelf()) << "the burst is put away once over";
-  EXPECT_TRUE(container->transform().Child(1).sceneObject().ActiveSelf()) << "the text stays";
+  EXPECT_FALSE(burst->ActiveSelf()) << "the burst is put away once over";
+  EXPECT_TRUE(label->ActiveSelf()) << "the text stays";
   EXPECT_TRUE(holder->ActiveSelf());
   world.Step(12);  // past 0.5 s
   EXPECT_FALSE(holder->ActiveSelf());
