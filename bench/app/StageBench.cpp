@@ -12,6 +12,8 @@
 #include "app/StageSession.h"
 #include "core/GameEvents.h"
 #include "platform/audio/Audio.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/HapticsRecorder.h"
 #include "platform/services/Random.h"
 #include "support/AllocationCounter.h"
 #include "support/NullAudioBackend.h"
@@ -23,8 +25,10 @@ constexpr int kSettleFrames = 60;
 constexpr int kFramesPerRun = 90 * 60;
 
 struct RunEnd {
+  bool started = false;
   bool over = false;
   void OnGameStateChange(game::GameStateAction state) {
+    started = started || state == game::GameStateAction::GameStart;
     over = over || state == game::GameStateAction::GameOver || state == game::GameStateAction::Win;
   }
 };
@@ -33,6 +37,11 @@ struct Totals {
   std::vector<double> frameSeconds;
   uint64_t allocations = 0;
   uint64_t allocatingFrames = 0;
+  // The same over the frames of play alone: from the frame after the start to the one before
+  // the end (which saves progress, reports the level and flies the gunship off).
+  uint64_t playFrames = 0;
+  uint64_t playAllocations = 0;
+  uint64_t playAllocatingFrames = 0;
 };
 
 void PlayRun(uint32_t seed, Totals& totals) {
@@ -43,6 +52,7 @@ void PlayRun(uint32_t seed, Totals& totals) {
   {
     app::StageSession session(true);
     for (int frame = 0; frame < kFramesPerRun && !end.over; ++frame) {
+      const bool playing = end.started && !end.over;
       const uint64_t allocationsBefore = bench_support::AllocationCount();
       const auto start = std::chrono::steady_clock::now();
       session.world.RunFrame(1.0f / 60.0f);
@@ -51,6 +61,11 @@ void PlayRun(uint32_t seed, Totals& totals) {
       const uint64_t made = bench_support::AllocationCount() - allocationsBefore;
       totals.allocations += made;
       totals.allocatingFrames += made > 0;
+      if (playing && !end.over) {
+        ++totals.playFrames;
+        totals.playAllocations += made;
+        totals.playAllocatingFrames += made > 0;
+      }
       totals.frameSeconds.push_back(std::chrono::duration<double>(stop - start).count());
     }
   }
@@ -62,14 +77,17 @@ void BM_StageHeadless(benchmark::State& state) {
   const int runs = static_cast<int>(state.range(0));
   auto audio = std::make_shared<bench_support::NullAudioBackend>();
   engine::Audio::Use(audio);
+  // As the app plays: impacts are felt by nobody and kept by nothing.
+  engine::Haptics::Use(std::make_shared<engine::HapticsRecorder>(engine::HapticsRecorder::Keep::Nothing));
   Totals totals;
   totals.frameSeconds.reserve(static_cast<size_t>(runs) * kFramesPerRun);
   for (auto _ : state) {
+    totals = Totals{std::move(totals.frameSeconds)};
     totals.frameSeconds.clear();
-    totals.allocations = totals.allocatingFrames = 0;
     for (int run = 1; run <= runs; ++run) PlayRun(static_cast<uint32_t>(run), totals);
   }
   engine::Audio::Use(nullptr);
+  engine::Haptics::Use(nullptr);
 
   std::vector<double>& times = totals.frameSeconds;
   const double frames = static_cast<double>(std::max<size_t>(times.size(), 1));
@@ -81,6 +99,9 @@ void BM_StageHeadless(benchmark::State& state) {
   state.counters["p99_us"] = p99 * 1e6;
   state.counters["allocs/frame"] = static_cast<double>(totals.allocations) / frames;
   state.counters["allocating_frames"] = static_cast<double>(totals.allocatingFrames) / frames;
+  const double playFrames = static_cast<double>(std::max<uint64_t>(totals.playFrames, 1));
+  state.counters["play_allocs/frame"] = static_cast<double>(totals.playAllocations) / playFrames;
+  state.counters["play_allocating_frames"] = static_cast<double>(totals.playAllocatingFrames) / playFrames;
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_StageHeadless)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -31,10 +31,15 @@ void WinZone::OnFirstFrame() {
 std::vector<engine::Vector2> WinZone::GetPaths(float curDistance) const {
   std::vector<engine::Vector2> paths;
   paths.reserve(_targetPathsEnters.size());
-  for (const auto& entrance : _targetPathsEnters) {
-    if (entrance) paths.emplace_back(entrance->transform().LocalPosition().x, curDistance);
-  }
+  GetPaths(curDistance, paths);
   return paths;
+}
+
+void WinZone::GetPaths(float curDistance, std::vector<engine::Vector2>& out) const {
+  out.clear();
+  for (const auto& entrance : _targetPathsEnters) {
+    if (entrance) out.emplace_back(entrance->transform().LocalPosition().x, curDistance);
+  }
 }
 
 void WinZone::OnGameStateChange(GameStateAction action) {

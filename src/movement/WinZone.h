@@ -38,6 +38,8 @@ class WinZone : public engine::Behaviour {
 
   // One (entrance x, curDistance) per entrance, in entrance order.
   std::vector<engine::Vector2> GetPaths(float curDistance) const;
+  // The same into `out`, which keeps its room (cleared first).
+  void GetPaths(float curDistance, std::vector<engine::Vector2>& out) const;
   void OnGameStateChange(GameStateAction action);
 
   engine::Routine GetCarStoping(engine::Ref<game::PathFollower> pathFollower);

@@ -145,7 +145,9 @@ engine::Routine ObstacleSpawner::StartSpawningObstacles(engine::Vector2 delay) {
     if (!player || !finish || !zone) continue;
     const float e = player->DistanceTravelled + _stopSpawningDistance;
     if (e > finish->DistanceTravelled) {
-      AddRow(zone->GetPaths(e));
+      std::vector<engine::Vector2> row = TakeSpareRow();
+      zone->GetPaths(e, row);
+      AddRow(std::move(row));
       StopAllRoutines();
       co_return;
     }

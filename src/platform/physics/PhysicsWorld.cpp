@@ -128,6 +128,10 @@ struct PhysicsWorld::Impl {
     current.reserve(64);
     previous.reserve(64);
     events.reserve(64);
+    // Room for a busy stage's bodies (ragdolls thrown included) and joints, so that none of
+    // them coming and going grows a list mid-stage.
+    bodies.reserve(512);
+    joints.reserve(512);
   }
 
   Scene* scene;

@@ -15,7 +15,11 @@ namespace engine {
 using bullet::FromBt;
 using bullet::ToBt;
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+  // Made with its object, so a body first switched on mid-stage (one of a pool) allocates no list.
+  colliders_.reserve(4);
+  found_.reserve(4);
+}
 Rigidbody::~Rigidbody() = default;
 
 Collider* Rigidbody::ColliderAt(int index) const {
