@@ -11,6 +11,7 @@
 
 #include "app/StageSession.h"
 #include "core/GameEvents.h"
+#include "movement/WinZone.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/HapticsRecorder.h"
@@ -37,8 +38,9 @@ struct Totals {
   std::vector<double> frameSeconds;
   uint64_t allocations = 0;
   uint64_t allocatingFrames = 0;
-  // The same over the frames of play alone: from the frame after the start to the one before
-  // the end (which saves progress, reports the level and flies the gunship off).
+  // The same over the frames of play alone: from the frame after the start up to the car
+  // reaching the bunker or the end, whichever comes first (the finish closes the bunker and
+  // flies the gunship off; the end saves progress and reports the level).
   uint64_t playFrames = 0;
   uint64_t playAllocations = 0;
   uint64_t playAllocatingFrames = 0;
@@ -51,8 +53,10 @@ void PlayRun(uint32_t seed, Totals& totals) {
   game::GameEvents::Instance().OnGameStateChange.Add(handler);
   {
     app::StageSession session(true);
+    const game::WinZone* zone = session.world.ActiveScene().FindFirst<game::WinZone>(true);
+    auto inPlay = [&] { return end.started && !end.over && !(zone && zone->Finishing()); };
     for (int frame = 0; frame < kFramesPerRun && !end.over; ++frame) {
-      const bool playing = end.started && !end.over;
+      const bool playing = inPlay();
       const uint64_t allocationsBefore = bench_support::AllocationCount();
       const auto start = std::chrono::steady_clock::now();
       session.world.RunFrame(1.0f / 60.0f);
@@ -61,7 +65,7 @@ void PlayRun(uint32_t seed, Totals& totals) {
       const uint64_t made = bench_support::AllocationCount() - allocationsBefore;
       totals.allocations += made;
       totals.allocatingFrames += made > 0;
-      if (playing && !end.over) {
+      if (playing && inPlay()) {
         ++totals.playFrames;
         totals.playAllocations += made;
         totals.playAllocatingFrames += made > 0;
