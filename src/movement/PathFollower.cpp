@@ -34,10 +34,10 @@ void PathFollower::MoveTo(float distance) {
 }
 
 void PathFollower::PlaceAt(float distance, const engine::RoadPath& path) {
-  _newPos = path.PointAtDistance(distance, EndOfPathInstruction);
   // The path's up is its sideways normal; a quarter turn about forward stands the object upright.
-  transform().SetPositionAndRotation(
-      _newPos, path.RotationAtDistance(distance, EndOfPathInstruction) * Quaternion::Euler(0.0f, 0.0f, 90.0f));
+  static const Quaternion kUpright = Quaternion::Euler(0.0f, 0.0f, 90.0f);
+  _newPos = path.PointAtDistance(distance, EndOfPathInstruction);
+  transform().SetPositionAndRotation(_newPos, path.RotationAtDistance(distance, EndOfPathInstruction) * kUpright);
 }
 
 void PathFollower::CheckReferences(engine::SceneCheck& check) const { check.Require(Path, "Path"); }
