@@ -16,8 +16,9 @@ namespace game {
 void LootObject::OnCreate() {
   _renderer = GetComponent<engine::MeshRenderer>();
   _collider = GetComponent<engine::Collider>();
-  // The pool the collect burst comes from is made with the stage, not at the first coin.
-  if (showEffects && lootCollectEffect) engine::SpawnPool::Of(scene());
+  // The pool the collect burst and the value label come from is made with the stage, not at the
+  // first coin.
+  if ((showEffects && lootCollectEffect) || (displayValue && valueText)) engine::SpawnPool::Of(scene());
 }
 
 void LootObject::OnEnable() {
@@ -38,11 +39,11 @@ void LootObject::OnFirstFrame() {
   if (!container) container = &scene().CreateObject(kFxContainerName);
   lootFXContainer = container;
   // The bursts and value labels shown there are made at the start, not at the first coin.
-  if ((showEffects && lootCollectEffect) || (displayValue && valueText)) {
-    engine::SpawnPool& pool = engine::SpawnPool::Of(scene());
-    if (showEffects) pool.Prewarm(lootCollectEffect, kEffectsKept, &container->transform());
-    if (displayValue) pool.Prewarm(valueText, kEffectsKept, &container->transform());
+  if (showEffects && lootCollectEffect) {
+    engine::SpawnPool::Of(scene()).Prewarm(lootCollectEffect, kEffectsKept, &container->transform());
   }
+  if (displayValue && valueText)
+    engine::SpawnPool::Of(scene()).Prewarm(valueText, kEffectsKept, &container->transform());
 
   if (showHighlight && highlightEffect) {
     scene().Instantiate(highlightEffect, transform().Position(), transform().Rotation(), &transform());

@@ -272,18 +272,6 @@ void Scene::FlushDestroyed() {
       anyComponent = true;
     }
     for (SceneObject* o : objects) {
-      if (o->away_ && !o->destroyed_) {
-        ForSubtree(*o, [](SceneObject& s) {
-          for (size_t i = 0; i < s.components_.size(); ++i) {
-            Component& c = *s.components_[i];
-            if (!c.disablePending_) continue;
-            c.disablePending_ = false;
-            c.OnDisable();
-          }
-        });
-        o->SetActive(false);
-        continue;
-      }
       ForSubtree(*o, [this](SceneObject& s) {
         for (size_t i = 0; i < s.components_.size(); ++i) {
           Component& c = *s.components_[i];
@@ -294,6 +282,10 @@ void Scene::FlushDestroyed() {
           }
         }
       });
+      if (o->away_ && !o->destroyed_) {  // put away: switched off and kept, not destroyed
+        o->SetActive(false);
+        continue;
+      }
       ForSubtree(*o, [](SceneObject& s) {
         for (size_t i = 0; i < s.components_.size(); ++i) {
           Component& c = *s.components_[i];
