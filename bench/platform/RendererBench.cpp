@@ -32,6 +32,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -358,15 +359,25 @@ GLuint Compile(GLenum kind, const char* source) {
 struct RawMesh {
   GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
   GLsizei indexCount = 0;
+  GLsizei stride = 0;  // bytes a vertex: position, normal and, if asked for, texture coordinate
 };
 
-RawMesh Upload(const Mesh& mesh) {
+// Positions and normals, and with `uvs` the texture coordinates after them (zero where the mesh
+// has none).
+RawMesh Upload(const Mesh& mesh, bool uvs = false) {
   RawMesh m;
+  const size_t floats = uvs ? 8 : 6;
+  m.stride = static_cast<GLsizei>(floats * sizeof(float));
+  const bool hasUvs = mesh.Uvs.size() == mesh.Positions.size();
   std::vector<float> interleaved;
   for (size_t i = 0; i < mesh.Positions.size(); ++i) {
     const Vector3 p = mesh.Positions[i];
     const Vector3 n = mesh.Normals[i];
     interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    if (uvs) {
+      const Vector2 uv = hasUvs ? mesh.Uvs[i] : Vector2{};
+      interleaved.insert(interleaved.end(), {uv.x, uv.y});
+    }
   }
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
@@ -375,9 +386,9 @@ RawMesh Upload(const Mesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, m.stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, m.stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glGenBuffers(1, &m.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
@@ -472,11 +483,15 @@ void RawBoxes(benchmark::State& state, bool ground) {
 // The stage's own meshes and placements, as the renderer would draw them this frame, by hand: one
 // instanced call per mesh (and facing) in the order the scene holds them, each copy in its own
 // colour, under a shader doing the same per-pixel work as the boxes above (colour, one light, the
-// stage's linear fog) with the stage's light and fog; see-through copies last, blended. No
-// textures, effects or interface: the least a frame of these copies costs. With `visible` set, only
-// the copies whose bounding sphere reaches into the view are drawn (the renderer leaves the others
-// out too).
-constexpr const char* kRawStageVertex = R"(#version 330 core
+// stage's linear fog) with the stage's light and fog; see-through copies last, blended. No effects
+// or interface. With `visible` set, only the copies whose bounding sphere reaches into the view are
+// drawn (the renderer leaves the others out too). Without `textured`, no textures either: the least
+// a frame of these copies costs, though not the picture the stage shows (the road is left white).
+// With it, copies whose material has a texture are drawn with it, through the same trilinear
+// filter, so the picture is the stage's: meshes whose triangles vary their texture coordinate read
+// it per pixel, and meshes whose triangles each take one coordinate read it once a vertex (the
+// cheapest hand-written way to the same colours, and what the renderer does too).
+constexpr const char* kRawStageVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -484,23 +499,38 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec2 aUv;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#if TEXTURED && VERTEX_TEXTURE
+uniform sampler2D uTexture;
+#elif TEXTURED
+out vec2 vUv;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vNormal = mat3(model) * aNormal;
   vWorld = world.xyz;
   vColor = iColor;
+#if TEXTURED && VERTEX_TEXTURE
+  vColor *= textureLod(uTexture, aUv, 0.0);
+#elif TEXTURED
+  vUv = aUv;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
-constexpr const char* kRawStageFragment = R"(#version 330 core
+constexpr const char* kRawStageFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+#if TEXTURED && !VERTEX_TEXTURE
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 uniform vec3 uToLight;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
@@ -509,14 +539,29 @@ uniform vec3 uFog;  // start, end, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec3 rgb = vColor.rgb * (uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0));
+  vec4 base = vColor;
+#if TEXTURED && !VERTEX_TEXTURE
+  base *= texture(uTexture, vUv);
+#endif
+  vec3 rgb = base.rgb * (uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0));
   float fog = clamp((uFog.y - distance(vWorld, uCamera)) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, rgb, fog), vColor.a);
+  fragColor = vec4(mix(uFogColor, rgb, fog), base.a);
 }
 )";
 
+// Whether every triangle of the mesh takes one texture coordinate at all three corners.
+bool FlatUvs(const Mesh& mesh) {
+  if (mesh.Uvs.size() != mesh.Positions.size()) return true;
+  for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+    const Vector2 a = mesh.Uvs[mesh.Indices[t]];
+    if (mesh.Uvs[mesh.Indices[t + 1]] != a || mesh.Uvs[mesh.Indices[t + 2]] != a) return false;
+  }
+  return true;
+}
+
 struct RawStageDraw {
   const Mesh* mesh = nullptr;
+  const Texture* texture = nullptr;  // null: the colour alone
   bool mirrored = false;
   bool blended = false;
   std::vector<float> instances;  // 16 matrix floats and 4 colour floats a copy
@@ -542,15 +587,16 @@ bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& 
   return true;
 }
 
-void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Matrix4x4& model, Color color) {
+void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Texture* texture, const Matrix4x4& model,
+                Color color) {
   const float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
                     model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
                     model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
   const bool mirrored = det < 0.0f, blended = color.a < 1.0f;
   auto it = std::find_if(draws.begin(), draws.end(), [&](const RawStageDraw& d) {
-    return d.mesh == mesh && d.mirrored == mirrored && d.blended == blended;
+    return d.mesh == mesh && d.texture == texture && d.mirrored == mirrored && d.blended == blended;
   });
-  if (it == draws.end()) it = draws.insert(draws.end(), RawStageDraw{mesh, mirrored, blended, {}, 0, 0, 0});
+  if (it == draws.end()) it = draws.insert(draws.end(), RawStageDraw{mesh, texture, mirrored, blended, {}, 0, 0, 0});
   it->instances.insert(it->instances.end(), std::begin(model.m), std::end(model.m));
   it->instances.insert(it->instances.end(), {color.r, color.g, color.b, color.a});
 }
@@ -564,20 +610,23 @@ void BM_RawGlStage(benchmark::State& state) {
   testing_support::TestWorld world;
   StartStage(world);
   const bool visibleOnly = state.range(0) != 0;
+  const bool textured = state.range(1) != 0;
   const Camera& camera = *world.scene().FindFirst<Camera>();
   const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   // What the renderer would draw this frame: the drawn mesh renderers and the instanced lists.
   std::vector<RawStageDraw> draws;
-  auto add = [&](const Mesh* mesh, const Matrix4x4& model, Color color) {
-    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, model, color);
+  auto add = [&](const Mesh* mesh, const Material* material, const Matrix4x4& model, Color color) {
+    const Texture* texture = textured && material ? material->MainTexture.get() : nullptr;
+    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, texture, model, color);
   };
   std::vector<MeshRenderer*> renderers;
   world.scene().FindAll(renderers);
   for (const MeshRenderer* r : renderers) {
-    if (r->IsDrawn()) add(r->Mesh.get(), r->LocalToWorld(), r->EffectiveColor());
+    if (r->IsDrawn()) add(r->Mesh.get(), r->Material.get(), r->LocalToWorld(), r->EffectiveColor());
   }
   for (const InstancedDraws::Call& call : InstancedDraws::ThisFrame()) {
-    for (const Matrix4x4& m : InstancedDraws::Matrices(call)) add(call.Mesh.get(), m, call.Material->Color);
+    for (const Matrix4x4& m : InstancedDraws::Matrices(call))
+      add(call.Mesh.get(), call.Material.get(), m, call.Material->Color);
   }
   std::stable_partition(draws.begin(), draws.end(), [](const RawStageDraw& d) { return !d.blended; });
   const Vector3 eye = camera.transform().Position();
@@ -587,28 +636,66 @@ void BM_RawGlStage(benchmark::State& state) {
   const Color light = lights.empty() ? Color::Black : lights.front()->Radiance();
   const Color background = camera.BackgroundColor;
 
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, kRawStageVertex));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kRawStageFragment));
-  glLinkProgram(program);
+  // Programs: the colour alone, a texture read per pixel, a texture read per vertex.
+  enum { kPlain, kPixelTexture, kVertexTexture, kPrograms };
+  GLuint programs[kPrograms] = {};
+  for (int p = 0; p < kPrograms; ++p) {
+    const std::string defines = std::string("#version 330 core\n#define TEXTURED ") + (p == kPlain ? "0" : "1") +
+                                "\n#define VERTEX_TEXTURE " + (p == kVertexTexture ? "1" : "0") + "\n";
+    programs[p] = glCreateProgram();
+    glAttachShader(programs[p], Compile(GL_VERTEX_SHADER, (defines + kRawStageVertex).c_str()));
+    glAttachShader(programs[p], Compile(GL_FRAGMENT_SHADER, (defines + kRawStageFragment).c_str()));
+    glLinkProgram(programs[p]);
+  }
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  std::vector<const Texture*> textures;
+  std::vector<GLuint> textureIds;
   std::vector<RawMesh> meshes;  // vertices and indices, one per mesh
   std::vector<const Mesh*> uploaded;
+  std::vector<int> drawPrograms;  // one per draw
+  std::vector<GLuint> drawTextures;
   size_t copies = 0;
   for (RawStageDraw& d : draws) {
     const size_t index = static_cast<size_t>(std::find(uploaded.begin(), uploaded.end(), d.mesh) - uploaded.begin());
     if (index == uploaded.size()) {
       uploaded.push_back(d.mesh);
-      meshes.push_back(Upload(*d.mesh));
+      meshes.push_back(Upload(*d.mesh, textured));
     }
+    GLuint textureId = 0;
+    if (d.texture) {
+      const size_t t = static_cast<size_t>(std::find(textures.begin(), textures.end(), d.texture) - textures.begin());
+      if (t == textures.size()) {
+        textures.push_back(d.texture);
+        textureIds.push_back(0);
+        glGenTextures(1, &textureIds.back());
+        glBindTexture(GL_TEXTURE_2D, textureIds.back());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.texture->Width(), d.texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     d.texture->Data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+      }
+      textureId = textureIds[t];
+    }
+    drawTextures.push_back(textureId);
+    drawPrograms.push_back(!d.texture ? kPlain : FlatUvs(*d.mesh) ? kVertexTexture : kPixelTexture);
     const RawMesh& m = meshes[index];
     d.indexCount = m.indexCount;
     glGenVertexArrays(1, &d.vao);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, m.stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, m.stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    if (textured) {
+      glEnableVertexAttribArray(7);
+      glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, m.stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glGenBuffers(1, &d.instanceBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
@@ -630,17 +717,29 @@ void BM_RawGlStage(benchmark::State& state) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
-    glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(glGetUniformLocation(program, "uLight"), light.r, light.g, light.b);
-    const Color ambient = RenderSettings::AmbientColor;
-    glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
-    glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
-    glUniform3f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd, 0.0f);
-    const Color fog = RenderSettings::FogColor;
-    glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.r, fog.g, fog.b);
-    for (const RawStageDraw& d : draws) {
+    for (const GLuint program : programs) {
+      glUseProgram(program);
+      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+      glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
+      glUniform3f(glGetUniformLocation(program, "uLight"), light.r, light.g, light.b);
+      const Color ambient = RenderSettings::AmbientColor;
+      glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+      glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
+      glUniform3f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd, 0.0f);
+      const Color fog = RenderSettings::FogColor;
+      glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.r, fog.g, fog.b);
+      glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler);
+    int active = -1;
+    for (size_t i = 0; i < draws.size(); ++i) {
+      const RawStageDraw& d = draws[i];
+      if (drawPrograms[i] != active) {
+        active = drawPrograms[i];
+        glUseProgram(programs[active]);
+      }
+      if (drawTextures[i]) glBindTexture(GL_TEXTURE_2D, drawTextures[i]);
       if (d.blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -657,9 +756,12 @@ void BM_RawGlStage(benchmark::State& state) {
                               static_cast<GLsizei>(d.instances.size() / 20));
     }
   };
-  Frames(state, visibleOnly ? "raw-stage-visible" : "raw-stage", drawFrame);
+  Frames(state, std::string(visibleOnly ? "raw-stage-visible" : "raw-stage") + (textured ? "-textured" : ""),
+         drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
+  glBindSampler(0, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
@@ -668,11 +770,19 @@ void BM_RawGlStage(benchmark::State& state) {
     glDeleteVertexArrays(1, &d.vao);
   }
   for (RawMesh& m : meshes) Release(m);
-  glDeleteProgram(program);
+  for (const GLuint program : programs) glDeleteProgram(program);
+  glDeleteTextures(static_cast<GLsizei>(textureIds.size()), textureIds.data());
+  glDeleteSamplers(1, &sampler);
   state.counters["instances"] = static_cast<double>(copies);
   state.counters["draws"] = static_cast<double>(draws.size());
 }
-BENCHMARK(BM_RawGlStage)->ArgName("visible")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawGlStage)
+    ->ArgNames({"visible", "textured"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RawGlBoxes(benchmark::State& state) { RawBoxes(state, false); }
 BENCHMARK(BM_RawGlBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
