@@ -39,11 +39,13 @@ class Component : public Object {
   bool IsRoutineRunning(RoutineHandle handle) const;
 
   // Lifecycle, in the order the engine calls them.
-  virtual void OnCreate() {}      // once, when first active in the hierarchy, fields already set
-  virtual void OnEnable() {}      // each time it becomes active and enabled
-  virtual void OnFirstFrame() {}  // once, at the start of the frame before its first tick
-  virtual void PhysicsStep() {}   // each fixed step
-  virtual void Tick() {}          // each frame (behaviours only)
+  virtual void OnCreate() {}  // once, when first active in the hierarchy, fields already set
+  virtual void OnEnable() {}  // each time it becomes active and enabled
+  // At the start of the frame before its first tick: once, and once more each time its object
+  // is brought back into play after being put away (Scene::PutAway, Scene::Revive).
+  virtual void OnFirstFrame() {}
+  virtual void PhysicsStep() {}  // each fixed step
+  virtual void Tick() {}         // each frame (behaviours only)
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

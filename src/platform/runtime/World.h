@@ -14,7 +14,9 @@
 //      the next frame);
 //   5. timed routines resume, in start order: those waiting one frame, and those whose wait has
 //      run out; routines started during this pass wait at least until the next frame's pass;
-//   6. end of frame: due destructions (immediate and delayed), then a requested scene reload;
+//   6. end of frame: due destructions and put-aways (immediate and delayed; a put-away object is
+//      switched off, not freed, and its references stay good: see Scene::PutAway), then a
+//      requested scene reload;
 //   7. drawing (app only, outside RunFrame): the renderer reads the scene and never writes it;
 //      immediate-mode labels are asked for through DrawImmediate.
 #include <functional>
