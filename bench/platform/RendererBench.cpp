@@ -567,6 +567,8 @@ struct RawStageDraw {
   std::vector<float> instances;  // 16 matrix floats and 4 colour floats a copy
   GLuint vao = 0, instanceBuffer = 0;
   GLsizei indexCount = 0;
+  int program = 0;       // which of the programs below draws it
+  GLuint textureId = 0;  // 0: none
 };
 
 bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& model) {
@@ -596,7 +598,8 @@ void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Textur
   auto it = std::find_if(draws.begin(), draws.end(), [&](const RawStageDraw& d) {
     return d.mesh == mesh && d.texture == texture && d.mirrored == mirrored && d.blended == blended;
   });
-  if (it == draws.end()) it = draws.insert(draws.end(), RawStageDraw{mesh, texture, mirrored, blended, {}, 0, 0, 0});
+  if (it == draws.end())
+    it = draws.insert(draws.end(), RawStageDraw{mesh, texture, mirrored, blended, {}, 0, 0, 0, 0, 0});
   it->instances.insert(it->instances.end(), std::begin(model.m), std::end(model.m));
   it->instances.insert(it->instances.end(), {color.r, color.g, color.b, color.a});
 }
@@ -657,8 +660,6 @@ void BM_RawGlStage(benchmark::State& state) {
   std::vector<GLuint> textureIds;
   std::vector<RawMesh> meshes;  // vertices and indices, one per mesh
   std::vector<const Mesh*> uploaded;
-  std::vector<int> drawPrograms;  // one per draw
-  std::vector<GLuint> drawTextures;
   size_t copies = 0;
   for (RawStageDraw& d : draws) {
     const size_t index = static_cast<size_t>(std::find(uploaded.begin(), uploaded.end(), d.mesh) - uploaded.begin());
@@ -666,7 +667,6 @@ void BM_RawGlStage(benchmark::State& state) {
       uploaded.push_back(d.mesh);
       meshes.push_back(Upload(*d.mesh, textured));
     }
-    GLuint textureId = 0;
     if (d.texture) {
       const size_t t = static_cast<size_t>(std::find(textures.begin(), textures.end(), d.texture) - textures.begin());
       if (t == textures.size()) {
@@ -679,10 +679,9 @@ void BM_RawGlStage(benchmark::State& state) {
                      d.texture->Data());
         glGenerateMipmap(GL_TEXTURE_2D);
       }
-      textureId = textureIds[t];
+      d.textureId = textureIds[t];
     }
-    drawTextures.push_back(textureId);
-    drawPrograms.push_back(!d.texture ? kPlain : FlatUvs(*d.mesh) ? kVertexTexture : kPixelTexture);
+    d.program = !d.texture ? kPlain : FlatUvs(*d.mesh) ? kVertexTexture : kPixelTexture;
     const RawMesh& m = meshes[index];
     d.indexCount = m.indexCount;
     glGenVertexArrays(1, &d.vao);
@@ -733,13 +732,12 @@ void BM_RawGlStage(benchmark::State& state) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, sampler);
     int active = -1;
-    for (size_t i = 0; i < draws.size(); ++i) {
-      const RawStageDraw& d = draws[i];
-      if (drawPrograms[i] != active) {
-        active = drawPrograms[i];
+    for (const RawStageDraw& d : draws) {
+      if (d.program != active) {
+        active = d.program;
         glUseProgram(programs[active]);
       }
-      if (drawTextures[i]) glBindTexture(GL_TEXTURE_2D, drawTextures[i]);
+      if (d.textureId) glBindTexture(GL_TEXTURE_2D, d.textureId);
       if (d.blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

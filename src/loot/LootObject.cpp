@@ -42,8 +42,9 @@ void LootObject::OnFirstFrame() {
   if (showEffects && lootCollectEffect) {
     engine::SpawnPool::Of(scene()).Prewarm(lootCollectEffect, kEffectsKept, &container->transform());
   }
-  if (displayValue && valueText)
+  if (displayValue && valueText) {
     engine::SpawnPool::Of(scene()).Prewarm(valueText, kEffectsKept, &container->transform());
+  }
 
   if (showHighlight && highlightEffect) {
     scene().Instantiate(highlightEffect, transform().Position(), transform().Rotation(), &transform());
