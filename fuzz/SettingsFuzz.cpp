@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/services/FileSettingsStore.h"
-#include "platform/services/LogCapture.h"
+#include "platform/base/LogCapture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ mkdir -p "$out/corpus"
 services="$root/src/platform/services"
 "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
   -I"$root/src" "$root/fuzz/SettingsFuzz.cpp" "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp" \
-  "$services/Log.cpp" "$services/LogCapture.cpp" -o "$out/settings_fuzz"
+  "$root/src/platform/base/Log.cpp" "$root/src/platform/base/LogCapture.cpp" -o "$out/settings_fuzz"
 cd "$out"
 ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1} \
   ./settings_fuzz -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \

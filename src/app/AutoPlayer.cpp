@@ -16,7 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiHitTest.h"

@@ -15,7 +15,7 @@
 #include "core/Wallet.h"
 #include "movement/Car.h"
 #include "platform/input/InputRecording.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/SocialSdk.h"
 

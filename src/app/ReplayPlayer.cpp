@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/ui/Button.h"
 

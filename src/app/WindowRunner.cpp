@@ -21,7 +21,7 @@
 #include "platform/render/FramePacing.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/SocialSdk.h"
 #include "movement/Car.h"
 #include "platform/sdl/Window.h"

@@ -1,7 +1,7 @@
 #include "content/HitFlash.h"
 
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace content {
 

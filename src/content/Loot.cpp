@@ -17,7 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

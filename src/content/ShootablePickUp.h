@@ -4,7 +4,7 @@
 // paying a coin's value into the wallet or opening the chest. Later hits in the same life do nothing.
 #include <cstdint>
 
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/runtime/Component.h"
 
 namespace game {

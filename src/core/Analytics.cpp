@@ -4,7 +4,7 @@
 
 #include "core/GameEvents.h"
 #include "platform/runtime/Scene.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/MobileAnalytics.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoredSettings.h"

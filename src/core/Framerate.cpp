@@ -7,7 +7,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/FramePacing.h"
 #include "platform/render/Screen.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/ImmediateGui.h"
 
 namespace game {

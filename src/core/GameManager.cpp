@@ -15,7 +15,7 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/StoredSettings.h"
 

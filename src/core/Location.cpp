@@ -7,7 +7,7 @@
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/StoredSettings.h"
 
 namespace game {

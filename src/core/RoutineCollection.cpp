@@ -1,6 +1,6 @@
 #include "core/RoutineCollection.h"
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Random.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "core/SocialSdkInitialisation.h"
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "platform/services/SocialSdk.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // A shootable part of an arch over the road: any hit makes it vanish in a burst of particles and
 // tips the arch to its side through the arch's animator ("LeftFall" or "RightFall").
 #include "enemies/ArchSide.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/animation/Animator.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/runtime/Component.h"

@@ -5,7 +5,7 @@
 #include "core/GameStateAction.h"
 #include "enemies/EnemyDeathEvent.h"
 #include "movement/BaseBiker.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "movement/Ragdoll.h"
 #include "movement/Steering.h"
 #include "enemies/EnemiesController.h"

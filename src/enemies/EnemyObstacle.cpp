@@ -1,6 +1,6 @@
 #include "enemies/EnemyObstacle.h"
 
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"

@@ -7,7 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "enemies/TurretBullet.h"
 
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"

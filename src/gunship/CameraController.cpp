@@ -3,7 +3,7 @@
 #include "core/GameEvents.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Random.h"
 
 namespace game {

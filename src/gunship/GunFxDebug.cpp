@@ -4,7 +4,7 @@
 
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace game {
 

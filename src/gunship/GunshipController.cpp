@@ -5,7 +5,7 @@
 
 #include "core/GameEvents.h"
 #include "gunship/Copter.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Random.h"
 #include "track/Obstacle.h"

@@ -1,7 +1,7 @@
 #include "gunship/Trace.h"
 
 #include "platform/runtime/SceneCheck.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

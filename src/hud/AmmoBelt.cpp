@@ -1,6 +1,7 @@
 #include "hud/AmmoBelt.h"
 
-#include "platform/runtime/Time.h"
+#include "gunship/GunshipController.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

@@ -2,11 +2,12 @@
 // The ammo row under the gun: a belt of rounds that empties one round a shot while the finger is
 // held (a round for each muzzle flash) and fills back up once firing stops. The gun never runs
 // dry; the belt shows its rhythm.
-#include "gunship/GunshipController.h"
 #include "hud/BulletDisplay.h"
 #include "platform/runtime/Component.h"
 
 namespace game {
+
+class GunshipController;
 
 class AmmoBelt : public engine::Behaviour {
  public:

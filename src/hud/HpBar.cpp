@@ -6,8 +6,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

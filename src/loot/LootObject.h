@@ -8,7 +8,7 @@
 
 #include "loot/LootEvent.h"
 #include "loot/LootType.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"

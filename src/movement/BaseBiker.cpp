@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "hud/HpBar.h"
 #include "movement/ColliderHost.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/LocalAudio.h"
-#include "hud/HpBar.h"
 #include "movement/ICollisionReceiver.h"
 #include "movement/PathFollower.h"
 #include "platform/effects/ParticleEffect.h"
@@ -14,6 +13,8 @@
 #include "platform/runtime/Component.h"
 
 namespace game {
+
+class HpBar;
 
 class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
  public:

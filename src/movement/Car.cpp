@@ -1,5 +1,6 @@
 #include "movement/Car.h"
 
+#include "hud/HpBar.h"
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
 #include "platform/runtime/SceneCheck.h"

@@ -3,7 +3,6 @@
 // the road two frames after GameStart, weaves through the free lanes, shows its health, and ends
 // the run with GameOver (and its own death event) when its health reaches zero.
 #include "core/GameStateAction.h"
-#include "hud/HpBar.h"
 #include "movement/PathFollower.h"
 #include "movement/Steering.h"
 #include "platform/animation/AnimationPlayer.h"
@@ -13,6 +12,8 @@
 #include "platform/runtime/HandlerList.h"
 
 namespace game {
+
+class HpBar;
 
 class Car : public engine::Behaviour {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Lets a collider on one scene object pass damage on to the damage target on another.
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/runtime/Component.h"
 
 namespace game {

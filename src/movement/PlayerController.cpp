@@ -1,11 +1,12 @@
 #include "movement/PlayerController.h"
 
+#include "hud/HpBar.h"
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
 #include "enemies/Enemy.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Random.h"

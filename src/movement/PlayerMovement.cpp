@@ -5,7 +5,7 @@
 #include "core/GameEvents.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "track/ObstacleSpawner.h"
 
 namespace game {

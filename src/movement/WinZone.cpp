@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "platform/render/InstancedDraws.h"
 #include "platform/runtime/SceneCheck.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Random.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/Haptics.h"
 #include "track/PickUp.h"
 

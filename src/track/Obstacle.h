@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/LocalAudio.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/animation/Animator.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/math/Vector2.h"

@@ -8,7 +8,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
 #include "track/Obstacle.h"

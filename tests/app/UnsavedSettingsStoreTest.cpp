@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/services/FileSettingsStore.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/TempFolder.h"
 
 namespace app {

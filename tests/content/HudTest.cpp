@@ -13,6 +13,7 @@
 #include "gunship/GunshipController.h"
 #include "hud/AmmoBelt.h"
 #include "hud/CoinCounter.h"
+#include "hud/HpBar.h"
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"

@@ -16,7 +16,7 @@
 #include "core/GameManager.h"
 #include "movement/PlayerController.h"
 #include "movement/PlayerMovement.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 #include "track/ObstacleSpawner.h"

@@ -24,7 +24,7 @@
 #include "movement/Car.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 

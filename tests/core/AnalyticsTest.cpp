@@ -10,8 +10,8 @@
 
 #include "core/GameEvents.h"
 #include "core/SocialSdkInitialisation.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "platform/services/MobileAnalytics.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoredSettings.h"

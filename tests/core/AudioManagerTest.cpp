@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/SceneCheck.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

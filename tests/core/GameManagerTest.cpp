@@ -14,7 +14,7 @@
 #include "hud/StagePanelAnimator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/runtime/Resources.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/services/StoredSettings.h"
 #include "support/TestWorld.h"
 

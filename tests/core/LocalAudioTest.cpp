@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

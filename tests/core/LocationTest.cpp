@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/StoredSettings.h"
 #include "support/ConvoyScene.h"
 

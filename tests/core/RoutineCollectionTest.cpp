@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/TestWorld.h"
 
 namespace {

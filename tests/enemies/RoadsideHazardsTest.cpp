@@ -3,7 +3,7 @@
 
 #include "enemies/ArchDestroyObject.h"
 #include "enemies/EnemyObstacle.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"

@@ -8,7 +8,7 @@
 #include "enemies/TurretBullet.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/physics/Layers.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/ConvoyScene.h"
 
 namespace {

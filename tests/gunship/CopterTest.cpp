@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameEvents.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

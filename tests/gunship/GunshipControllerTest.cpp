@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
-#include "movement/IDamageable.h"
+#include "core/IDamageable.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "support/TestRoad.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "support/CheckReports.h"
 #include "support/TestWorld.h"
 

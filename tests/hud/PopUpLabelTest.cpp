@@ -6,8 +6,8 @@
 #include "support/CheckReports.h"
 
 #include "platform/math/MathTestUtil.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "platform/ui/UiTestUtil.h"
 
 namespace game {

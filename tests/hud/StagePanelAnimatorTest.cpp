@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/CheckReports.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/math/MathTestUtil.h"
 #include "support/TestRoad.h"
 #include "support/TestWorld.h"

@@ -10,7 +10,7 @@
 #include "enemies/Enemy.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collider.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestRoad.h"

@@ -8,7 +8,7 @@
 
 #include "core/GameEvents.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/TestWorld.h"
 
 namespace {

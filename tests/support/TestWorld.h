@@ -10,7 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/MemorySettingsStore.h"

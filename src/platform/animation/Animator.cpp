@@ -1,7 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Transform.h"
 
 namespace engine {

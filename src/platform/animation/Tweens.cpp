@@ -5,7 +5,7 @@
 
 #include "platform/animation/TweenRunner.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio/Audio.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioRecorder.h"
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/runtime/Transform.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

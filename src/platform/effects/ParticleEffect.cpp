@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Transform.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

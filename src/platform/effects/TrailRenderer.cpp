@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Transform.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

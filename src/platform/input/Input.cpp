@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Time.h"
 #include "platform/input/InputRecording.h"
-#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,11 @@ Finger* FindFinger(int id) {
 }
 
 }  // namespace
+
+// A new world starts with no fingers down; each frame's touch list is made at its start.
+struct Input::WorldHooks {
+  static inline const World::HookRegistrar registrar{&Input::Reset, &Input::BeginFrame};
+};
 
 std::span<const Touch> Input::Touches() { return state().touches; }
 bool Input::MultiTouchEnabled() { return state().multiTouch; }

@@ -46,7 +46,7 @@ class Input {
   static bool InputStepDone();
 
  private:
-  friend class World;
+  struct WorldHooks;         // hands the two calls below to the world
   static void BeginFrame();  // the frame's input step
   static void Reset();
 };

@@ -1,7 +1,7 @@
 #include "platform/input/InputRecording.h"
 
 #include "platform/input/Input.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace engine {
 namespace {

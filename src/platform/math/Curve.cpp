@@ -1,5 +1,5 @@
 #include "platform/math/Curve.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "platform/math/Matrix4x4.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/openal/QuietStderr.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

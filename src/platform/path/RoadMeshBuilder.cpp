@@ -4,7 +4,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

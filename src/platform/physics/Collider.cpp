@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

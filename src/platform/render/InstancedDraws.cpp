@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/runtime/World.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,10 @@ Queue& TheQueue() {
   static Queue queue;
   return queue;
 }
+
+// The frame count starts again in a new world: lists queued under an old world's frame numbers
+// must go.
+const World::HookRegistrar registrar(&InstancedDraws::Clear, nullptr);
 
 }  // namespace
 

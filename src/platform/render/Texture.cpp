@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

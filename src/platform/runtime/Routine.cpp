@@ -6,8 +6,8 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

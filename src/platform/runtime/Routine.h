@@ -19,7 +19,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

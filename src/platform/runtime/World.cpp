@@ -1,13 +1,24 @@
 #include "platform/runtime/World.h"
 
-#include "platform/input/Input.h"
-#include "platform/render/InstancedDraws.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 
 namespace engine {
 namespace {
 World* current = nullptr;
+
+struct Hooks {
+  std::vector<World::Hook> onNewWorld;
+  std::vector<World::Hook> onFrameStart;
+};
+
+// Made on first use: registrars run during static initialisation, in no set order.
+Hooks& RegisteredHooks() {
+  static Hooks hooks;
+  return hooks;
+}
 
 // Loads that keep asking for another load from inside their own builder stop here.
 constexpr int kMaxChainedLoads = 16;
@@ -29,9 +40,7 @@ class BusyScope {
 World::World() : previous_(current) {
   current = this;
   Time::Reset();
-  Input::Reset();
-  // The frame count starts again: lists queued under an old world's frame numbers must go.
-  InstancedDraws::Clear();
+  RunHooks(false);
   scene_ = std::make_unique<Scene>(*this, "Empty", nullptr);
 }
 
@@ -41,6 +50,16 @@ World::~World() {
   scene_.reset();
   routines_.StopEverything();
   current = previous_;
+}
+
+World::HookRegistrar::HookRegistrar(Hook onNewWorld, Hook onFrameStart) {
+  if (onNewWorld) RegisteredHooks().onNewWorld.push_back(onNewWorld);
+  if (onFrameStart) RegisteredHooks().onFrameStart.push_back(onFrameStart);
+}
+
+void World::RunHooks(bool frameStart) {
+  const Hooks& hooks = RegisteredHooks();
+  for (Hook hook : frameStart ? hooks.onFrameStart : hooks.onNewWorld) hook();
 }
 
 World& World::Current() { return *current; }
@@ -79,7 +98,7 @@ void World::RunFrame(float realDeltaTime) {
     BusyScope busy(busy_);
     Time::BeginFrame(realDeltaTime);
     if (inputPump_) inputPump_();
-    Input::BeginFrame();
+    RunHooks(true);
     scene_->RunFirstFrameCalls();
     RunPhysics();
     scene_->RunTicks();

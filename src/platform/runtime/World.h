@@ -55,12 +55,22 @@ class World {
   void DrawImmediate();
 
   void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+
+  // The layers above the runtime (input, drawing) keep per-world state of their own. They hand
+  // the world a call for a new world (state from an old world must go) and one for the start of a
+  // frame (after the input pump), through a registrar object in their own source, so the runtime
+  // never includes them.
+  using Hook = void (*)();
+  struct HookRegistrar {
+    HookRegistrar(Hook onNewWorld, Hook onFrameStart);
+  };
   int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
 
  private:
   void RunPhysics();
   void ReplaceScene(std::string name, Scene::Builder builder);
   void RunPendingLoads();
+  static void RunHooks(bool frameStart);
 
   struct PendingLoad {
     std::string name;

@@ -6,7 +6,7 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiHitTest.h"
 

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

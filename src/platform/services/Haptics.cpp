@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

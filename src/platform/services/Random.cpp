@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

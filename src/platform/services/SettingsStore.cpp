@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/services/SocialSdkRecorder.h"
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 namespace engine {
 

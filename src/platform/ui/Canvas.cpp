@@ -6,7 +6,7 @@
 
 #include "platform/render/Screen.h"
 #include "platform/runtime/SceneObject.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 

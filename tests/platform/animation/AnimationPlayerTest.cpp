@@ -5,8 +5,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ColorTarget.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/animation/TweenPath.h"
 #include "platform/animation/TweenRunner.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "platform/math/MathTestUtil.h"
 #include "support/TestWorld.h"
 

@@ -8,8 +8,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

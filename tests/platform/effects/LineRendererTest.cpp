@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

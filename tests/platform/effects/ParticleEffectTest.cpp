@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "platform/services/Random.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/render/Ray.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/InstancedDraws.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Text3D.h"
 
 namespace engine {

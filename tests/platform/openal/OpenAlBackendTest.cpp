@@ -18,7 +18,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

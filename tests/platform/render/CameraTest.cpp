@@ -7,7 +7,7 @@
 
 #include "platform/math/MathTestUtil.h"
 #include "platform/render/Screen.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace engine {

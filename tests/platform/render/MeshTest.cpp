@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/math/MathTestUtil.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Time.h"
-#include "platform/services/Log.h"
+#include "platform/base/Time.h"
+#include "platform/base/Log.h"
 #include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/Scene.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/TestWorld.h"
 
 namespace {

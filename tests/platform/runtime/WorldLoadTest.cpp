@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/runtime/World.h"
-#include "platform/services/Log.h"
-#include "platform/services/LogCapture.h"
+#include "platform/base/Log.h"
+#include "platform/base/LogCapture.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/Screen.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTestUtil.h"
 #include "support/TestWorld.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/services/JsonLinesFile.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/SocialSdkRecorder.h"
 #include "platform/services/TempFolder.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

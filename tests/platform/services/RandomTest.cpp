@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "TempFolder.h"
 #include "platform/services/FileSettingsStore.h"
-#include "platform/services/LogCapture.h"
+#include "platform/base/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "TempFolder.h"
 #include "platform/services/FileSettingsStore.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/MemorySettingsStore.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "support/TestWorld.h"
 
 namespace engine {

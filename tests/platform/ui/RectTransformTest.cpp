@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Screen.h"
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTestUtil.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTestUtil.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/LogEntry.h"
+#include "platform/base/LogEntry.h"
 // Code that logs is usually tested by capturing its log, so the capture comes with the log.
-#include "platform/services/LogCapture.h"
+#include "platform/base/LogCapture.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/LogEntry.h"
+#include "platform/base/LogEntry.h"
 
 namespace engine {
 

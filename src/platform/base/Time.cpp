@@ -1,4 +1,4 @@
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 

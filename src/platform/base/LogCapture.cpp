@@ -1,8 +1,8 @@
-#include "platform/services/LogCapture.h"
+#include "platform/base/LogCapture.h"
 
 #include <algorithm>
 
-#include "platform/services/Log.h"
+#include "platform/base/Log.h"
 
 namespace engine {
 
