@@ -10,20 +10,20 @@ namespace bench_support {
 class NullAudioBackend final : public engine::AudioBackend {
  public:
   engine::VoiceId CreateVoice(std::string_view name) override;
-  void DestroyVoice(engine::VoiceId voice) override {}
-  void Play(engine::VoiceId voice, const std::shared_ptr<const engine::AudioClip>& clip) override { ++plays; }
-  void PlayOneShot(engine::VoiceId voice, const std::shared_ptr<const engine::AudioClip>& clip,
-                   float volumeScale) override {
+  void DestroyVoice(engine::VoiceId /*voice*/) override {}
+  void Play(engine::VoiceId /*voice*/, const std::shared_ptr<const engine::AudioClip>& /*clip*/) override { ++plays; }
+  void PlayOneShot(engine::VoiceId /*voice*/, const std::shared_ptr<const engine::AudioClip>& /*clip*/,
+                   float /*volumeScale*/) override {
     ++plays;
   }
-  void Stop(engine::VoiceId voice) override {}
-  void SetPitch(engine::VoiceId voice, float pitch) override {}
-  void SetVolume(engine::VoiceId voice, float volume) override {}
-  void SetLoop(engine::VoiceId voice, bool loop) override {}
-  void SetSpatialBlend(engine::VoiceId voice, float blend) override {}
-  void SetPosition(engine::VoiceId voice, engine::Vector3 position) override {}
-  void SetListenerVolume(float volume) override {}
-  void SetListenerPosition(engine::Vector3 position) override {}
+  void Stop(engine::VoiceId /*voice*/) override {}
+  void SetPitch(engine::VoiceId /*voice*/, float /*pitch*/) override {}
+  void SetVolume(engine::VoiceId /*voice*/, float /*volume*/) override {}
+  void SetLoop(engine::VoiceId /*voice*/, bool /*loop*/) override {}
+  void SetSpatialBlend(engine::VoiceId /*voice*/, float /*blend*/) override {}
+  void SetPosition(engine::VoiceId /*voice*/, engine::Vector3 /*position*/) override {}
+  void SetListenerVolume(float /*volume*/) override {}
+  void SetListenerPosition(engine::Vector3 /*position*/) override {}
 
   uint64_t plays = 0;
 

@@ -12,7 +12,7 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene) : kind(scene) {
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind sceneKind) : kind(sceneKind) {
   if (kind == SceneKind::Ride) {
     LoadRide(withAutoPlayer, fire, seed);
     return;

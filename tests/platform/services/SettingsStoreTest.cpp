@@ -133,17 +133,17 @@ TEST_P(SettingsStoreTest, UnusualButSafeKeysAreAccepted) {
   EXPECT_TRUE(capture.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest,
-                         testing::Values(StoreKind{"Memory",
-                                                   [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
-                                                     return std::make_unique<MemorySettingsStore>();
-                                                   }},
-                                         StoreKind{
-                                             "File",
-                                             [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
-                                               return std::make_unique<FileSettingsStore>(dir);
-                                             }}),
-                         [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreTest,
+    testing::Values(StoreKind{"Memory",
+                              [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
+                                return std::make_unique<MemorySettingsStore>();
+                              }},
+                    StoreKind{"File",
+                              [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
+                                return std::make_unique<FileSettingsStore>(dir);
+                              }}),
+    [](const testing::TestParamInfo<StoreKind>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace engine
