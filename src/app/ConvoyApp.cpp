@@ -113,6 +113,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << Usage();
     return 0;
   }
+  if (options.version) {
+    out << VersionLine();
+    return 0;
+  }
 
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
