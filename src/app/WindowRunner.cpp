@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "app/PauseGate.h"
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
@@ -87,22 +88,6 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
   return WindowOutcome::Done;
 }
 
-// Escape, Start or B, and the window going to the background: the pause menu opens over the
-// frozen stage, or steps back out. True while the stage stays frozen.
-bool FollowPause(engine::SdlInput& input, bool shown) {
-  content::PauseMenu* menu = content::PauseMenu::Instance();
-  if (!menu) return false;
-  if (!shown) menu->Pause();
-  if (input.PauseAsked() || input.BackAsked()) {
-    if (menu->IsOpen()) {
-      menu->Back();
-    } else if (input.PauseAsked()) {
-      menu->Pause();
-    }
-  }
-  return menu->IsOpen();
-}
-
 WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
   const uint32_t seed = run.seed;
   const SceneKind scene = run.scene;
@@ -133,7 +118,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     int runNumber = session.loads;
     float runSeconds = 0.0f;
     bool reported = false;
-    bool paused = false;
+    PauseGate pause;
     // A recorded session is stepped 1/60 s a frame, as a replay plays it; each run (each load of
     // the level) is a recording of its own.
     if (run.record) engine::InputRecording::Start();
@@ -145,16 +130,12 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       const engine::PixelSize size = window.DrawableSize();
       const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
       engine::Screen::SetSize(picture.Width, picture.Height);
-      if (paused) {
-        // The stage stays as it was: no frame runs, so no game time passes; only the menu
-        // answers the keys, pads and mouse.
-        pump();
-      } else {
-        session.world.RunFrame(run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f));
+      // The stage stays as it was under the pause menu: no frame runs, so no game time passes.
+      if (pause.Step(session.world, input, pump, run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f))) {
         ++frames;
         if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
       }
-      paused = FollowPause(input, input.Shown());
+      const bool paused = pause.Paused();
       if (content::PauseMenu* menu = content::PauseMenu::Instance()) {
         if (menu->QuitAsked()) break;
         if (menu->Settings().fullScreen != window.IsFullscreen()) window.SetFullscreen(menu->Settings().fullScreen);

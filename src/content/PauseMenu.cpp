@@ -5,6 +5,7 @@
 #include "content/UiParts.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "gunship/GunshipController.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
@@ -121,10 +122,6 @@ bool PauseMenu::SettingsOpen() const {
 void PauseMenu::Pause() {
   if (IsOpen()) return;
   if (SceneObject* pause = PausePanel.Get()) pause->SetActive(true);
-  if (!_lockSaved) {
-    _savedLock = engine::Input::CursorLock();
-    _lockSaved = true;
-  }
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
 }
 
@@ -132,8 +129,14 @@ void PauseMenu::Resume() {
   if (SceneObject* pause = PausePanel.Get()) pause->SetActive(false);
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(false);
   _fromPause = false;
-  if (_lockSaved) engine::Input::SetCursorLock(_savedLock);
-  _lockSaved = false;
+  // Escape freed the cursor before the menu came up, so the lock to give back is the one the
+  // game is in: locked while the gun is in play.
+  engine::CursorLockMode lock = engine::CursorLockMode::None;
+  if (game::GameManager* manager = game::GameManager::Instance()) {
+    game::GunshipController* gun = manager->_gunshipController.Get();
+    if (gun && gun->IsEnabled()) lock = engine::CursorLockMode::Locked;
+  }
+  engine::Input::SetCursorLock(lock);
 }
 
 bool PauseMenu::Back() {
@@ -152,10 +155,6 @@ void PauseMenu::OpenSettings() {
   SceneObject* pause = PausePanel.Get();
   _fromPause = pause && pause->ActiveSelf();
   if (pause) pause->SetActive(false);
-  if (!_lockSaved) {
-    _savedLock = engine::Input::CursorLock();
-    _lockSaved = true;
-  }
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
   ShowValues();
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(true);
@@ -240,10 +239,11 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
 
   SceneObject& settings = MakePanel(canvas, "SettingsPanel");
   AddText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64);
-  menu.MusicValue = StepRow(settings, menu, "Music", "MUSIC", 200, [](engine::Button& d, engine::Button& u, PauseMenu& m) {
-    Bind<&PauseMenu::MusicDown>(d, m);
-    Bind<&PauseMenu::MusicUp>(u, m);
-  });
+  menu.MusicValue =
+      StepRow(settings, menu, "Music", "MUSIC", 200, [](engine::Button& d, engine::Button& u, PauseMenu& m) {
+        Bind<&PauseMenu::MusicDown>(d, m);
+        Bind<&PauseMenu::MusicUp>(u, m);
+      });
   menu.EffectsValue =
       StepRow(settings, menu, "Effects", "EFFECTS", 115, [](engine::Button& d, engine::Button& u, PauseMenu& m) {
         Bind<&PauseMenu::EffectsDown>(d, m);

@@ -36,7 +36,7 @@ class PauseMenu : public engine::Behaviour {
 
   // Shows the pause panel (frees the cursor); nothing when a panel of the menu is up already.
   void Pause();
-  // Hides the menu and gives the cursor back its lock.
+  // Hides the menu and gives the cursor back the lock of a run under way.
   void Resume();
   // Escape or a pad's B: from the settings back to where they were opened, from the pause to
   // the game; false when the menu was not up.
@@ -78,8 +78,6 @@ class PauseMenu : public engine::Behaviour {
   GameSettings _settings;
   bool _quitAsked = false;
   bool _fromPause = false;
-  bool _lockSaved = false;
-  engine::CursorLockMode _savedLock = engine::CursorLockMode::None;
 };
 
 // Builds the menu on a canvas of its own over everything else; call inside the scene's builder.

@@ -81,9 +81,7 @@ void SoundLevels::SetVolume(engine::VoiceId voice, float volume) {
 
 void SoundLevels::SetLoop(engine::VoiceId voice, bool loop) { inner_->SetLoop(voice, loop); }
 void SoundLevels::SetSpatialBlend(engine::VoiceId voice, float blend) { inner_->SetSpatialBlend(voice, blend); }
-void SoundLevels::SetPosition(engine::VoiceId voice, engine::Vector3 position) {
-  inner_->SetPosition(voice, position);
-}
+void SoundLevels::SetPosition(engine::VoiceId voice, engine::Vector3 position) { inner_->SetPosition(voice, position); }
 void SoundLevels::SetListenerVolume(float volume) { inner_->SetListenerVolume(volume); }
 void SoundLevels::SetListenerPosition(engine::Vector3 position) { inner_->SetListenerPosition(position); }
 
