@@ -16,7 +16,7 @@ struct PlayerProfile {
   float CorrectTime = 0.3f;    // seconds over which the overshoot and the error fade
 
   static const std::array<PlayerProfile, 3>& All();  // novice, competent, expert
-  static const PlayerProfile& Competent();            // the default
+  static const PlayerProfile& Competent();           // the default
   // The profile of that name, or null.
   static const PlayerProfile* Find(std::string_view name);
 };

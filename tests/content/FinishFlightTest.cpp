@@ -58,7 +58,7 @@ TEST(FinishFlightTest, TheCameraFliesToTheBunkerKeepingItInViewAndNeverEntersASo
     engine::Random::InitState(seed);
     content::Stage stage;
     world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
-    stage.Car->MaxHp = 1000000;        // nobody shoots: the car must outlive every ram
+    stage.Car->MaxHp = 1000000;             // nobody shoots: the car must outlive every ram
     stage.Track.Bunker->_levelTime = 8.0f;  // a short stage: the finish is what is measured
     struct WinCounter {
       int wins = 0;
