@@ -56,9 +56,8 @@ TEST_F(KeysTest, ArrowsAndWasdAimSpaceFiresAndLettingGoStops) {
     SDL_Keycode key;
     Vector2 aim;
   };
-  for (const Case& c : {Case{SDLK_LEFT, {-1, 0}}, Case{SDLK_a, {-1, 0}}, Case{SDLK_RIGHT, {1, 0}},
-                        Case{SDLK_d, {1, 0}}, Case{SDLK_UP, {0, 1}}, Case{SDLK_w, {0, 1}}, Case{SDLK_DOWN, {0, -1}},
-                        Case{SDLK_s, {0, -1}}}) {
+  for (const Case& c : {Case{SDLK_LEFT, {-1, 0}}, Case{SDLK_a, {-1, 0}}, Case{SDLK_RIGHT, {1, 0}}, Case{SDLK_d, {1, 0}},
+                        Case{SDLK_UP, {0, 1}}, Case{SDLK_w, {0, 1}}, Case{SDLK_DOWN, {0, -1}}, Case{SDLK_s, {0, -1}}}) {
     input.Handle(Down(c.key));
     EXPECT_EQ(Controls::Aim(), c.aim) << SDL_GetKeyName(c.key);
     input.Handle(Up(c.key));
