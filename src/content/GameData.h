@@ -86,8 +86,8 @@ struct StageData {
   } Gunship;
   struct BunkerData {
     float LevelTime = 42.0f;  // seconds of the car's travel from its start to the bunker
-    // Bikers keep joining for a while after the car is in, with the gun already silent: the
-    // finish is the stage's last danger.
+    // Bikers keep joining for a second after the car is in: they ride at the shut doors and
+    // blow up against them, the finish's fireworks.
     float FinishSpawningTime = 1.0f;
     float FinishEnemySpeed = 15.0f;
     std::vector<float> Entrances{-3.5f, 3.5f};  // the two doors, across the road

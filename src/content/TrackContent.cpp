@@ -274,6 +274,9 @@ engine::Template ChestTemplate() {
 
 namespace {
 
+constexpr float kDoorsZ = -5.1f;
+constexpr float kDoorThickness = 0.3f;
+
 // The bunker spans the road: walls and a roof, two entrances with doors that slide up when it
 // opens and down behind the car, and the trigger zone just inside.
 game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::EnemiesController& enemies,
@@ -307,7 +310,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     const std::string side = x < 0.0f ? "L" : "R";
     AddPart(model, "Inside" + side, a.Cube, look.BunkerDark, {x, 0.02f, depth * 0.5f - 5.0f}, {4.2f, 0.04f, depth});
     SceneObject& door =
-        AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, -5.1f}, {4.0f, height, 0.3f});
+        AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, kDoorsZ}, {4.0f, height, kDoorThickness});
     (void)door;
     const std::string path = "Model/Door" + side;
     open.SetCurve(path, engine::AnimationClip::Property::PositionY,
@@ -339,6 +342,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     z._finishEnemiesSpawningTime = bunker.FinishSpawningTime;
     z._enemiesFinishSpeed = bunker.FinishEnemySpeed;
     z._targetPathsEnters = entrances;
+    z._doorsOffset = kDoorsZ - kDoorThickness * 0.5f;
   });
 }
 
