@@ -36,7 +36,8 @@ std::string Rounded(float f) {
 
 void CheckRange(engine::Vector2 range, const std::string& path, DataProblems& problems) {
   if (range.x > range.y) {
-    problems.push_back({path, "[" + Num(range.x) + ", " + Num(range.y) + "] should run from the smaller to the larger"});
+    problems.push_back(
+        {path, "[" + Num(range.x) + ", " + Num(range.y) + "] should run from the smaller to the larger"});
   }
 }
 
@@ -124,10 +125,11 @@ std::vector<float> RowsData::GapMiddles(const std::vector<RowBox>& boxes, float 
 }
 
 void RowsData::Fields(FieldVisitor& v) {
-  v.Note("Obstacle rows, laid rowsAhead ahead of the gunship every rowInterval seconds (a range). A row's "
-         "boxes stand across the road (x: a box's middle; size: [width, height, depth]); its lanes are where "
-         "the car and the bikers pass, in its gaps (left out: the middles of the gaps at least laneWidth wide "
-         "between boxes). The road runs from -7 to 7; look is barrier, crates or cones.");
+  v.Note(
+      "Obstacle rows, laid rowsAhead ahead of the gunship every rowInterval seconds (a range). A row's "
+      "boxes stand across the road (x: a box's middle; size: [width, height, depth]); its lanes are where "
+      "the car and the bikers pass, in its gaps (left out: the middles of the gaps at least laneWidth wide "
+      "between boxes). The road runs from -7 to 7; look is barrier, crates or cones.");
   v.Field("rowsAhead", RowsAhead, kRequired, {10.0f, 1000.0f});
   v.Field("rowInterval", RowInterval, kRequired, {0.1f, 60.0f});
   v.Field("rowsPooledPerKind", RowsPooledPerKind, kRequired, {1.0f, 32.0f});
@@ -237,9 +239,10 @@ void StageData::SkyData::Fields(FieldVisitor& v) {
 }
 
 void StageData::Fields(FieldVisitor& v) {
-  v.Note("The convoy car, the gunship with its camera and shot effects, the bunker (levelTime seconds of the "
-         "car's travel from its start), the enemy bikers and the sky. Distances in road units, times in "
-         "seconds, angles in degrees.");
+  v.Note(
+      "The convoy car, the gunship with its camera and shot effects, the bunker (levelTime seconds of the "
+      "car's travel from its start), the enemy bikers and the sky. Distances in road units, times in "
+      "seconds, angles in degrees.");
   v.Record("car", Car, kRequired);
   v.Record("gunship", Gunship, kRequired);
   v.Record("bunker", Bunker, kRequired);
@@ -277,8 +280,9 @@ void PickUpsData::LootData::Fields(FieldVisitor& v) {
 }
 
 void PickUpsData::Fields(FieldVisitor& v) {
-  v.Note("Coin stacks and chests, laid ahead of the gunship every interval seconds (a range) and gone after "
-         "lifetime seconds; and the loot coins that float over the road every loot.spacing units.");
+  v.Note(
+      "Coin stacks and chests, laid ahead of the gunship every interval seconds (a range) and gone after "
+      "lifetime seconds; and the loot coins that float over the road every loot.spacing units.");
   v.Field("ahead", Ahead, kRequired, {1.0f, 1000.0f});
   v.Field("interval", Interval, kRequired, {0.1f, 600.0f});
   v.Field("lifetime", Lifetime, kRequired, {0.1f, 600.0f});
@@ -329,9 +333,10 @@ void RoadsideData::SceneryData::Fields(FieldVisitor& v) {
 }
 
 void RoadsideData::Fields(FieldVisitor& v) {
-  v.Note("Turrets, crushers and arches by the road: the first at road distance first, then every spacing. "
-         "Scenery: between the least and the most copies a segment, scaled within the scale range, as far "
-         "from the road's middle as the area allows.");
+  v.Note(
+      "Turrets, crushers and arches by the road: the first at road distance first, then every spacing. "
+      "Scenery: between the least and the most copies a segment, scaled within the scale range, as far "
+      "from the road's middle as the area allows.");
   v.Record("turrets", Turret, kRequired);
   v.Record("crushers", Crusher, kRequired);
   v.Record("arches", Arch, kRequired);
@@ -392,8 +397,8 @@ void LoadSubject(const std::function<engine::DataFiles::File(std::string_view)>&
   if (problems.size() == 1) {
     warning = DataReader::Message(file.Shown, problems[0]) + " (its built-in values are used instead)";
   } else {
-    warning = file.Shown + " has " + std::to_string(problems.size()) +
-              " problems (its built-in values are used instead):";
+    warning =
+        file.Shown + " has " + std::to_string(problems.size()) + " problems (its built-in values are used instead):";
     for (const engine::DataProblem& p : problems) warning += "\n  " + DataReader::Message(file.Shown, p);
   }
   warnings.push_back(std::move(warning));

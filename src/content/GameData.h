@@ -45,11 +45,11 @@ struct RowKind {
 // data/rows.json: the obstacle rows and how they are laid.
 struct RowsData {
   static constexpr std::string_view kFile = "rows.json";
-  float RowsAhead = 100.0f;                  // laid this far ahead of the gunship
-  engine::Vector2 RowInterval{2.5f, 4.5f};   // seconds between two rows, from the range
+  float RowsAhead = 100.0f;                 // laid this far ahead of the gunship
+  engine::Vector2 RowInterval{2.5f, 4.5f};  // seconds between two rows, from the range
   int32_t RowsPooledPerKind = 4;
-  float RowExplosionRadius = 5.0f;           // bikers this near a bursting row go with it
-  float LaneWidth = 2.8f;                    // the narrowest gap a lane may pass (the car is 2.4 wide)
+  float RowExplosionRadius = 5.0f;  // bikers this near a bursting row go with it
+  float LaneWidth = 2.8f;           // the narrowest gap a lane may pass (the car is 2.4 wide)
   std::vector<RowKind> Rows = BuiltInRows();
 
   static std::vector<RowKind> BuiltInRows();

@@ -82,7 +82,8 @@ TEST(GameDataTest, ADamagedFileIsNamedWithItsFieldAndFallsBackAlone) {
        "data/rows.json: rows[2].name: \"CrateRow\" names another row too" + builtIn},
       {"stage.json", "\"maxHp\": 100,", "\"maxHp\": \"lots\",",
        "data/stage.json: car.maxHp: should be a whole number, not \"lots\"" + builtIn},
-      {"stage.json", "\"maxHp\": 100,", "\"maxHp\": 0,", "data/stage.json: car.maxHp: 0 should be from 1 to 100000" + builtIn},
+      {"stage.json", "\"maxHp\": 100,", "\"maxHp\": 0,",
+       "data/stage.json: car.maxHp: 0 should be from 1 to 100000" + builtIn},
       {"stage.json", "\"maxHp\": 100,", "\"maxHP\": 100,",
        "data/stage.json has 2 problems (its built-in values are used instead):\n"
        "  data/stage.json: car.maxHp: is missing\n"
@@ -93,7 +94,8 @@ TEST(GameDataTest, ADamagedFileIsNamedWithItsFieldAndFallsBackAlone) {
        "literal; expected '}'" +
            builtIn},
       {"stage.json", "\"entrances\": [-3.5, 3.5]", "\"entrances\": [-3.5, 1]",
-       "data/stage.json: bunker.entrances[1]: 1 puts its door into the bunker's walls (doors fit from 3.5 to 3.8 either "
+       "data/stage.json: bunker.entrances[1]: 1 puts its door into the bunker's walls (doors fit from 3.5 to 3.8 "
+       "either "
        "side of the middle)" +
            builtIn},
       {"pickups.json", "\"valueMax\": 10", "\"valueMax\": 2",
@@ -135,8 +137,8 @@ TEST(GameDataTest, ARowWithoutLanesTakesTheMiddlesOfItsWideGaps) {
 
   // Boxes that leave no gap wide enough have nowhere to steer for.
   warnings.clear();
-  const std::string closed =
-      Edited(Edited(Shipped("rows.json"), "\"lanes\": [-3.5, 3.5],", ""), "\"x\": 0.0, \"size\": [3.6", "\"x\": 0.0, \"size\": [9");
+  const std::string closed = Edited(Edited(Shipped("rows.json"), "\"lanes\": [-3.5, 3.5],", ""),
+                                    "\"x\": 0.0, \"size\": [3.6", "\"x\": 0.0, \"size\": [9");
   LoadWith({{"rows.json", closed}}, warnings);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0],

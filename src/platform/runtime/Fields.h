@@ -85,7 +85,8 @@ class FieldVisitor {
   }
   template <class T>
   void Record(std::string_view name, T& record, Need need) {
-    Record(name, [&record](FieldVisitor& v) { record.Fields(v); }, need);
+    Record(
+        name, [&record](FieldVisitor& v) { record.Fields(v); }, need);
   }
   // An enumeration with values 0, 1, ... named by `names`.
   template <class E>

@@ -31,7 +31,8 @@ class DataReader {
                    std::vector<DataProblem>& problems);
   template <class T>
   static void ReadRecord(const nlohmann::json& object, T& record, std::vector<DataProblem>& problems) {
-    Read(object, "", [&record](FieldVisitor& v) { record.Fields(v); }, problems);
+    Read(
+        object, "", [&record](FieldVisitor& v) { record.Fields(v); }, problems);
   }
 
   // The fields' values as JSON, as a data file holds them.
