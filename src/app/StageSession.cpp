@@ -13,7 +13,8 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind sceneKind, const PlayerProfile& profile)
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind sceneKind,
+                           const PlayerProfile& profile)
     : kind(sceneKind) {
   if (kind == SceneKind::Ride) {
     LoadRide(withAutoPlayer, fire, seed);

@@ -93,14 +93,15 @@ struct Gap {
 std::vector<Gap> Gaps(const std::vector<RowBox>& boxes) {
   std::vector<int> order(boxes.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].X < boxes[b].X; });
+  auto box = [&](int i) -> const RowBox& { return boxes[static_cast<size_t>(i)]; };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return box(a).X < box(b).X; });
   std::vector<Gap> gaps;
   float from = -kRoadHalfWidth;
   int left = -1;
   for (int i : order) {
-    const float start = std::min(boxes[i].X - boxes[i].Size.x * 0.5f, kRoadHalfWidth);
+    const float start = std::min(box(i).X - box(i).Size.x * 0.5f, kRoadHalfWidth);
     if (start > from) gaps.push_back({from, start, left, start < kRoadHalfWidth ? i : -1});
-    from = std::max(from, boxes[i].X + boxes[i].Size.x * 0.5f);
+    from = std::max(from, box(i).X + box(i).Size.x * 0.5f);
     left = i;
   }
   if (from < kRoadHalfWidth) gaps.push_back({from, kRoadHalfWidth, left, -1});

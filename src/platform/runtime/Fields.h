@@ -72,10 +72,10 @@ class FieldVisitor {
   virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields, Need need) = 0;
   virtual void Records(std::string_view name, RecordList& records, Need need) = 0;
   // A line for the people who edit the record (a data file shows it as its "//" comment).
-  virtual void Note(std::string_view text) {}
+  virtual void Note(std::string_view /*text*/) {}
   // A reference to another scene object or component: never read from data; the scene check
   // asks whether a required one is set and alive.
-  virtual void Reference(std::string_view name, bool set, bool alive, Need need) {}
+  virtual void Reference(std::string_view /*name*/, bool /*set*/, bool /*alive*/, Need /*need*/) {}
 
   // Conveniences over the calls above.
   template <class T>
