@@ -18,6 +18,7 @@
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/FramePacing.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
@@ -120,7 +121,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     // the level) is a recording of its own.
     if (run.record) engine::InputRecording::Start();
     int frames = 0;
-    while (!input.QuitRequested() && frames < kMaxFrames) {
+    engine::FrameLoop::Run([&]() -> bool {
+      if (input.QuitRequested() || frames >= kMaxFrames) return false;
       const uint64_t now = SDL_GetPerformanceCounter();
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
@@ -167,11 +169,12 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       const int target = engine::FramePacing::TargetFrameRate();
       const bool vsyncEnough = SDL_GL_GetSwapInterval() != 0 && target >= engine::FramePacing::RefreshRate();
       const double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
-      if (minSeconds > 0.0) {
+      if (minSeconds > 0.0 && !engine::FrameLoop::PacedByHost()) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < minSeconds) SDL_Delay(static_cast<uint32_t>((minSeconds - spent) * 1000.0));
       }
-    }
+      return true;
+    });
     if (run.record) {
       run.record->seed = run.seed;
       run.record->frames = std::max(frames, 1);
@@ -187,9 +190,13 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
 }  // namespace
 
 static bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
