@@ -3,8 +3,7 @@
 namespace engine {
 
 void FrameLoop::Run(std::function<bool()> frame) {
-  while (frame()) {
-  }
+  while (frame()) {}
 }
 
 bool FrameLoop::PacedByHost() { return false; }
