@@ -21,3 +21,18 @@
   Module['preRun'] = preRun;
   if (!Module['arguments']) Module['arguments'] = ['--data-dir', '/convoy'];
 })();
+
+// Browsers start sound only inside a person's gesture, and which events count differs between
+// them (a touch counts when it ends). Every gesture resumes the game's sound until it runs.
+(function () {
+  function resumeSound() {
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx.state === 'suspended') {
+      AL.currentCtx.audioCtx.resume();
+    }
+  }
+  if (typeof document !== 'undefined') {
+    for (const event of ['pointerdown', 'pointerup', 'mousedown', 'touchend', 'keydown', 'click']) {
+      document.addEventListener(event, resumeSound, true);
+    }
+  }
+})();
