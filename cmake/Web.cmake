@@ -11,9 +11,15 @@ endif()
 set(CONVOY_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
-# main() goes into each program; the desktop's frame loop gives way to the browser's.
-list(FILTER WEB_SOURCES EXCLUDE REGEX "src/app/main\\.cpp$|src/platform/render/FrameLoop\\.cpp$")
+# main() goes into each program; the desktop's frame loop and font lookup give way to the
+# browser's.
+list(FILTER WEB_SOURCES EXCLUDE REGEX
+  "src/app/main\\.cpp$|src/platform/render/FrameLoop\\.cpp$|src/platform/sdl/FontLookup\\.cpp$")
 add_library(convoy_web_game STATIC ${WEB_SOURCES})
+# The game's data files: read from the checkout under node; embedded at the same path in the page.
+set(CONVOY_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
+set_source_files_properties(src/platform/services/DataFiles.cpp PROPERTIES
+  COMPILE_DEFINITIONS "CONVOY_SOURCE_DATA_DIR=\"${CONVOY_DATA_DIR}\"")
 # libc++ 13 has the coroutine types only under std::experimental, which clang 14 warns of.
 target_compile_options(convoy_web_game PUBLIC -Wno-deprecated-experimental-coroutine)
 target_include_directories(convoy_web_game PUBLIC src)
@@ -32,7 +38,7 @@ target_link_libraries(convoy_web PRIVATE convoy_web_game)
 target_link_options(convoy_web PRIVATE
   -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
-  "--preload-file=${CONVOY_FONT}@${CONVOY_FONT}")
+  "--preload-file=${CONVOY_FONT}@${CONVOY_FONT}" "--preload-file=${CONVOY_DATA_DIR}@${CONVOY_DATA_DIR}")
 set_property(TARGET convoy_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js)
 
 add_executable(convoy_node src/app/main.cpp)
