@@ -23,6 +23,7 @@ set_source_files_properties(src/platform/services/DataFiles.cpp PROPERTIES
 # libc++ 13 has the coroutine types only under std::experimental, which clang 14 warns of.
 target_compile_options(convoy_web_game PUBLIC -Wno-deprecated-experimental-coroutine)
 target_include_directories(convoy_web_game PUBLIC src)
+target_compile_definitions(convoy_web_game PRIVATE CONVOY_VERSION="${PROJECT_VERSION}")
 target_include_directories(convoy_web_game SYSTEM PUBLIC
   ${CONVOY_WEB_DEPS}/include/SDL2 ${CONVOY_WEB_DEPS}/include/bullet ${CONVOY_WEB_INCLUDE})
 target_link_libraries(convoy_web_game PUBLIC
@@ -39,7 +40,8 @@ target_link_options(convoy_web PRIVATE
   -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   "--preload-file=${CONVOY_FONT}@${CONVOY_FONT}" "--preload-file=${CONVOY_DATA_DIR}@${CONVOY_DATA_DIR}")
-set_property(TARGET convoy_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js)
+file(GLOB CONVOY_DATA_FILES CONFIGURE_DEPENDS ${CONVOY_DATA_DIR}/*)
+set_property(TARGET convoy_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${CONVOY_DATA_FILES})
 
 add_executable(convoy_node src/app/main.cpp)
 set_target_properties(convoy_node PROPERTIES OUTPUT_NAME convoy-node SUFFIX .js)
