@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
@@ -217,6 +219,39 @@ TEST_F(PauseGateTest, TheStartPanelOpensTheSettingsAndBackReturnsToIt) {
   EXPECT_FALSE(Menu().IsOpen());
   EXPECT_FALSE(gate.Paused());
   EXPECT_TRUE(session.stage.Flow.Manager->StartPanel->ActiveSelf());
+}
+
+TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
+  SessionRecording recording;
+  engine::InputRecording::Start();
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&e);
+  Step(20);
+  e.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&e);
+  Step(10);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  e.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&e);
+  Step(10);
+  recording.runs.push_back(engine::InputRecording::Stop());
+  const std::pair<float, float> aimed = session.stage.Gun->TargetRotation();
+  EXPECT_GT(aimed.second, 15.0f) << "turned right for a third of a second";
+  const int frames = static_cast<int>(engine::Time::FrameCount());
+
+  SessionRecording back;
+  std::string error;
+  ASSERT_TRUE(SessionRecording::FromJson(recording.ToJson(), back, &error)) << error;
+  ASSERT_EQ(back.runs, recording.runs);
+  StageSession replayed(false);
+  StartReplay(replayed, back.runs[0]);
+  for (int i = 0; i < frames; ++i) replayed.world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(replayed.stage.Gun->TargetRotation(), aimed);
 }
 
 TEST(GameSettingsTest, DamagedValuesAreBroughtIntoRange) {
