@@ -128,6 +128,7 @@ TEST_F(PauseGateTest, TheWindowGoingToTheBackgroundPausesWithTheMenuShown) {
   EXPECT_TRUE(gate.Paused());
   Key(SDLK_SPACE);  // RESUME
   EXPECT_FALSE(gate.Paused());
+  EXPECT_EQ(engine::Input::CursorLock(), engine::CursorLockMode::None) << "back on the start panel, free";
 }
 
 TEST_F(PauseGateTest, RetryPlaysTheStageAgainAndQuitAsksTheWindowToClose) {
