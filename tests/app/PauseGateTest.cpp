@@ -9,6 +9,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/SessionRecording.h"
 #include "app/StageSession.h"
+#include "content/ControlsHint.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
@@ -253,6 +254,27 @@ TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
   StartReplay(replayed, back.runs[0]);
   for (int i = 0; i < frames; ++i) replayed.world.RunFrame(1.0f / 60.0f);
   EXPECT_EQ(replayed.stage.Gun->TargetRotation(), aimed);
+}
+
+TEST_F(PauseGateTest, TheStartPanelsControlsLineIsForTheDeviceUsedLast) {
+  Step(3);
+  const engine::TextLabel& line = *session.world.ActiveScene().FindFirst<content::ControlsHint>()->Label;
+  EXPECT_EQ(line.Text, "Drag to aim, hold to fire");
+  Key(SDLK_LSHIFT);
+  Step();
+  EXPECT_EQ(line.Text, "Arrows or WASD aim, Space fires");
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 100;
+  e.motion.y = 100;
+  e.motion.xrel = 4;
+  SDL_PushEvent(&e);
+  engine::Controls::SetAimMode(engine::AimMode::Follow);
+  Step(2);
+  EXPECT_EQ(line.Text, "Point to aim, hold to fire");
+  engine::Controls::SetLastDevice(engine::InputDevice::Pad);  // as a pad's press does (see the pad tests)
+  Step();
+  EXPECT_EQ(line.Text, "Stick aims, trigger fires, A presses");
 }
 
 TEST(GameSettingsTest, DamagedValuesAreBroughtIntoRange) {
