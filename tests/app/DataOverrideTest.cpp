@@ -33,8 +33,9 @@ class DataOverrideTest : public testing::Test {
   // One headless run of a fixed seed, with `extra` flags; its report.
   Outcome Play(std::vector<std::string> extra) {
     const fs::path report = folder_.Path() / "report.json";
-    std::vector<std::string> args{"--headless", "--seed", "4242", "--frames", "3600", "--report", report.string(),
-                                  "--data-dir=" + (folder_.Path() / "settings").string()};
+    std::vector<std::string> args{
+        "--headless", "--seed",   "4242",          "--frames",
+        "3600",       "--report", report.string(), "--data-dir=" + (folder_.Path() / "settings").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::ostringstream out, err;
     Outcome o;
@@ -86,8 +87,9 @@ TEST_F(DataOverrideTest, ADamagedFilePlaysTheBuiltInValuesAndSaysWhy) {
   EXPECT_EQ(o.report, shipped.report);
   const std::vector<std::string> warnings = log.Messages(engine::LogLevel::Warning);
   ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings[0], damaged.string() +
-                             ": bunker.levelTime: should be a number, not \"soon\" (its built-in values are used instead)");
+  EXPECT_EQ(
+      warnings[0],
+      damaged.string() + ": bunker.levelTime: should be a number, not \"soon\" (its built-in values are used instead)");
 }
 
 TEST_F(DataOverrideTest, APathThatIsNoDataFileIsRefusedBeforeAnythingPlays) {
