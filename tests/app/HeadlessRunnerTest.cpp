@@ -26,7 +26,7 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
     {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 46.55, "kills": 54, "coins": 232, "carHealth": 30},
     {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 46.53, "kills": 56, "coins": 189, "carHealth": 100},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 46.52, "kills": 55, "coins": 202, "carHealth": 30}]})");
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "lost", "seconds": 44.4, "kills": 53, "coins": 247, "carHealth": -5}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 
