@@ -114,16 +114,26 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
   }
 
+  std::string fallbackNote;
   const std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+      options.dataDir.empty() ? engine::DefaultDataDir(&fallbackNote) : std::filesystem::path(options.dataDir);
+  if (!fallbackNote.empty()) err << "convoy: " << fallbackNote << " (--data-dir DIR chooses another)\n";
   const DataFolder folder = PrepareDataFolder(dataDir);
-  // Held to the end of the run. A second copy on the same folder plays on without saving, so
-  // neither copy's saves are lost to the other's.
+  // Held to the end of the run. Only the copy that owns the lock saves: a second copy on the same
+  // folder, or one that could not take the lock at all, plays on without saving, so no copy's
+  // saves are lost to another's.
   engine::DataFolderLock lock(dataDir);
+  SetSavingNotice("");
   auto mode = engine::FileSettingsStore::Mode::ReadWrite;
-  if (lock.GetState() == engine::DataFolderLock::State::HeldByAnother) {
+  if (folder.writable && lock.GetState() == engine::DataFolderLock::State::HeldByAnother) {
     err << "convoy: another copy of the game is using the data folder " << dataDir.string()
         << "; playing without saving settings\n";
+    SetSavingNotice("Playing without saving: another copy is open");
+    mode = engine::FileSettingsStore::Mode::ReadOnly;
+  } else if (folder.writable && lock.GetState() == engine::DataFolderLock::State::Unavailable) {
+    err << "convoy: warning: the data folder " << dataDir.string() << " cannot be locked (" << lock.Problem()
+        << "); playing without saving settings or analytics\n";
+    SetSavingNotice("Playing without saving: the data folder cannot be locked");
     mode = engine::FileSettingsStore::Mode::ReadOnly;
   }
   UseDataFolder(folder, mode, err);

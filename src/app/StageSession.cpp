@@ -1,5 +1,6 @@
 #include "app/StageSession.h"
 
+#include "app/SavingNotice.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
 #include "movement/PlayerController.h"
@@ -22,6 +23,7 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneK
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
     stage = content::BuildStage(scene);
+    scene.Build([&] { ShowSavingNotice(scene); });
     if (!withAutoPlayer) return;
     scene.Build([&] {
       player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {
@@ -45,6 +47,7 @@ void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed) {
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
     ride = content::BuildRide(scene);
+    scene.Build([&] { ShowSavingNotice(scene); });
     if (!withAutoPlayer) return;
     scene.Build([&] {
       player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {

@@ -405,8 +405,12 @@ void FileSettingsStore::Save() {
   auto fail = [&](const std::string& why) {
     if (tmpCreated) ::unlink(tmp.c_str());
     fileInSync_ = false;
+    // Once per run of failures: a full disk would otherwise log a line for every pickup.
+    if (saveFailing_) return;
+    saveFailing_ = true;
     Log::Error("Settings: could not save " + Quoted(file_) + " (" + why +
-               "); the values stay in memory and are written again on the next change.");
+               "); the values stay in memory and are written again on the next change (further failures are "
+               "not reported until a save succeeds).");
   };
 
   std::error_code ec;
@@ -439,9 +443,11 @@ void FileSettingsStore::Save() {
   }
   SyncFolder(dir_);
   fileInSync_ = true;
+  if (saveFailing_) Log::Info("Settings: " + Quoted(file_) + " is saved again");
+  saveFailing_ = false;
 }
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(std::string* note) {
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "convoy";
@@ -449,7 +455,9 @@ fs::path DefaultDataDir() {
   if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "convoy";
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  return ec ? fs::path("convoy-data") : cwd / "convoy-data";
+  fs::path fallback = ec ? fs::path("convoy-data") : cwd / "convoy-data";
+  if (note) *note = "neither XDG_DATA_HOME nor HOME is set, so the data folder is " + fallback.string();
+  return fallback;
 }
 
 }  // namespace engine
