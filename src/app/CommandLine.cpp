@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayerProfile.h"
+
 #include <charconv>
 #include <limits>
 #include <set>
@@ -81,6 +83,7 @@ std::string Usage() {
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
+         "  --player NAME        the built-in player: novice, competent (default) or expert\n"
          "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
          "                       540x960); the picture keeps its shape with bars beside or above it\n"
          "  --help               show this help\n"
@@ -172,6 +175,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else {
           result.error = "--scene needs stage or ride, not \"" + text + "\"";
         }
+      }
+    } else if (name == "--player") {
+      if (value(o.player) && !PlayerProfile::Find(o.player)) {
+        result.error = "--player needs novice, competent or expert, not \"" + o.player + "\"";
       }
     } else if (name == "--window") {
       if (value(text)) {

@@ -29,6 +29,7 @@ struct Options {
   bool watch = false;       // --replay: show the recording's first run in the window instead
   // --scene stage|ride
   SceneKind scene = SceneKind::Stage;
+  std::string player = "competent";  // --player: the built-in player's profile
   // --window WxH: the window's size (play or screenshot); unset, 540 x 960
   std::optional<std::pair<int, int>> windowSize;
 };

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayerProfile.h"
 #include "app/OutputFile.h"
 #include "app/SessionRecording.h"
 #include "app/WindowRunner.h"
@@ -75,6 +76,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
   headless.scene = options.scene;
+  if (const PlayerProfile* player = PlayerProfile::Find(options.player)) headless.player = *player;
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
   SessionRecording recording, replay;
   if (!options.replayPath.empty()) {
@@ -89,6 +91,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
     recording.seed = headless.seed;
     recording.screenWidth = engine::Screen::Width();
     recording.screenHeight = engine::Screen::Height();
+    recording.player = std::string(headless.player.Name);
     recording.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
     headless.record = &recording;
   }

@@ -58,11 +58,8 @@ float Coordinate(const json& object, const char* field) {
 }  // namespace
 
 std::string SessionRecording::ToJson() const {
-  json out = {{"convoyRecording", kVersion},
-              {"seed", seed},
-              {"frames", frames},
-              {"screen", {screenWidth, screenHeight}},
-              {"runs", json::array()}};
+  json out = {{"convoyRecording", kVersion},           {"seed", seed},     {"frames", frames},
+              {"screen", {screenWidth, screenHeight}}, {"player", player}, {"runs", json::array()}};
   for (const auto& events : runs) {
     json list = json::array();
     for (const RecordedInput& e : events) {
@@ -102,6 +99,13 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
       }
       r.screenWidth = screen[0].get<int>();
       r.screenHeight = screen[1].get<int>();
+    }
+    if (in.contains("player")) {
+      const json& player = in.at("player");
+      if (!player.is_string() || player.get<std::string>().empty() || player.get<std::string>().size() > 32) {
+        throw std::invalid_argument("\"player\" must be the name of a player profile");
+      }
+      r.player = player.get<std::string>();
     }
     const json& runs = in.at("runs");
     if (!runs.is_array() || runs.empty() || runs.size() > 100000) {

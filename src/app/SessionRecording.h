@@ -15,6 +15,7 @@ struct SessionRecording {
   // The screen the touches were made on, in pixels: a replay plays on one of the same size.
   int screenWidth = 540;
   int screenHeight = 960;
+  std::string player = "competent";  // the built-in player's profile that played it
   std::vector<std::vector<engine::RecordedInput>> runs;
 
   std::string ToJson() const;

@@ -381,8 +381,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           c._rotateHorizontalAngle = {1.0f, 3.0f};
           c._rotateVerticalAngle = {-1.5f, 1.5f};
           c._rotatePeriod = {2.0f, 4.0f};
-          c._finishCameraPath.MoveSteps = {{0, 9, -4}, {0, 5, 6}};
-          c._finishCameraPath.FinalRotation = {20, 0, 0};
+          // The gunship stops about twenty units short of the bunker: the camera comes down in
+          // front of it, high above its roof, looking at the doors.
+          c._finishCameraPath.MoveSteps = {{0, 14, -8}, {0, 10, -2}};
+          c._finishCameraPath.FinalRotation = {18, 0, 0};
         });
         root.AddComponent<game::GunshipController>([&](game::GunshipController& g) {
           g._pathFollower = follower;

@@ -50,9 +50,8 @@ struct Tuning {
   static constexpr float CoinLanes = 5.0f;
   // The bunker: 42 s of the car's travel from its start, so a stage lasts about 46 s.
   static constexpr float LevelTime = 42.0f;
-  // Bikers keep joining for a second after the car is in, with the gun already silent: the
-  // finish is the stage's last danger. With these two the built-in player wins about three
-  // stages in four.
+  // Bikers keep joining for a second after the car is in: they ride at the shut doors and blow
+  // up against them, the finish's fireworks.
   static constexpr float FinishSpawningTime = 1.0f;
   static constexpr float FinishEnemySpeed = 15.0f;
 };
@@ -292,6 +291,9 @@ engine::Template ChestTemplate() {
 
 namespace {
 
+constexpr float kDoorsZ = -5.1f;
+constexpr float kDoorThickness = 0.3f;
+
 // The bunker spans the road: walls and a roof, two entrances with doors that slide up when it
 // opens and down behind the car, and the trigger zone just inside.
 game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::EnemiesController& enemies,
@@ -325,7 +327,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     const std::string side = x < 0.0f ? "L" : "R";
     AddPart(model, "Inside" + side, a.Cube, look.BunkerDark, {x, 0.02f, depth * 0.5f - 5.0f}, {4.2f, 0.04f, depth});
     SceneObject& door =
-        AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, -5.1f}, {4.0f, height, 0.3f});
+        AddPart(model, "Door" + side, a.Cube, look.Door, {x, height * 0.5f, kDoorsZ}, {4.0f, height, kDoorThickness});
     (void)door;
     const std::string path = "Model/Door" + side;
     open.SetCurve(path, engine::AnimationClip::Property::PositionY,
@@ -356,6 +358,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     z._finishEnemiesSpawningTime = Tuning::FinishSpawningTime;
     z._enemiesFinishSpeed = Tuning::FinishEnemySpeed;
     z._targetPathsEnters = entrances;
+    z._doorsOffset = kDoorsZ - kDoorThickness * 0.5f;
   });
 }
 

@@ -74,7 +74,8 @@ TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
       Run({"--headless", "--scene", "ride", "--runs", "2", "--frames", "900", "--report", report.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(
-      o.out.find("run 2: stage 1, location 0, level 1: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
+      o.out.find(
+          "run 2: stage 1, location 0, level 1, competent: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
       std::string::npos)
       << o.out;
   const auto json = nlohmann::json::parse(convoy_test::ReadBytes(report));
