@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/ControlsHint.h"
+#include "content/PauseMenu.h"
 #include "content/RunReport.h"
 #include "content/StartCaption.h"
 #include "content/UiParts.h"
@@ -260,7 +262,8 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style::Coin);
   auto& startStages = MakeStageRow(start, {0, 130});
   auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style::Next);
-  AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
+  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   start.AddComponent<StartCaption>([&](StartCaption& c) {
     c.Location = location;
     c.Where = where;
@@ -269,6 +272,14 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style::ButtonFace);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
+  PauseMenu& menu = MakePauseMenu(scene);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
+  if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
+    // The bottom-left corner, across from the sound switch.
+    corner->AnchorMin = corner->AnchorMax = {0, 0};
+    corner->AnchoredPosition = {90, 70};
+  }
+  flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
   AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style::Lost);
