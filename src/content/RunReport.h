@@ -46,8 +46,8 @@ class RunReport : public engine::Behaviour {
  private:
   // Fills `lines`; with `keep`, beaten bests are stored first.
   void Report(const Lines& lines, bool won, bool keep);
-  void Line(const engine::Ref<engine::TextLabel>& value, const engine::Ref<engine::TextLabel>& best,
-            const char* key, int32_t figure, const char* unit, bool counts, bool keep);
+  void Line(const engine::Ref<engine::TextLabel>& value, const engine::Ref<engine::TextLabel>& best, const char* key,
+            int32_t figure, const char* unit, bool counts, bool keep);
 
   bool _running = false;
   int _kills = 0;

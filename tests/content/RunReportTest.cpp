@@ -72,7 +72,8 @@ TEST(RunReportTest, ThePanelsReportEachRunAsItsLineDoesAndKeepTheBests) {
     expectBest(run.healthBest, run.health, storedHealth, run.won, "%");
     EXPECT_EQ(engine::StoredSettings::GetInt("BestKills", 0), std::max(storedKills, run.kills));
     EXPECT_EQ(engine::StoredSettings::GetInt("BestCoinsEarned", 0), std::max(storedCoins, run.coins));
-    EXPECT_EQ(engine::StoredSettings::GetInt("BestCarHealth", 0), run.won ? std::max(storedHealth, run.health) : storedHealth);
+    EXPECT_EQ(engine::StoredSettings::GetInt("BestCarHealth", 0),
+              run.won ? std::max(storedHealth, run.health) : storedHealth);
     // The built-in player presses the panel's button, which reloads the stage for the next run.
     for (int frame = 0; frame < 60 * 5 && session.loads == loadsBefore; ++frame) session.world.RunFrame(1.0f / 60.0f);
     ASSERT_GT(session.loads, loadsBefore);
