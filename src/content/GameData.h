@@ -77,7 +77,7 @@ struct StageData {
     engine::Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
     float CrosshairDistance = 14.0f;
     float ShotBurstDuration = 0.05f;  // muzzle flash and impact: shorter than the time between shots
-    int32_t Tracers = 8;  // enough that a tracer's streak has faded before it flies again
+    int32_t Tracers = 8;              // enough that a tracer's streak has faded before it flies again
     float TracerSpeed = 260.0f;
     float TracerSeconds = 0.3f;
     float TracerTrailSeconds = 0.06f;
