@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/DataOverride.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerProfile.h"
 #include "app/OutputFile.h"
@@ -58,6 +59,11 @@ bool ReadRecording(const std::string& path, SessionRecording& out, std::string* 
   }
   if (!SessionRecording::FromJson(text, out, error)) {
     *error = path + " is not a recording this game can play: " + *error;
+    return false;
+  }
+  if (out.build != SessionRecording::ThisBuild()) {
+    *error = path + " was recorded by the " + out.build + " build, whose float results differ from this " +
+             SessionRecording::ThisBuild() + " build's: replay it on the " + out.build + " build";
     return false;
   }
   return true;
@@ -119,6 +125,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.version) {
     out << VersionLine();
     return 0;
+  }
+  DataOverride data;
+  if (!options.dataPath.empty()) {
+    std::string refused;
+    switch (data.Use(options.dataPath, &refused)) {
+      case DataOverride::Outcome::Used: break;
+      case DataOverride::Outcome::WrongName: err << "convoy: " << refused << "\n\n" << Usage(); return 2;
+      case DataOverride::Outcome::Unreadable: return Failed(err, "nothing played: " + refused);
+    }
   }
 
   std::string fallbackNote;
