@@ -5,7 +5,8 @@
 
 A file may include its own folder and the layers below it, never one above. Inside platform/:
   - base/ (log, time) includes nothing else of the platform;
-  - the device back ends sdl/, gl/ and openal/ are reached only from app/ (and tests/, bench/);
+  - the device back ends sdl/, gl/, openal/ and web/ are reached only from app/ (and tests/, bench/)
+    and from one another;
   - the platform's folders include each other without a cycle;
   - only the platform includes the device and file-system headers: SDL and the OpenGL loader in
     their back ends, OpenAL in its back end, Bullet in physics/, <fstream>, <filesystem> and the
@@ -21,13 +22,14 @@ import sys
 GAME = ["core", "movement", "gunship", "enemies", "track", "loot", "hud"]
 RANK = {"platform": 0, "content": 2, "app": 3}
 RANK.update({folder: 1 for folder in GAME})
-DEVICES = {"sdl", "gl", "openal"}
+DEVICES = {"sdl", "gl", "openal", "web"}
 
 # System headers only the platform, or one part of it, may include: (pattern, allowed folders
 # under src/, what they are). The file-system headers are open to the whole platform.
 SYSTEM_HEADERS = [
     (r"SDL[^/]*\.h|SDL2/.*", {"platform/sdl"}, "SDL"),
     (r"epoxy/.*", {"platform/gl", "platform/sdl"}, "OpenGL"),
+    (r"emscripten(\.h|/.*)", {"platform/web"}, "the browser"),
     (r"AL/.*", {"platform/openal"}, "OpenAL"),
     (r"bt[A-Za-z]*\.h|LinearMath/.*|BulletCollision/.*|BulletDynamics/.*", {"platform/physics"}, "Bullet"),
     (r"fstream|filesystem|unistd\.h|fcntl\.h|sys/stat\.h|sys/file\.h|dirent\.h", {"platform"}, "file I/O"),
@@ -38,14 +40,14 @@ FILE_CALLS = re.compile(r"\b(std::)?(fopen|freopen|ifstream|ofstream|fstream)\b"
 # Work under way: each exception names a file, the rule it may break for now, and who empties it.
 # A listed file that no longer breaks its rule is reported, so the line can go.
 EXCEPTIONS = {
-    # The window loop still paces frames, reads the display mode and maps key codes through SDL
-    # itself; the desktop rework moves these behind the platform's window.
-    ("app/WindowRunner.cpp", "SDL"),
+    # The window loop finds the data folder to read again on F5 and --data checks its path;
+    # both move behind the platform's storage.
+    ("app/WindowRunner.cpp", "file I/O"),
+    ("app/DataOverride.cpp", "file I/O"),
     # The data folder, the replay and report files and the settings import are still opened by
     # app/; the data-folder rework moves them behind the platform's storage.
     ("app/ConvoyApp.cpp", "file I/O"),
     ("app/DataFolder.h", "file I/O"),
-    ("app/DataFolder.cpp", "file I/O"),
     ("app/OutputFile.cpp", "file I/O"),
 }
 
@@ -107,7 +109,8 @@ def main():
                 if ttop != "platform" or there == here:
                     continue
                 part = there.split("/")[1] if "/" in there else ""
-                if part in DEVICES and top not in ("app",):
+                from_device = top == "platform" and here.split("/")[1] in DEVICES
+                if part in DEVICES and top != "app" and not from_device:
                     breach(where, "devices", f"includes \"{target}\": the device back ends are reached only from app/")
                 if top == "platform":
                     if here == "platform/base":

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy, with only the checks in .clang-tidy, on every source under src/ (and the headers
-# they include from src/), a few files at a time: scripts/tidy.sh [file...]
+# Runs clang-tidy, with only the checks in .clang-tidy, on every source under src/ but the browser's
+# back end (and the headers they include from src/), a few files at a time: scripts/tidy.sh [file...]
 # Any finding fails the script; each failing file's findings are printed whole. The compile
 # commands come from a configure-only clang build tree in build/tidy (no precompiled header, so
 # clang-tidy sees the includes as written). CONVOY_JOBS caps the parallel runs.
@@ -17,7 +17,8 @@ cd "$root"
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files 'src/*.cpp')
+  # The browser's back end (platform/web/) compiles only with emscripten; scripts/web.sh builds it.
+  mapfile -t files < <(git ls-files 'src/*.cpp' ':!src/platform/web/*')
 fi
 export tidy dir
 # One clang-tidy per file; a file's output is held until it ends so that files do not interleave.

@@ -452,7 +452,7 @@ std::vector<std::pair<std::string, std::string>> BuiltInDataFiles() { return Dat
 
 std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   std::vector<std::pair<std::string, std::string>> files;
-  auto add = [&files](std::string_view name, nlohmann::ordered_json json) {
+  auto add = [&files](std::string_view name, const nlohmann::ordered_json& json) {
     files.emplace_back(std::string(name), DataReader::Layout(json));
   };
   add(RowsData::kFile, DataReader::WriteRecord(data.Rows));
