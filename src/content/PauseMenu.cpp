@@ -165,6 +165,25 @@ void PauseMenu::OpenSettings() {
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(true);
 }
 
+SceneObject* PauseMenu::Reveal(std::string_view path) {
+  const std::string& root = sceneObject().Name;
+  if (path.size() <= root.size() || path.substr(0, root.size()) != root || path[root.size()] != '/') return nullptr;
+  engine::Transform* found = transform().Find(path.substr(root.size() + 1));
+  if (!found) return nullptr;
+  for (const engine::Transform* t = found; t; t = t->Parent()) {
+    const SceneObject* o = &t->sceneObject();
+    if (o == PausePanel.Get()) {
+      Pause();
+      return &found->sceneObject();
+    }
+    if (o == SettingsPanel.Get()) {
+      OpenSettings();
+      return &found->sceneObject();
+    }
+  }
+  return nullptr;
+}
+
 void PauseMenu::RetryButton() {
   Resume();
   if (game::GameManager* manager = game::GameManager::Instance()) {
