@@ -20,7 +20,7 @@ using engine::Vector2;
 namespace {
 
 // The panels' look (as the start, end and win panels have it).
-constexpr Color kShade{0.04f, 0.06f, 0.09f, 0.78f};
+constexpr Color kShade{0.04f, 0.06f, 0.09f, 0.86f};
 constexpr Color kText{0.96f, 0.95f, 0.9f, 1.0f};
 constexpr Color kFace{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kSecondFace{0.3f, 0.62f, 0.86f, 1.0f};
