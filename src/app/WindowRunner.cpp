@@ -8,6 +8,7 @@
 #include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
+#include "content/Panels.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
@@ -169,6 +170,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       // A tuning aid the player never sees unless asked for.
       if (input.FunctionKeyPressed(3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      if (input.FunctionKeyPressed(2)) content::ToggleFrameRateLabel(session.world.ActiveScene());
       if (input.FullscreenToggled()) {
         window.ToggleFullscreen();
         if (content::PauseMenu* menu = content::PauseMenu::Instance()) menu->NoteFullScreen(window.IsFullscreen());
