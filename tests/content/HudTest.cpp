@@ -9,6 +9,7 @@
 #include "content/HitFlash.h"
 #include "content/DebugPanel.h"
 #include "content/Panels.h"
+#include "content/PauseMenu.h"
 #include "content/ShotTracers.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
@@ -228,6 +229,14 @@ TEST(HudTest, TheFrameRateLabelWaitsToBeAskedForAndNeverCoversTheHud) {
   EXPECT_EQ(engine::ImmediateGui::Count(), 0u) << "hidden by default";
   content::ToggleFrameRateLabel(run.scene());
   EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 0), 1) << "the choice is kept";
+  content::PauseMenu* menu = run.scene().FindFirst<content::PauseMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->OpenSettings();
+  EXPECT_EQ(menu->FrameRateValue->Text, "ON") << "the settings panel shows what F2 chose";
+  menu->ToggleFrameRate();
+  EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 1), 0) << "and flips it from there";
+  menu->ToggleFrameRate();
+  menu->BackButton();
   game::HpBar* bar = run.stage.Car->HealthBar.Get();
   game::CoinCounter* coins = run.scene().FindFirst<game::CoinCounter>();
   ASSERT_NE(coins, nullptr);
