@@ -277,6 +277,38 @@ TEST_F(PauseGateTest, TheStartPanelsControlsLineIsForTheDeviceUsedLast) {
   EXPECT_EQ(line.Text, "Stick aims, trigger fires, A presses");
 }
 
+TEST_F(PauseGateTest, ARetryFromThePauseMenuReplaysOnTheSameFrame) {
+  engine::InputRecording::Start();
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  Step(30);
+  Key(SDLK_ESCAPE);
+  Step(20);  // frozen: no frame runs
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);  // RETRY
+  const int loads = session.loads;
+  uint64_t reloadedAt = 0;
+  for (int i = 0; i < 5 && !reloadedAt; ++i) {
+    Step();
+    if (session.loads != loads) reloadedAt = engine::Time::FrameCount();
+  }
+  const std::vector<engine::RecordedInput> events = engine::InputRecording::Stop();
+  ASSERT_NE(reloadedAt, 0u);
+
+  StageSession replayed(false);
+  ReplayPlayer* player = StartReplay(replayed, events);
+  const int replayedLoads = replayed.loads;
+  uint64_t replayReloadedAt = 0;
+  for (uint64_t f = 0; f < reloadedAt + 5 && !replayReloadedAt; ++f) {
+    ASSERT_EQ(player->Missed(), 0) << "every recorded press found its button";
+    replayed.world.RunFrame(1.0f / 60.0f);
+    if (replayed.loads != replayedLoads) replayReloadedAt = engine::Time::FrameCount();
+  }
+  EXPECT_EQ(replayReloadedAt, reloadedAt);
+  EXPECT_FALSE(replayed.world.ActiveScene().FindFirst<PauseMenu>()->IsOpen());
+}
+
 TEST(GameSettingsTest, DamagedValuesAreBroughtIntoRange) {
   auto store = std::make_shared<engine::MemorySettingsStore>();
   engine::StoredSettings::Use(store);
