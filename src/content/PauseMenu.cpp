@@ -161,6 +161,8 @@ void PauseMenu::OpenSettings() {
   _fromPause = pause && pause->ActiveSelf();
   if (pause) pause->SetActive(false);
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
+  // F2 may have flipped the frame-rate choice since: show what is stored.
+  _settings = GameSettings::Load();
   ShowValues();
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(true);
 }

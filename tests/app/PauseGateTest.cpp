@@ -176,19 +176,19 @@ TEST_F(PauseGateTest, TheSettingsAreKeptUnderTheirOwnKeysAndTakeEffectAtOnce) {
   Key(SDLK_RETURN);
   Key(SDLK_TAB);  // full screen
   Key(SDLK_RETURN);
-  Key(SDLK_TAB);  // frame rate
+  Key(SDLK_TAB);  // frame rate: hidden until asked for, so this shows it
   Key(SDLK_RETURN);
   EXPECT_EQ(store->GetInt(GameSettings::kMusicVolumeKey, -1), 8);
   EXPECT_EQ(store->GetInt(GameSettings::kEffectsVolumeKey, -1), 10);
   EXPECT_EQ(store->GetInt(GameSettings::kAimSensitivityKey, -1), 125);
   EXPECT_EQ(store->GetInt(GameSettings::kAimModeKey, -1), 1);
   EXPECT_EQ(store->GetInt(GameSettings::kFullScreenKey, -1), 1);
-  EXPECT_EQ(store->GetInt(GameSettings::kFrameRateKey, -1), 0);
+  EXPECT_EQ(store->GetInt(GameSettings::kFrameRateKey, -1), 1);
   EXPECT_EQ(store->GetInt("Audio", -1), 0) << "the sound switch keeps its own key and value";
   EXPECT_FLOAT_EQ(content::SoundLevels::Music(), 0.8f);
   EXPECT_FLOAT_EQ(content::SoundLevels::Effects(), 1.0f);
   EXPECT_TRUE(Menu().Settings().fullScreen) << "for the window to follow";
-  EXPECT_FALSE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
+  EXPECT_TRUE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
   EXPECT_EQ(Menu().MusicValue->Text, "8");
   EXPECT_EQ(Menu().SensitivityValue->Text, "1.25");
   EXPECT_EQ(Menu().AimModeValue->Text, "FOLLOW");
@@ -206,7 +206,7 @@ TEST_F(PauseGateTest, TheSettingsAreKeptUnderTheirOwnKeysAndTakeEffectAtOnce) {
   Key(SDLK_TAB);
   Key(SDLK_RETURN);  // RETRY
   Step();
-  EXPECT_FALSE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
+  EXPECT_TRUE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
   EXPECT_EQ(Menu().Settings().musicVolume, 8);
 }
 
