@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/DeathBlast.h"
 #include "content/GameData.h"
@@ -209,7 +210,7 @@ engine::Template EnemyTemplate() {
               l.SourcesNum = 2;
               l._volume = 1.0f;  // heard from the gunship's height, over the music
               l.PitchRange = {0.9f, 1.1f};
-              l.Clips = {{"explosion", {a.Explosion}}};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
             auto& ragdoll =
                 root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
@@ -360,7 +361,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           l.SourcesNum = 3;
           l._volume = 1.0f;  // the gun is the game's loudest voice after a blast
           l.PitchRange = {0.95f, 1.05f};
-          l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
+          l.Clips = {{"shot", {Sounds::Get().Shot}}, {"enemyHit", {Sounds::Get().EnemyHit}}};
         });
         copter.AddComponent<game::Copter>([&](game::Copter& c) {
           c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
