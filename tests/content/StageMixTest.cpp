@@ -132,8 +132,9 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
   for (const Case& c : {Case{"shot", shot, 6.0f}, Case{"hit", hit, 3.0f}, Case{"blast", blast, 9.0f}}) {
     SCOPED_TRACE(c.name);
     const float over = Decibels(c.level / musicLevel);
-    std::printf("mix: %-5s loudest 50 ms %.4f, %+.1f dB over the music's level (%.4f), %+.1f dB over its loudest 50 ms\n",
-                c.name, c.level, over, musicLevel, Decibels(c.level / musicLoudest));
+    std::printf(
+        "mix: %-5s loudest 50 ms %.4f, %+.1f dB over the music's level (%.4f), %+.1f dB over its loudest 50 ms\n",
+        c.name, c.level, over, musicLevel, Decibels(c.level / musicLoudest));
     EXPECT_GE(over, c.overMusicDb);
   }
 }
