@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the settings-file fuzz target with clang's libFuzzer and runs it from the seed corpus in
-# fuzz/corpus/settings for a bounded time: scripts/fuzz.sh [seconds, default 60]
-# New inputs it finds go to build/fuzz/corpus (the seed corpus in the repository is not changed);
-# a crash or a failed round trip leaves its input in build/fuzz and fails the script.
+# Builds each fuzz target with clang's libFuzzer and runs it from its seed corpus in
+# fuzz/corpus/<target> for a bounded time: scripts/fuzz.sh [seconds per target, default 60]
+# New inputs it finds go to build/fuzz/corpus/<target> (the seed corpus in the repository is not
+# changed); a crash or a failed check leaves its input in build/fuzz and fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -12,12 +12,25 @@ if [ -z "$cxx" ]; then
   echo "fuzz: clang++ (with libFuzzer) is not installed; skipped" >&2
   exit 0
 fi
-mkdir -p "$out/corpus"
-services="$root/src/platform/services"
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-  -I"$root/src" "$root/fuzz/SettingsFuzz.cpp" "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp" \
-  "$root/src/platform/base/Log.cpp" "$root/src/platform/base/LogCapture.cpp" -o "$out/settings_fuzz"
-cd "$out"
-ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1} \
-  ./settings_fuzz -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-  "$out/corpus" "$root/fuzz/corpus/settings"
+src="$root/src"
+services="$src/platform/services"
+base=("$src/platform/base/Log.cpp" "$src/platform/base/LogCapture.cpp")
+
+# fuzz_target NAME SOURCE... : builds fuzz/<Name>Fuzz.cpp with the game sources it needs, then
+# runs it. A new target is one more line at the end.
+fuzz_target() {
+  local name=$1
+  shift
+  local source
+  source="$root/fuzz/$(echo "${name:0:1}" | tr '[:lower:]' '[:upper:]')${name:1}Fuzz.cpp"
+  mkdir -p "$out/corpus/$name"
+  "$cxx" -std=c++20 -g -O1 -pthread -fsanitize=fuzzer,address,undefined,float-cast-overflow \
+    -fno-sanitize-recover=all -I"$src" "$source" "$@" "${base[@]}" -o "$out/${name}_fuzz"
+  echo "fuzz: $name for $seconds s"
+  (cd "$out" && ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1} \
+    "./${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$out/corpus/$name" "$root/fuzz/corpus/$name")
+}
+
+fuzz_target settings "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp"
+fuzz_target recording "$services/RecordingFile.cpp" "$services/OutputFile.cpp" "$services/SettingsStore.cpp"

@@ -6,7 +6,6 @@
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "movement/Car.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
+#include "platform/services/RecordingFile.h"
 
 namespace app {
 
@@ -150,7 +150,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (session.loads != runNumber) {
         runNumber = session.loads;
         if (run.record) {
-          run.record->runs.push_back(engine::InputRecording::Stop());
+          run.record->AddRun(engine::InputRecording::Stop());
           engine::InputRecording::Start();
         }
         watcher.Reset();
@@ -173,11 +173,10 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
     }
     if (run.record) {
-      run.record->seed = run.seed;
-      run.record->frames = std::max(frames, 1);
-      run.record->screenWidth = engine::Screen::Width();
-      run.record->screenHeight = engine::Screen::Height();
-      run.record->runs.push_back(engine::InputRecording::Stop());
+      run.recordEnd->frames = std::max(frames, 1);
+      run.recordEnd->screenWidth = engine::Screen::Width();
+      run.recordEnd->screenHeight = engine::Screen::Height();
+      run.record->AddRun(engine::InputRecording::Stop());
     }
   }
   engine::Audio::Use(nullptr);
