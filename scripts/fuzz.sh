@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds each fuzz target with clang's libFuzzer and runs it from its seed corpus in
 # fuzz/corpus/<target> for a bounded time: scripts/fuzz.sh [seconds per target, default 60]
+#   settings:  the settings file (fuzz/SettingsFuzz.cpp)
+#   recording: the recording loader (fuzz/RecordingFuzz.cpp)
+#   data:      the data files' loader (fuzz/DataFuzz.cpp)
 # New inputs it finds go to build/fuzz/corpus/<target> (the seed corpus in the repository is not
 # changed); a crash or a failed check leaves its input in build/fuzz and fails the script.
 set -euo pipefail
@@ -34,3 +37,4 @@ fuzz_target() {
 
 fuzz_target settings "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp"
 fuzz_target recording "$services/RecordingFile.cpp" "$services/OutputFile.cpp" "$services/SettingsStore.cpp"
+fuzz_target data "$src/content/GameData.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp"

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayerProfile.h"
+
 #include <charconv>
 #include <limits>
 #include <set>
@@ -17,7 +19,7 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
 }
 
 std::string Check(Options& o, const std::set<std::string>& given) {
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.scene == SceneKind::Ride && (given.count("--record") || given.count("--replay"))) {
     return "--scene ride cannot be recorded or replayed: recordings are of the gunship stage";
   }
@@ -81,12 +83,16 @@ std::string Usage() {
          "                       else ~/.local/share/convoy)\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
+         "  --player NAME        the built-in player: novice, competent (default) or expert\n"
          "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
          "                       540x960); the picture keeps its shape with bars beside or above it\n"
+         "  --version            print the game's version\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
 }
+
+std::string VersionLine() { return std::string("convoy ") + CONVOY_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
@@ -139,6 +145,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     long long n = 0;
     if (name == "--help" || name == "-h") {
       if (takesNoValue()) o.help = true;
+    } else if (name == "--version") {
+      if (takesNoValue()) o.version = true;
     } else if (name == "--headless" || name == "--autoplay") {
       if (takesNoValue()) o.headless = true;
     } else if (name == "--gun-fx-panel") {
@@ -172,6 +180,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else {
           result.error = "--scene needs stage or ride, not \"" + text + "\"";
         }
+      }
+    } else if (name == "--player") {
+      if (value(o.player) && !PlayerProfile::Find(o.player)) {
+        result.error = "--player needs novice, competent or expert, not \"" + o.player + "\"";
       }
     } else if (name == "--window") {
       if (value(text)) {

@@ -16,6 +16,7 @@ constexpr int kMaxFrames = 60 * 60 * 60 * 24;
 
 struct Options {
   bool help = false;
+  bool version = false;   // --version
   bool headless = false;  // --headless or --autoplay: no window, the built-in player
   int runs = 1;
   std::optional<int> frames;  // screenshot: frames before the picture; headless: frames a run
@@ -29,6 +30,7 @@ struct Options {
   bool watch = false;       // --replay: show the recording's first run in the window instead
   // --scene stage|ride
   SceneKind scene = SceneKind::Stage;
+  std::string player = "competent";  // --player: the built-in player's profile
   // --window WxH: the window's size (play or screenshot); unset, 540 x 960
   std::optional<std::pair<int, int>> windowSize;
 };
@@ -46,5 +48,7 @@ struct ParseResult {
 // cannot work together are refused here, before anything is played.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// "convoy X.Y.Z" and a line break: what --version prints.
+std::string VersionLine();
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayerProfile.h"
 #include "app/WindowRunner.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
@@ -59,9 +60,10 @@ void UseScratchStore(const engine::RecordingStart& start) {
   SetSavingNotice("");
 }
 
-bool BeginRecording(engine::RecordingWriter& record, uint32_t seed, std::string* error) {
+bool BeginRecording(engine::RecordingWriter& record, uint32_t seed, std::string player, std::string* error) {
   engine::RecordingStart start;
   start.seed = seed;
+  start.player = std::move(player);
   start.settings = engine::StoredSettings::Current().AllValues();
   return record.Begin(start, error);
 }
@@ -87,6 +89,7 @@ int RunHeadlessMode(const Options& options, engine::RecordingReader* replay, std
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
   headless.scene = options.scene;
+  if (const PlayerProfile* player = PlayerProfile::Find(options.player)) headless.player = *player;
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
   std::string replayProblem;
   if (replay) {
@@ -99,7 +102,9 @@ int RunHeadlessMode(const Options& options, engine::RecordingReader* replay, std
   }
   engine::RecordingEnd recorded;
   if (record.IsOpen()) {
-    if (!BeginRecording(record, headless.seed, &error)) return Failed(err, "no runs played: the recording " + error);
+    if (!BeginRecording(record, headless.seed, std::string(headless.player.Name), &error)) {
+      return Failed(err, "no runs played: the recording " + error);
+    }
     recorded.screenWidth = engine::Screen::Width();
     recorded.screenHeight = engine::Screen::Height();
     recorded.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
@@ -154,6 +159,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << Usage();
     return 0;
   }
+  if (options.version) {
+    out << VersionLine();
+    return 0;
+  }
 
   std::string error;
   engine::RecordingReader replay;
@@ -184,7 +193,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   run.gunFxPanel = options.gunFxPanel;
   engine::RecordingEnd recorded;
   if (record.IsOpen()) {
-    if (!BeginRecording(record, run.seed, &error)) return Failed(err, "nothing played: the recording " + error);
+    if (!BeginRecording(record, run.seed, engine::RecordingStart{}.player, &error)) {
+      return Failed(err, "nothing played: the recording " + error);
+    }
     run.record = &record;
     run.recordEnd = &recorded;
   }

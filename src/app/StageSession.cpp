@@ -13,12 +13,13 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene) : kind(scene) {
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene, const PlayerProfile& profile)
+    : kind(scene) {
   if (kind == SceneKind::Ride) {
     LoadRide(withAutoPlayer, fire, seed);
     return;
   }
-  world.LoadScene("Stage", [this, withAutoPlayer, fire, seed](engine::Scene& scene) {
+  world.LoadScene("Stage", [this, withAutoPlayer, fire, seed, profile](engine::Scene& scene) {
     ++loads;
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
@@ -36,6 +37,7 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneK
         p.Obstacles = stage.Track.Obstacles;
         p.PickUps = stage.Track.PickUps;
         p.Fire = fire;
+        p.Profile = profile;
       });
     });
   });

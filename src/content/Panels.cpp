@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/ControlsHint.h"
+#include "content/PauseMenu.h"
 #include "content/UiParts.h"
 #include "content/Sounds.h"
 #include "content/StageMusic.h"
@@ -226,10 +228,19 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   SceneObject& start = MakePanel(canvas, "StartPanel");
   AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
   auto& startStages = MakeStageRow(start, {0, 150});
-  AddText(start, "Hint", "Drag to aim, hold to fire", {0, 40}, {500, 50}, 28);
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 40}, {500, 50}, 28);
+  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style::ButtonFace);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
+  PauseMenu& menu = MakePauseMenu(scene);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
+  if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
+    // The bottom-left corner, across from the sound switch.
+    corner->AnchorMin = corner->AnchorMax = {0, 0};
+    corner->AnchoredPosition = {90, 70};
+  }
+  flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
   AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style::Lost);

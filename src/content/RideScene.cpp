@@ -5,6 +5,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/GameData.h"
 #include "content/Locations.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
@@ -42,22 +43,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-// Tuning, in one place.
-struct Tuning {
-  static constexpr float RideSpeed = 16.0f;
-  static constexpr float MaxHp = 100.0f;
-  static constexpr int32_t DamagePerCollision = 50;
-  static constexpr float ShakeStrength = 1.5f;  // degrees: felt on a small screen
-  static constexpr float SpeedPsAhead = 30.0f;
-  // Drags: a 540-pixel-wide screen crosses the road in about two thirds of its width at 60 Hz.
-  static constexpr float DragSpeed = 1.5f;
-  static constexpr float MapWidth = 6.0f;
-  static constexpr float LagSpeed = 10.0f;
-  // The camera: behind and above the rider, looking down the road.
-  static constexpr Vector3 CameraPosition{0.0f, 6.5f, -9.5f};
-  static constexpr Vector3 CameraEuler{22.0f, 0.0f, 0.0f};
-};
 
 const Color kRiderBike(0.95f, 0.62f, 0.12f, 1.0f);
 const Color kHealth(0.4f, 0.85f, 0.35f, 1.0f);
@@ -154,15 +139,15 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
   auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;
     f.IsPlayer = true;
-    f.MovementSpeed = Tuning::RideSpeed;
+    f.MovementSpeed = Data().Ride.RideSpeed;
   });
-  SceneObject& camera = AddMainCamera(root, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
+  SceneObject& camera = AddMainCamera(root, Data().Ride.CameraPosition, Data().Ride.CameraEuler).sceneObject();
 
   SceneObject& lane = scene.CreateObject("Lane", &root.transform());
   mover = &lane.AddComponent<game::PlayerMovement>([](game::PlayerMovement& m) {
-    m.Speed = Tuning::DragSpeed;
-    m.MapWidth = Tuning::MapWidth;
-    m.LagSpeed = Tuning::LagSpeed;
+    m.Speed = Data().Ride.DragSpeed;
+    m.MapWidth = Data().Ride.MapWidth;
+    m.LagSpeed = Data().Ride.LagSpeed;
   });
   // The start press enables it; before that a finger on the panels moves nothing.
   mover->SetEnabled(false);
@@ -182,7 +167,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
   SceneObject& speedLines = scene.CreateObject("SpeedLines");
   auto& speedFollower = speedLines.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;
-    f.MovementSpeed = Tuning::RideSpeed;
+    f.MovementSpeed = Data().Ride.RideSpeed;
   });
   auto& lines = AddGlow(speedLines, "Streaks", Color(1.0f, 1.0f, 1.0f, 0.35f), 30.0f, 0.25f);
   lines.transform().SetLocalPosition({0, 2.0f, 0});
@@ -194,7 +179,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     l.Clips = {{"explosion", {a.Explosion}}};
   });
   return root.AddComponent<game::PlayerController>([&](game::PlayerController& p) {
-    p.MaxHp = Tuning::MaxHp;
+    p.MaxHp = Data().Ride.MaxHp;
     p.PathFol = follower;
     p.BikeModelParent = model;
     p.LocalTrans = lane;
@@ -205,12 +190,12 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     p.LocalAudio = audio;
     p.Rb = rb;
     p.SpeedPsFollower = speedFollower;
-    p.SpeedPsAhead = Tuning::SpeedPsAhead;
+    p.SpeedPsAhead = Data().Ride.SpeedPsAhead;
     p.HpBarAnimator = healthPanel;
-    p.DamagePerCollision = Tuning::DamagePerCollision;
+    p.DamagePerCollision = Data().Ride.DamagePerCollision;
     p.CameraTrans = camera;
     p.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-    p.ShakeStrength = Tuning::ShakeStrength;
+    p.ShakeStrength = Data().Ride.ShakeStrength;
   });
 }
 

@@ -3,6 +3,7 @@
 #include "content/Assets.h"
 #include "content/Bursts.h"
 #include "content/DeathBlast.h"
+#include "content/GameData.h"
 #include "content/HitFlash.h"
 #include "content/ModelParts.h"
 #include "content/ShotTracers.h"
@@ -35,28 +36,6 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-
-// Tuning, in one place.
-struct Tuning {
-  // The convoy car.
-  static constexpr float CarSpawnDistance = 22.0f;
-  static constexpr int CarMaxHp = 100;
-  // The gunship follows the road at this speed; the car takes it on.
-  static constexpr float GunshipSpeed = 14.0f;
-  // Camera placement on the copter: above and behind, looking down the road.
-  static constexpr Vector3 CameraPosition{0.0f, 18.0f, -14.0f};
-  static constexpr Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
-  static constexpr float CrosshairDistance = 14.0f;
-  // Shot feedback: the muzzle flash and impact bursts, and the tracers that fly to the hit.
-  static constexpr float ShotBurstDuration = 0.05f;
-  static constexpr int Tracers = 3;
-  static constexpr float TracerSpeed = 260.0f;
-  static constexpr float TracerSeconds = 0.3f;
-  static constexpr float TracerTrailSeconds = 0.06f;
-  // The car's hop when a biker rams it.
-  static constexpr float JumpSeconds = 0.4f;
-  static constexpr float JumpHeight = 0.7f;
-};
 
 void AddWheel(SceneObject& parent, Vector3 at, float radius, float width,
               std::vector<engine::Ref<SceneObject>>* wheels) {
@@ -223,7 +202,7 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         // The car's scene speed is the gunship's: the bunker is placed by it before the car drives.
         root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
           f.Path = path;
-          f.MovementSpeed = Tuning::GunshipSpeed;
+          f.MovementSpeed = Data().Stage.Gunship.Speed;
         });
         SceneObject& lane = scene.CreateObject("Lane", &root.transform());
         // Every location's model rides on the body, which hops when the car is hit.
@@ -232,9 +211,10 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         body.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& p) {
           using P = engine::AnimationClip::Property;
           p.PlayOnEnable = false;
-          engine::AnimationClip jump("Jump", Tuning::JumpSeconds);
-          const float t = Tuning::JumpSeconds;
-          jump.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Tuning::JumpHeight}, {t, 0.0f}});
+          engine::AnimationClip jump("Jump", Data().Stage.Car.JumpSeconds);
+          const float t = Data().Stage.Car.JumpSeconds;
+          jump.SetCurve("", P::PositionY,
+                        engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Data().Stage.Car.JumpHeight}, {t, 0.0f}});
           jump.SetCurve("", P::RotationX, engine::Curve{{0.0f, 0.0f}, {t * 0.25f, -7.0f}, {t * 0.7f, 3.0f}, {t, 0.0f}});
           p.AddClip(std::move(jump));
         });
@@ -254,8 +234,8 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         });
         root.AddComponent<game::Car>([&](game::Car& c) {
           c.ModelParent = model;
-          c.SpawnDistance = Tuning::CarSpawnDistance;
-          c.MaxHp = Tuning::CarMaxHp;
+          c.SpawnDistance = Data().Stage.Car.SpawnDistance;
+          c.MaxHp = Data().Stage.Car.MaxHp;
           c.DeathPs = deathPs;
           c.Animator = animator;
         });
@@ -271,30 +251,31 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
           f.Path = path;
           f.IsPlayer = true;
-          f.MovementSpeed = Tuning::GunshipSpeed;
+          f.MovementSpeed = Data().Stage.Gunship.Speed;
         });
         SceneObject& copter = scene.CreateObject("Copter", &root.transform());
-        SceneObject& camera = AddMainCamera(copter, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
+        SceneObject& camera =
+            AddMainCamera(copter, Data().Stage.Gunship.CameraPosition, Data().Stage.Gunship.CameraEuler).sceneObject();
         SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
         weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
         AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
         AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
         SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
-        crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
+        crosshair.transform().SetLocalPosition({0, 0, Data().Stage.Gunship.CrosshairDistance});
         AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
         // Both bursts last less than the time between shots, so every shot plays them anew.
         auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
         flash.transform().SetLocalPosition({0, 0, 1.4f});
-        flash.Duration = Tuning::ShotBurstDuration;
+        flash.Duration = Data().Stage.Gunship.ShotBurstDuration;
         auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
-        impact.Duration = Tuning::ShotBurstDuration;
+        impact.Duration = Data().Stage.Gunship.ShotBurstDuration;
         std::vector<engine::Ref<game::Trace>> tracers;
-        for (int i = 0; i < Tuning::Tracers; ++i) {
+        for (int i = 0; i < Data().Stage.Gunship.Tracers; ++i) {
           SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
           t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
             p.PlayOnEnable = false;
             p.Looping = false;
-            p.Duration = Tuning::TracerSeconds;
+            p.Duration = Data().Stage.Gunship.TracerSeconds;
             p.RateOverTime = 120.0f;
             p.StartColor = Color(1.0f, 0.92f, 0.55f, 1.0f);
             p.StartSpeed = {0.0f, 0.0f};
@@ -307,14 +288,15 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
             p.ColorOverLifetime = engine::Gradient(Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.6f, 0.2f, 0.0f));
           });
           t.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& tr) {
-            tr.Time = Tuning::TracerTrailSeconds;
+            tr.Time = Data().Stage.Gunship.TracerTrailSeconds;
             tr.MinVertexDistance = 0.5f;
             tr.StartWidth = 0.14f;
             tr.EndWidth = 0.03f;
             tr.StartColor = Color(1.0f, 0.95f, 0.65f, 1.0f);
             tr.EndColor = Color(1.0f, 0.6f, 0.2f, 0.0f);
           });
-          tracers.emplace_back(t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Tuning::TracerSpeed; }));
+          tracers.emplace_back(
+              t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Data().Stage.Gunship.TracerSpeed; }));
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
@@ -326,8 +308,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           c._rotateHorizontalAngle = {1.0f, 3.0f};
           c._rotateVerticalAngle = {-1.5f, 1.5f};
           c._rotatePeriod = {2.0f, 4.0f};
-          c._finishCameraPath.MoveSteps = {{0, 9, -4}, {0, 5, 6}};
-          c._finishCameraPath.FinalRotation = {20, 0, 0};
+          // The gunship stops about twenty units short of the bunker: the camera comes down in
+          // front of it, high above its roof, looking at the doors.
+          c._finishCameraPath.MoveSteps = {{0, 14, -8}, {0, 10, -2}};
+          c._finishCameraPath.FinalRotation = {18, 0, 0};
         });
         root.AddComponent<game::GunshipController>([&](game::GunshipController& g) {
           g._pathFollower = follower;

@@ -10,6 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/Controls.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
@@ -77,6 +79,8 @@ void GunshipController::OnExploded(Obstacle*, const std::vector<Enemy*>&) {
 
 void GunshipController::Tick() {
   const float dt = Time::DeltaTime();
+  const float sensitivity = engine::Controls::Sensitivity();
+  const bool follow = engine::Controls::AimMode() == engine::AimMode::Follow;
   for (const engine::Touch& touch : engine::Input::Touches()) {
     switch (touch.phase) {
       case engine::TouchPhase::Began:
@@ -91,8 +95,10 @@ void GunshipController::Tick() {
         if (!_isReload) Shoot();
         const engine::Vector2 p0 = _initTouch.position;
         const engine::Vector2 p1 = touch.position;
-        _targetRotation.second += (p1.x - p0.x) * dt * _turningSpeed;
-        _targetRotation.first += (p0.y - p1.y) * dt * _turningSpeed;
+        if (!follow) {
+          _targetRotation.second += (p1.x - p0.x) * dt * _turningSpeed * sensitivity;
+          _targetRotation.first += (p0.y - p1.y) * dt * _turningSpeed * sensitivity;
+        }
         _initTouch = touch;
         break;
       }
@@ -100,12 +106,34 @@ void GunshipController::Tick() {
       case engine::TouchPhase::Canceled: break;
     }
   }
+  AimByControls(follow, sensitivity, dt);
   _targetRotation.first = std::clamp(_targetRotation.first, _turnAngleY.first, _turnAngleY.second);
   _targetRotation.second = std::clamp(_targetRotation.second, _turnAngleX.first, _turnAngleX.second);
   if (engine::SceneObject* weapon = _weapon.Get()) {
     weapon->transform().SetLocalRotation(_weaponOrigRot *
                                          Quaternion::Euler(_targetRotation.first, _targetRotation.second, 0.0f));
   }
+}
+
+void GunshipController::AimByControls(bool follow, float sensitivity, float dt) {
+  // Keys and sticks turn the gun at a steady rate while held; a held fire shoots as a held
+  // finger does.
+  const engine::Vector2 aim = engine::Controls::Aim();
+  _targetRotation.second += aim.x * kHeldTurnRate * sensitivity * dt;
+  _targetRotation.first -= aim.y * kHeldTurnRate * sensitivity * dt;
+  if (engine::Controls::FireHeld() && !_isReload && dt > 0.0f) Shoot();
+  if (!follow || !engine::Controls::HasPointer()) return;
+  // Following, the picture spans the gun's reach (wider with more sensitivity): the pointer's
+  // place picks the aim, up on the picture aiming up.
+  const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
+  const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
+  const engine::Vector2 p = engine::Controls::Pointer();
+  const float across = std::clamp(p.x / w, 0.0f, 1.0f) * 2.0f - 1.0f;
+  const float up = std::clamp(p.y / h, 0.0f, 1.0f) * 2.0f - 1.0f;
+  const float midX = (_turnAngleX.first + _turnAngleX.second) * 0.5f;
+  const float midY = (_turnAngleY.first + _turnAngleY.second) * 0.5f;
+  _targetRotation.second = midX + across * (_turnAngleX.second - midX) * sensitivity;
+  _targetRotation.first = midY - up * (_turnAngleY.second - midY) * sensitivity;
 }
 
 void GunshipController::Shoot() {

@@ -65,6 +65,9 @@ class GunshipController : public engine::Behaviour {
   std::pair<float, float> TargetRotation() const { return _targetRotation; }
 
  private:
+  // Degrees a second at a key's or a full stick's push.
+  static constexpr float kHeldTurnRate = 60.0f;
+  void AimByControls(bool follow, float sensitivity, float dt);
   void SetRandomPathPoint();
   void ShakeCamera();
   void AnimateBlowback();

@@ -38,6 +38,8 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
   EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
   EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
   EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
+  EXPECT_EQ(ParseCommandLine({}).options.player, "competent");
+  EXPECT_EQ(ParseCommandLine({"--headless", "--player", "novice"}).options.player, "novice");
   for (const Args& args : {Args{"--window", "540x300"}, Args{"--window=540x300", "--screenshot", "s.png"}}) {
     const ParseResult r = ParseCommandLine(args);
     EXPECT_EQ(r.error, "");
@@ -58,6 +60,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--headless", "--runs", "0"}, "--runs"},
       {{"--headless", "--runs", "1x"}, "--runs"},
       {{"--seed", "-1"}, "--seed"},
+      {{"--headless", "--player", "pro"}, "--player needs novice, competent or expert"},
       {{"--seed", "4294967296"}, "--seed"},
       // A forgotten value is not taken from the next option.
       {{"--headless", "--report", "--runs", "2"}, "--report needs a value"},

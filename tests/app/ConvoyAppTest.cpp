@@ -74,7 +74,8 @@ TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
       Run({"--headless", "--scene", "ride", "--runs", "2", "--frames", "900", "--report", report.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(
-      o.out.find("run 2: stage 1, location 0, level 1: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
+      o.out.find(
+          "run 2: stage 1, location 0, level 1, competent: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
       std::string::npos)
       << o.out;
   const auto json = nlohmann::json::parse(convoy_test::ReadBytes(report));
@@ -131,6 +132,14 @@ TEST_F(ConvoyAppTest, OutputsAreComparedAsFilesNotAsNames) {
     EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "refused before playing";
     EXPECT_EQ(convoy_test::ReadBytes(recording), recorded);
   }
+}
+
+TEST_F(ConvoyAppTest, VersionPrintsTheGamesVersionAndPlaysNothing) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("convoy ") + CONVOY_VERSION + "\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(Run({"--version=2"}).status, 2) << "it takes no value";
 }
 
 TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {

@@ -186,7 +186,11 @@ bool RecordingWriter::Begin(const RecordingStart& start, std::string* error) {
   if (!file_.Begin(error)) return false;
   json settings = json::object();
   for (const auto& [key, value] : start.settings) settings[key] = value;
-  file_.Append(json{{"convoyRecording", kVersion}, {"seed", start.seed}, {"settings", std::move(settings)}}.dump() +
+  file_.Append(json{{"convoyRecording", kVersion},
+                    {"seed", start.seed},
+                    {"player", start.player},
+                    {"settings", std::move(settings)}}
+                   .dump() +
                "\n");
   return true;
 }
@@ -220,9 +224,7 @@ void RecordingWriter::AddRun(std::vector<RecordedInput> events) {
 bool RecordingWriter::Finish(RecordingEnd end, std::string* error) {
   end.runs = runs_;
   file_.Append(json{{"recordingEnd",
-                     {{"runs", end.runs},
-                      {"frames", end.frames},
-                      {"screen", {end.screenWidth, end.screenHeight}}}}}
+                     {{"runs", end.runs}, {"frames", end.frames}, {"screen", {end.screenWidth, end.screenHeight}}}}}
                    .dump() +
                "\n");
   return file_.Finish(error);
@@ -255,6 +257,12 @@ bool RecordingReader::Check(std::string* error) {
     if (DepthOf(line) > Limits::kMaxDepth) Refuse("its first line nests deeper than a recording does");
     start_ = {};
     start_.seed = Whole<uint32_t>(head, "seed", 0, UINT32_MAX);
+    if (const auto player = head.find("player"); player != head.end()) {
+      if (!player->is_string() || player->get<std::string>().empty() || player->get<std::string>().size() > 32) {
+        Refuse("\"player\" must be the name of a player profile");
+      }
+      start_.player = player->get<std::string>();
+    }
     const auto settings = head.find("settings");
     if (settings == head.end() || !settings->is_object()) Refuse("\"settings\" must be an object");
     for (const auto& [key, value] : settings->items()) {

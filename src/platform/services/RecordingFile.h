@@ -1,7 +1,7 @@
 #pragma once
 // The file --record writes and --replay reads: a session's touches and button presses, one JSON
 // object a line, streamed to disk run by run as it is played:
-//   {"convoyRecording":2,"seed":31,"settings":{"Coins":40,"Level":3}}     the start
+//   {"convoyRecording":2,"seed":31,"player":"competent","settings":{"Coins":40}}   the start
 //   {"frame":12,"kind":"press","finger":0,"x":270.0,"y":480.0}            run 1's events...
 //   {"runEnd":1}
 //   ...
@@ -25,6 +25,7 @@ namespace engine {
 
 struct RecordingStart {
   uint32_t seed = 1;
+  std::string player = "competent";  // the built-in player's profile that played it
   std::map<std::string, int32_t, std::less<>> settings;
 };
 

@@ -56,8 +56,7 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
   // Recorded in the order things happened: a finger stamped for the next frame's input step
   // comes before a click made later in this frame's tick.
   const std::vector<RecordedInput> first = {Finger(Kind::Press, 11, 0, {270.5f, 480.25f}), Click(10, true, "Start/Go"),
-                                            Finger(Kind::Move, 12, 0, {271.0f, 470.0f}),
-                                            Finger(Kind::Release, 13, 0)};
+                                            Finger(Kind::Move, 12, 0, {271.0f, 470.0f}), Finger(Kind::Release, 13, 0)};
   writer.AddRun(first);
   writer.AddRun({});
   writer.AddRun({Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry")});
