@@ -229,6 +229,7 @@ void StageData::EnemiesData::Fields(FieldVisitor& v) {
   v.Field("startSpeed", StartSpeed, kRequired, {0.0f, 200.0f});
   v.Field("startSpawnDistance", StartSpawnDistance, kRequired, {-500.0f, 500.0f});
   v.Field("rearSpeedSlowDelta", RearSpeedSlowDelta, kRequired, {0.0f, 100.0f});
+  v.Field("wreckBlast", WreckBlast, kOptional, {0.0f, 100000.0f});
 }
 
 void StageData::SkyData::Fields(FieldVisitor& v) {

@@ -77,7 +77,7 @@ struct StageData {
     engine::Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
     float CrosshairDistance = 14.0f;
     float ShotBurstDuration = 0.05f;  // muzzle flash and impact: shorter than the time between shots
-    int32_t Tracers = 3;
+    int32_t Tracers = 8;              // enough that a tracer's streak has faded before it flies again
     float TracerSpeed = 260.0f;
     float TracerSeconds = 0.3f;
     float TracerTrailSeconds = 0.06f;
@@ -99,6 +99,7 @@ struct StageData {
     float StartSpeed = 17.0f;
     engine::Vector2 StartSpawnDistance{-12.0f, 4.0f};  // from the gunship: behind the car
     engine::Vector2 RearSpeedSlowDelta{0.5f, 2.0f};
+    float WreckBlast = 450.0f;  // the force that throws a blown-up bike's pieces, over one physics step
     void Fields(engine::FieldVisitor& v);
     bool operator==(const EnemiesData&) const = default;
   } Enemies;

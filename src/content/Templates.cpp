@@ -10,7 +10,9 @@
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
+#include "gunship/ExplosionMaker.h"
 #include "gunship/GunshipController.h"
+#include "gunship/Projectile.h"
 #include "gunship/Trace.h"
 #include "movement/Car.h"
 #include "movement/DamageableAdapter.h"
@@ -36,6 +38,42 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
+
+// The bike as loose pieces for its wreck, inactive under `parent` until the biker dies.
+game::ExplosionMaker& MakeBikeWreck(SceneObject& parent) {
+  const Assets& a = Assets::Get();
+  engine::Scene& scene = parent.scene();
+  SceneObject& wreck = scene.CreateObject("Wreck", &parent.transform());
+  std::vector<engine::Ref<engine::Rigidbody>> parts;
+  auto piece = [&](const char* name, Vector3 at, Vector3 size, std::shared_ptr<const engine::Mesh> mesh,
+                   const std::shared_ptr<engine::Material>& material, Vector3 scale, Quaternion turn) {
+    SceneObject& p = scene.CreateObject(name, &wreck.transform());
+    p.Layer = kWreckLayer;
+    p.transform().SetLocalPosition(at);
+    AddPart(p, "Mesh", std::move(mesh), material, Vector3::Zero(), scale, turn);
+    p.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.Size = size; });
+    parts.emplace_back(p.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
+      r.Mass = 1.0f;
+      r.IsKinematic = true;
+    }));
+  };
+  piece("Frame", {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f}, a.Cube, a.EnemyBike, {0.45f, 0.45f, 1.5f},
+        Quaternion::Identity());
+  piece("Tank", {0, 0.9f, 0.25f}, {0.5f, 0.3f, 0.6f}, a.Cube, a.EnemyBike, {0.5f, 0.3f, 0.6f}, Quaternion::Identity());
+  for (float z : {0.62f, -0.62f})
+    piece("Wheel", {0, 0.35f, z}, {0.2f, 0.7f, 0.7f}, a.Wheel, a.Tyre, {0.35f, 0.18f, 0.35f},
+          Quaternion::Euler(0, 0, 90));
+  SceneObject& impact = scene.CreateObject("PointOfImpact", &wreck.transform());
+  impact.transform().SetLocalPosition({0, 0.1f, 0});
+  auto& maker = wreck.AddComponent<game::ExplosionMaker>([&](game::ExplosionMaker& m) {
+    m.Parts = parts;
+    m.PointOfImpact = impact;
+    m.ExplosionStr = Data().Stage.Enemies.WreckBlast;
+    m.RandomSeed = 0x3ec4;  // its own stream: a wreck never moves the game's dice
+  });
+  wreck.SetActive(false);
+  return maker;
+}
 
 void AddWheel(SceneObject& parent, Vector3 at, float radius, float width,
               std::vector<engine::Ref<SceneObject>>* wheels) {
@@ -161,7 +199,8 @@ engine::Template EnemyTemplate() {
               b.Center = {0, 1.0f, 0};
             });
             lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 50, 0.8f,
+            // Big enough to read from the gunship: half a row's blast.
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 60, 0.9f,
                                            Color(0.15f, 0.14f, 0.13f, 1.0f));
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
@@ -185,7 +224,11 @@ engine::Template EnemyTemplate() {
               e.LocalAudio = audio;
               e._ragdoll = ragdoll;
             });
-            root.AddComponent<DeathBlast>([&](DeathBlast& d) { d.Biker = root.GetComponent<game::Enemy>(); });
+            game::ExplosionMaker& wreck = MakeBikeWreck(root);
+            root.AddComponent<DeathBlast>([&](DeathBlast& d) {
+              d.Biker = root.GetComponent<game::Enemy>();
+              d.Wreck = wreck;
+            });
             root.AddComponent<HitFlash>([&](HitFlash& h) {
               h.Biker = root.GetComponent<game::Enemy>();
               h.Model = model;
@@ -270,6 +313,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
         impact.Duration = Data().Stage.Gunship.ShotBurstDuration;
         std::vector<engine::Ref<game::Trace>> tracers;
+        std::vector<engine::Ref<game::Projectile>> projectiles;
         for (int i = 0; i < Data().Stage.Gunship.Tracers; ++i) {
           SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
           t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
@@ -297,6 +341,14 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           });
           tracers.emplace_back(
               t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Data().Stage.Gunship.TracerSpeed; }));
+          // The round itself, a hot slug shown for the flight, and the sparks it throws on arrival.
+          SceneObject& slug = AddPart(t, "Slug", a.Ball, a.Tracer, Vector3::Zero(), {0.12f, 0.12f, 0.5f});
+          auto& sparks = AddEffect(t, "HitSparks", Color(1.0f, 0.85f, 0.45f, 1.0f), 8, 5.0f, 0.25f, 0.2f);
+          sparks.RandomSeed = 0x5a4c;  // its own stream: sparks never move the game's dice
+          projectiles.emplace_back(t.AddComponent<game::Projectile>([&](game::Projectile& p) {
+            p.Model = slug;
+            p.HitPs = sparks;
+          }));
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
@@ -327,10 +379,12 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           g._turningSpeed = 5.0f;
         });
         root.AddComponent<ShotTracers>([&](ShotTracers& t) {
+          t.Gun = root.GetComponent<game::GunshipController>();
           t.MuzzleFlash = flash;
           t.Impact = impact;
           t.Crosshair = crosshair;
           t.Tracers = tracers;
+          t.Projectiles = projectiles;
         });
       }};
 }

@@ -1,6 +1,7 @@
 #include "gunship/GunshipController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/GameEvents.h"
@@ -8,6 +9,7 @@
 #include "core/IDamageable.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/input/Controls.h"
@@ -31,11 +33,15 @@ void GunshipController::OnCreate() {
     _weaponOrigRot = weapon->transform().LocalRotation();
     _weaponOrigPos = weapon->transform().LocalPosition();
   }
-  if (engine::Camera* camera = engine::Camera::Main()) _camTrans = camera->sceneObject();
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    _camTrans = camera->sceneObject();
+    _camRestRot = camera->transform().LocalRotation();
+  }
   SetRandomPathPoint();
   if (PathFollower* follower = _pathFollower.Get()) follower->SetEnabled(false);
   if (_gunMaterial) _gunMaterial->Color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
+  _wreckLayer = engine::Layers::NameToLayer("Wreck");
   GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
   Obstacle::OnExploded.Add(engine::Handler::Of<&GunshipController::OnExploded>(this));
 }
@@ -75,6 +81,13 @@ void GunshipController::OnGameStateChange(GameStateAction state) {
 void GunshipController::OnExploded(Obstacle*, const std::vector<Enemy*>&) {
   // Not recorded: shots neither stop this shake nor are stopped by it.
   StartRoutine(DoShake(_explodeShakeDuraction, _explodeShakePower));
+}
+
+void GunshipController::Jolt(float dur, float strength) {
+  // Only while the gun is in hand: once it is put away the camera flies its final path.
+  if (!IsEnabled() || !sceneObject().ActiveInHierarchy()) return;
+  if (_joltCor) StopRoutine(_joltCor);
+  _joltCor = StartRoutine(DoJolt(dur, strength));
 }
 
 void GunshipController::Tick() {
@@ -161,7 +174,9 @@ void GunshipController::Shot() {
     const Vector3 origin = camera->transform().Position();
     const Vector3 dir = crosshair->transform().Position() - origin;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, dir, hit, std::numeric_limits<float>::infinity())) {
+    // Loose wreckage (a layer named "Wreck", where the scene has one) never stops a shot.
+    const uint32_t mask = engine::Layers::DefaultRaycastLayers & ~engine::Layers::Bit(_wreckLayer);
+    if (engine::Physics::Raycast(origin, dir, hit, std::numeric_limits<float>::infinity(), mask)) {
       if (engine::ParticleEffect* impact = _explosionParticle.Get()) {
         impact->transform().SetPosition(hit.point - dir / 10.0f);
         impact->Play();
@@ -234,6 +249,21 @@ engine::Routine GunshipController::DoBlowback(float dur, float distance) {
     co_await engine::NextFrame{};
   }
   if (weapon) weapon->transform().SetLocalPosition(_weaponOrigPos);
+}
+
+engine::Routine GunshipController::DoJolt(float dur, float strength) {
+  const engine::Ref<engine::SceneObject> cam = _camTrans;
+  if (!cam || dur <= 0.0f) co_return;
+  for (float t = 0.0f; t < dur;) {
+    t += Time::UnscaledDeltaTime();
+    const float fade = 1.0f - std::clamp(t / dur, 0.0f, 1.0f);
+    const float pitch = std::sin(t * 57.0f) * strength * fade;
+    const float yaw = std::sin(t * 43.0f + 1.3f) * strength * 0.6f * fade;
+    if (!cam) co_return;
+    cam->transform().SetLocalRotation(_camRestRot * Quaternion::Euler(pitch, yaw, 0.0f));
+    co_await engine::NextFrame{};
+  }
+  if (cam) cam->transform().SetLocalRotation(_camRestRot);
 }
 
 void GunshipController::AddOverheatValue(float value) {

@@ -25,8 +25,8 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
     {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 45.55, "kills": 54, "coins": 134, "carHealth": 100, "profile": "competent", "bunkerAt": 41.53},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 46.53, "kills": 54, "coins": 31, "carHealth": 100, "profile": "competent", "bunkerAt": 41.52},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 45.52, "kills": 54, "coins": 145, "carHealth": 100, "profile": "competent", "bunkerAt": 41.5}]})");
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 45.53, "kills": 55, "coins": 114, "carHealth": 100, "profile": "competent", "bunkerAt": 41.52},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 45.52, "kills": 54, "coins": 128, "carHealth": 100, "profile": "competent", "bunkerAt": 41.5}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 
