@@ -7,7 +7,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 for f in games/convoy share/applications/convoy.desktop share/metainfo/io.github.convoy_game.Convoy.metainfo.xml \
-         share/icons/hicolor/scalable/apps/convoy.svg share/man/man6/convoy.6.gz share/doc/convoy/copyright; do
+         share/icons/hicolor/scalable/apps/convoy.svg share/man/man6/convoy.6.gz share/doc/convoy/copyright \
+         share/convoy/data/rows.json share/convoy/data/stage.json; do
   [ -e "$tmp/prefix/$f" ] || { echo "check-install: $f was not installed" >&2; exit 1; }
 done
 zcat "$tmp/prefix/share/man/man6/convoy.6.gz" | grep -qF '\-\-version' || { echo "check-install: the man page lacks --version" >&2; exit 1; }
