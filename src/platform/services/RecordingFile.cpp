@@ -27,12 +27,13 @@ const char* KindName(Kind kind) {
     case Kind::Release: return "release";
     case Kind::Cancel: return "cancel";
     case Kind::Click: return "click";
+    case Kind::Hold: return "hold";
   }
   return "?";
 }
 
 bool KindFromName(const std::string& name, Kind& out) {
-  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click}) {
+  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click, Kind::Hold}) {
     if (name == KindName(k)) {
       out = k;
       return true;
@@ -134,7 +135,9 @@ RecordedInput ParseEvent(const json& item) {
     e.inFrame = inFrame->get<bool>();
   } else {
     e.finger = Whole<int>(item, "finger", INT32_MIN, INT32_MAX);
-    if (e.kind == Kind::Press || e.kind == Kind::Move) e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
+    if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold) {
+      e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
+    }
   }
   return e;
 }
@@ -205,7 +208,7 @@ void RecordingWriter::AddRun(std::vector<RecordedInput> events) {
       item["inFrame"] = e.inFrame;
     } else {
       item["finger"] = e.finger;
-      if (e.kind == Kind::Press || e.kind == Kind::Move) {
+      if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold) {
         item["x"] = e.position.x;
         item["y"] = e.position.y;
       }

@@ -59,7 +59,8 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
                                             Finger(Kind::Move, 12, 0, {271.0f, 470.0f}), Finger(Kind::Release, 13, 0)};
   writer.AddRun(first);
   writer.AddRun({});
-  writer.AddRun({Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry")});
+  writer.AddRun(
+      {Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"), Finger(Kind::Hold, 901, 1, {0.5f, -1.0f})});
   RecordingEnd end;
   end.frames = 900;
   end.screenWidth = 600;
@@ -76,7 +77,8 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
   EXPECT_EQ(reader.End().screenHeight, 1000);
   std::vector<RecordedInput> run;
   ASSERT_TRUE(reader.ReadRun(3, run, &error)) << error;  // in any order
-  EXPECT_EQ(run, (std::vector<RecordedInput>{Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry")}));
+  EXPECT_EQ(run, (std::vector<RecordedInput>{Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"),
+                                             Finger(Kind::Hold, 901, 1, {0.5f, -1.0f})}));
   ASSERT_TRUE(reader.ReadRun(1, run, &error)) << error;
   EXPECT_EQ(run, (std::vector<RecordedInput>{first[1], first[0], first[2], first[3]})) << "in play order";
   ASSERT_TRUE(reader.ReadRun(2, run, &error)) << error;
