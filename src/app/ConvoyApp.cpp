@@ -41,9 +41,17 @@ int Failed(std::ostream& err, const std::string& message) {
 
 // Opens a recording to play, checked whole before anything is played.
 bool OpenReplay(const std::string& path, engine::RecordingReader& replay, std::string* error) {
-  if (replay.Open(path, error)) return true;
-  if (!error->starts_with("cannot read")) *error = path + " is not a recording this game can play: " + *error;
-  return false;
+  if (!replay.Open(path, error)) {
+    if (!error->starts_with("cannot read")) *error = path + " is not a recording this game can play: " + *error;
+    return false;
+  }
+  const std::string& build = replay.Start().build;
+  if (build != engine::RecordingStart::ThisBuild()) {
+    *error = path + " was recorded by the " + build + " build, whose float results differ from this " +
+             engine::RecordingStart::ThisBuild() + " build's: replay it on the " + build + " build";
+    return false;
+  }
+  return true;
 }
 
 // A replay plays from the settings its recording carries, in a store of its own: whatever the

@@ -195,6 +195,39 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   }
 }
 
+TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine) {
+  const fs::path recording = folder_.Path() / "session.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "120", "--seed", "5", "--record", recording.string()}).status, 0);
+  const std::string text = convoy_test::ReadBytes(recording);
+  const size_t headEnd = text.find('\n');
+  ASSERT_NE(headEnd, std::string::npos);
+  auto head = nlohmann::json::parse(text.substr(0, headEnd));
+  EXPECT_EQ(head["build"], "native");
+  auto withHead = [&](const nlohmann::json& h) { convoy_test::WriteBytes(recording, h.dump() + text.substr(headEnd)); };
+
+  // The browser build's float results differ from this one's: its runs would play out otherwise.
+  head["build"] = "web";
+  withHead(head);
+  Outcome o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("was recorded by the web build"), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+  EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "nothing is played";
+
+  // Recordings made before builds were named came from the native build.
+  head.erase("build");
+  withHead(head);
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("run 1:"), std::string::npos);
+
+  head["build"] = "console";
+  withHead(head);
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
+}
+
 TEST_F(ConvoyAppTest, ACopyThatCannotTakeTheLockPlaysWithoutSavingAndSaysSoInTheGame) {
   const fs::path data = folder_.Path() / "data";
   struct Case {

@@ -184,12 +184,21 @@ void ReadRunLines(std::istream& in, int run, std::vector<RecordedInput>* out, st
 
 }  // namespace
 
+const char* RecordingStart::ThisBuild() {
+#ifdef __EMSCRIPTEN__
+  return "web";
+#else
+  return "native";
+#endif
+}
+
 bool RecordingWriter::Begin(const RecordingStart& start, std::string* error) {
   runs_ = 0;
   if (!file_.Begin(error)) return false;
   json settings = json::object();
   for (const auto& [key, value] : start.settings) settings[key] = value;
   file_.Append(json{{"convoyRecording", kVersion},
+                    {"build", start.build},
                     {"seed", start.seed},
                     {"player", start.player},
                     {"settings", std::move(settings)}}
@@ -259,6 +268,13 @@ bool RecordingReader::Check(std::string* error) {
     if (head.at("convoyRecording") != kVersion) Refuse("its version is not one this game reads");
     if (DepthOf(line) > Limits::kMaxDepth) Refuse("its first line nests deeper than a recording does");
     start_ = {};
+    start_.build = "native";
+    if (const auto build = head.find("build"); build != head.end()) {
+      if (!build->is_string() || (*build != "native" && *build != "web")) {
+        Refuse("\"build\" must be \"native\" or \"web\"");
+      }
+      start_.build = build->get<std::string>();
+    }
     start_.seed = Whole<uint32_t>(head, "seed", 0, UINT32_MAX);
     if (const auto player = head.find("player"); player != head.end()) {
       if (!player->is_string() || player->get<std::string>().empty() || player->get<std::string>().size() > 32) {

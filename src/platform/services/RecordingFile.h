@@ -1,7 +1,7 @@
 #pragma once
 // The file --record writes and --replay reads: a session's touches and button presses, one JSON
 // object a line, streamed to disk run by run as it is played:
-//   {"convoyRecording":2,"seed":31,"player":"competent","settings":{"Coins":40}}   the start
+//   {"convoyRecording":2,"build":"native","seed":31,"player":"competent","settings":{"Coins":40}}
 //   {"frame":12,"kind":"press","finger":0,"x":270.0,"y":480.0}            run 1's events...
 //   {"runEnd":1}
 //   ...
@@ -27,6 +27,11 @@ struct RecordingStart {
   uint32_t seed = 1;
   std::string player = "competent";  // the built-in player's profile that played it
   std::map<std::string, int32_t, std::less<>> settings;
+  // The kind of build that recorded it, "native" or "web" (a recording without one is native).
+  // The two builds' float results differ, so a run replays exactly only on the kind it came from.
+  std::string build = ThisBuild();
+
+  static const char* ThisBuild();
 };
 
 struct RecordingEnd {
