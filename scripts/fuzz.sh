@@ -37,4 +37,4 @@ fuzz_target() {
 
 fuzz_target settings "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp"
 fuzz_target recording "$services/RecordingFile.cpp" "$services/OutputFile.cpp" "$services/SettingsStore.cpp"
-fuzz_target data "$src/content/GameData.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp"
+fuzz_target data "$src/content/GameData.cpp" "$src/content/SoundTable.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp"

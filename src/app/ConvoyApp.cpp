@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PlayerProfile.h"
 #include "app/WindowRunner.h"
+#include "core/Framerate.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
 #include "app/DataFolder.h"
@@ -209,6 +210,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  game::Framerate::ForceShow = options.fps;
   engine::RecordingEnd recorded;
   if (record.IsOpen()) {
     if (!BeginRecording(record, run.seed, engine::RecordingStart{}.player, &error)) {
