@@ -135,6 +135,40 @@ TEST_F(PauseGateTest, TheWindowGoingToTheBackgroundPausesWithTheMenuShown) {
   EXPECT_EQ(engine::Input::CursorLock(), engine::CursorLockMode::None) << "back on the start panel, free";
 }
 
+TEST_F(PauseGateTest, APadPulledOutPausesTheRunAndLeavesAPauseThatIsUpAsItIs) {
+  std::string error;
+  ASSERT_TRUE(input.StartPads(&error)) << error;
+  const auto plug = [this] {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    Step();
+    return index;
+  };
+  const auto pull = [this](int index) {
+    SDL_JoystickDetachVirtual(index);
+    Step();
+  };
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  Step(10);
+  pull(plug());
+  EXPECT_TRUE(gate.Paused()) << "the run stops when its pad goes";
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(gate.Paused());
+
+  const int index = plug();
+  Key(SDLK_ESCAPE);
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);  // SETTINGS
+  ASSERT_TRUE(Menu().SettingsOpen());
+  pull(index);
+  EXPECT_TRUE(gate.Paused());
+  EXPECT_TRUE(Menu().SettingsOpen()) << "pulling a pad out is no step back";
+}
+
 TEST_F(PauseGateTest, RetryPlaysTheStageAgainAndQuitAsksTheWindowToClose) {
   Step(5);
   const int loads = session.loads;
