@@ -5,7 +5,6 @@
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include "content/GameData.h"
@@ -35,6 +34,7 @@
 #include "movement/Car.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
+#include "platform/services/RecordingFile.h"
 
 namespace app {
 
@@ -176,7 +176,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (session.loads != runNumber) {
         runNumber = session.loads;
         if (run.record) {
-          run.record->runs.push_back(engine::InputRecording::Stop());
+          run.record->AddRun(engine::InputRecording::Stop());
           engine::InputRecording::Start();
         }
         watcher.Reset();
@@ -207,11 +207,10 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       return true;
     });
     if (run.record) {
-      run.record->seed = run.seed;
-      run.record->frames = std::max(frames, 1);
-      run.record->screenWidth = engine::Screen::Width();
-      run.record->screenHeight = engine::Screen::Height();
-      run.record->runs.push_back(engine::InputRecording::Stop());
+      run.recordEnd->frames = std::max(frames, 1);
+      run.recordEnd->screenWidth = engine::Screen::Width();
+      run.recordEnd->screenHeight = engine::Screen::Height();
+      run.record->AddRun(engine::InputRecording::Stop());
     }
   }
   engine::Audio::Use(nullptr);
