@@ -5,10 +5,10 @@
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include "content/GameData.h"
+#include "content/Panels.h"
 #include "platform/services/DataFiles.h"
 #include <filesystem>
 #include "content/GameSettings.h"
@@ -35,6 +35,7 @@
 #include "movement/WinZone.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
+#include "platform/services/RecordingFile.h"
 
 namespace app {
 
@@ -181,7 +182,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (session.loads != runNumber) {
         runNumber = session.loads;
         if (run.record) {
-          run.record->runs.push_back(engine::InputRecording::Stop());
+          run.record->AddRun(engine::InputRecording::Stop());
           engine::InputRecording::Start();
         }
         watcher.Reset();
@@ -191,6 +192,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       // A tuning aid the player never sees unless asked for.
       if (input.FunctionKeyPressed(3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      if (input.FunctionKeyPressed(2)) content::ToggleFrameRateLabel(session.world.ActiveScene());
       // Balance work: the data files read again, and the stage built anew with them.
       if (input.FunctionKeyPressed(5)) ReloadDataAndStage(session);
       if (input.FullscreenToggled()) {
@@ -212,11 +214,10 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       return true;
     });
     if (run.record) {
-      run.record->seed = run.seed;
-      run.record->frames = std::max(frames, 1);
-      run.record->screenWidth = engine::Screen::Width();
-      run.record->screenHeight = engine::Screen::Height();
-      run.record->runs.push_back(engine::InputRecording::Stop());
+      run.recordEnd->frames = std::max(frames, 1);
+      run.recordEnd->screenWidth = engine::Screen::Width();
+      run.recordEnd->screenHeight = engine::Screen::Height();
+      run.record->AddRun(engine::InputRecording::Stop());
     }
   }
   engine::Audio::Use(nullptr);
