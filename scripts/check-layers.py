@@ -48,7 +48,6 @@ EXCEPTIONS = {
     # app/; the data-folder rework moves them behind the platform's storage.
     ("app/ConvoyApp.cpp", "file I/O"),
     ("app/DataFolder.h", "file I/O"),
-    ("app/OutputFile.cpp", "file I/O"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

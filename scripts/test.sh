@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What CI runs: sets up, checks the layout, the layers and clang-tidy, then builds and runs the whole
 # suite twice, with warnings as errors: a release build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the settings and data loaders.
+# UndefinedBehaviorSanitizer; then runs each fuzz target for a minute.
 # Any failure, a missing tool included, fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,5 +34,5 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 CONVOY_CXX=g++ "$root/scripts/build.sh" sanitize
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
-# The settings-file and data-file fuzz targets, from their seed corpora, a bounded minute each.
+# Each fuzz target (the settings file, the recording loader), from its seed corpus, for a bounded minute.
 "$root/scripts/fuzz.sh" 60

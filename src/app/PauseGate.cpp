@@ -1,6 +1,7 @@
 #include "app/PauseGate.h"
 
 #include "content/PauseMenu.h"
+#include "platform/input/InputRecording.h"
 #include "platform/runtime/World.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -11,7 +12,10 @@ bool PauseGate::Step(engine::World& world, engine::SdlInput& input, const std::f
   if (runs) {
     world.RunFrame(dt);
   } else {
+    // The menu's clicks come before the next frame, as a device pump's do.
+    engine::InputRecording::SetBetweenFrames(true);
     pump();
+    engine::InputRecording::SetBetweenFrames(false);
   }
   Follow(input);
   return runs;
@@ -23,7 +27,8 @@ void PauseGate::Follow(engine::SdlInput& input) {
     paused_ = false;
     return;
   }
-  if (!input.Shown()) menu->Pause();
+  // The window in the background or a pad pulled out only ever opens the menu.
+  if (!input.Shown() || input.PadLost()) menu->Pause();
   if (input.PauseAsked() || input.BackAsked()) {
     if (menu->IsOpen()) {
       menu->Back();

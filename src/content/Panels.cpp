@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/ControlsHint.h"
+#include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/RunReport.h"
 #include "content/StartCaption.h"
@@ -207,7 +208,7 @@ game::AudioManager& MakeAudioManager(engine::Scene& scene) {
     return engine::Ref<engine::AudioSource>(s);
   };
   const Sounds& sounds = Sounds::Get();
-  auto music = source("BackgroundMusic", sounds.MenuMusic, 0.45f);
+  auto music = source("BackgroundMusic", sounds.MenuMusic, 0.3f);  // under the gun and the blasts
   auto token = source("TokenSound", sounds.Token, 0.7f);
   auto score = source("ScoreSound", sounds.Score, 0.7f);
   auto death = source("DeathSound", sounds.Death, 0.9f);
@@ -242,7 +243,7 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   scene.CreateObject("SocialSdk").AddComponent<game::SocialSdkInitialisation>();
   scene.CreateObject("Framerate").AddComponent<game::Framerate>([](game::Framerate& f) {
     f.FramerateType = game::TargetFramerateType::ScreenRefreshRate;
-    f.ShowFps = true;
+    f.ShowFps = false;  // until asked for: the settings panel, F2 or --fps
   });
 
   // The gun waits for the start press.
@@ -275,9 +276,9 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   PauseMenu& menu = MakePauseMenu(scene);
   flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
-    // The bottom-left corner, across from the sound switch.
-    corner->AnchorMin = corner->AnchorMax = {0, 0};
-    corner->AnchoredPosition = {90, 70};
+    // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
+    corner->AnchorMin = corner->AnchorMax = {1, 0};
+    corner->AnchoredPosition = {-90, 144};
   }
   flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
@@ -324,6 +325,16 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   manager.WinCoinRewardNum = coins;
   manager.MuteImages = muteImages;
   return flow;
+}
+
+void ToggleFrameRateLabel(engine::Scene& scene) {
+  game::Framerate* label = scene.FindFirst<game::Framerate>(true);
+  GameSettings settings = GameSettings::Load();
+  // What is on screen flips, whether the flag or the stored choice put it there.
+  settings.showFrameRate = !(label ? label->Shown() : settings.showFrameRate || game::Framerate::ForceShow);
+  game::Framerate::ForceShow = false;
+  settings.Save();
+  if (label) label->ShowFps = settings.showFrameRate;
 }
 
 }  // namespace content

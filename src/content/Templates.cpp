@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/DeathBlast.h"
 #include "content/GameData.h"
@@ -11,6 +12,7 @@
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
 #include "gunship/ExplosionMaker.h"
+#include "platform/audio/AudioListener.h"
 #include "gunship/GunshipController.h"
 #include "gunship/Projectile.h"
 #include "gunship/Trace.h"
@@ -109,8 +111,7 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const st
       AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
       for (float x : {-1.3f, 1.3f})
         AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
-      for (float x : {-0.5f, 0.5f})
-        AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
+      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Tracer, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
       break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
@@ -122,6 +123,8 @@ engine::Camera& AddMainCamera(SceneObject& parent, Vector3 position, Vector3 eul
   camera.Tag = "MainCamera";
   camera.transform().SetLocalPosition(position);
   camera.transform().SetLocalEulerAngles(euler);
+  // The ears ride with the eyes: the gun, the hits and the blasts are heard from where they are seen.
+  camera.AddComponent<engine::AudioListener>();
   return camera.AddComponent<engine::Camera>([](engine::Camera& c) {
     c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
     c.FieldOfView = 60.0f;
@@ -205,8 +208,9 @@ engine::Template EnemyTemplate() {
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
+              l._volume = 1.0f;  // heard from the gunship's height, over the music
               l.PitchRange = {0.9f, 1.1f};
-              l.Clips = {{"explosion", {a.Explosion}}};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
             auto& ragdoll =
                 root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
@@ -305,7 +309,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
         SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
         crosshair.transform().SetLocalPosition({0, 0, Data().Stage.Gunship.CrosshairDistance});
-        AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
+        AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.2f);
+        // The rings are larger balls just behind the dot, as the camera sees it.
+        AddPart(crosshair, "Rim", a.Ball, a.CrosshairRim, {0, 0, 0.3f}, Vector3::One() * 0.33f);
+        AddPart(crosshair, "Halo", a.Ball, a.CrosshairHalo, {0, 0, 0.6f}, Vector3::One() * 0.42f);
         // Both bursts last less than the time between shots, so every shot plays them anew.
         auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
         flash.transform().SetLocalPosition({0, 0, 1.4f});
@@ -352,8 +359,9 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
+          l._volume = 1.0f;  // the gun is the game's loudest voice after a blast
           l.PitchRange = {0.95f, 1.05f};
-          l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
+          l.Clips = {{"shot", {Sounds::Get().Shot}}, {"enemyHit", {Sounds::Get().EnemyHit}}};
         });
         copter.AddComponent<game::Copter>([&](game::Copter& c) {
           c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/GameData.h"
 #include "content/ModelParts.h"
@@ -102,7 +103,6 @@ template <class Look>
 engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock>& boxes,
                              const std::vector<float>& lanes, Look look, bool coinInMiddleGap = false) {
   return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
-            const Assets& a = Assets::Get();
             engine::Scene& scene = root.scene();
             SceneObject& model = scene.CreateObject("Model", &root.transform());
             for (size_t i = 0; i < boxes.size(); ++i) AddBox(model, root, "Box" + std::to_string(i), boxes[i], look);
@@ -118,7 +118,7 @@ engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 1;
               l.PitchRange = {0.85f, 1.0f};
-              l.Clips = {{"explosion", {a.Explosion}}};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
             (void)audio;
             game::PickUp* carried = nullptr;
