@@ -20,7 +20,7 @@ class StageMusic : public engine::Behaviour {
   std::shared_ptr<const engine::AudioClip> MenuMusic;
   std::shared_ptr<const engine::AudioClip> RunMusic;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
