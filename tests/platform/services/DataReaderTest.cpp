@@ -16,8 +16,8 @@ TEST(DataReaderTest, AComponentsFieldListReadsAndWritesItsValues) {
   nlohmann::json json;
   std::vector<DataProblem> problems;
   ASSERT_TRUE(DataReader::Parse(
-      R"({"Duration": 0.3, "StartSpeed": [1.5, 3], "EmitShape": "sphere", "Bursts": [{"time": 0, "count": 8}]})",
-      json, problems));
+      R"({"Duration": 0.3, "StartSpeed": [1.5, 3], "EmitShape": "sphere", "Bursts": [{"time": 0, "count": 8}]})", json,
+      problems));
   DataReader::Read(
       json, "", [&](engine::FieldVisitor& v) { effect.Fields(v); }, problems);
   EXPECT_TRUE(problems.empty());
