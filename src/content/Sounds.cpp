@@ -1,5 +1,10 @@
 #include "content/Sounds.h"
 
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace content {
@@ -29,39 +34,44 @@ Voice Noise(float start, float length, float volume, float decay, float lowPassH
   return v;
 }
 
+constexpr float kShotSeconds = 0.16f;
 Sounds::Clip MakeShot() {
-  SoundSynth s(0.16f, false, engine::AudioClip::kDefaultSampleRate, 11);
+  SoundSynth s(kShotSeconds, false, engine::AudioClip::kDefaultSampleRate, 11);
   s.Add(Noise(0.0f, 0.16f, 0.9f, 0.035f, 5000.0f));
   s.Add(Tone(Wave::Square, 320.0f, 0.0f, 0.08f, 0.35f, 0.02f, 70.0f));
   return s.Make("shot", 0.8f);
 }
 
+constexpr float kEnemyHitSeconds = 0.12f;
 Sounds::Clip MakeEnemyHit() {
-  SoundSynth s(0.12f, false, engine::AudioClip::kDefaultSampleRate, 12);
+  SoundSynth s(kEnemyHitSeconds, false, engine::AudioClip::kDefaultSampleRate, 12);
   s.Add(Tone(Wave::Square, 1900.0f, 0.0f, 0.09f, 0.3f, 0.025f, 1300.0f));
   s.Add(Tone(Wave::Sine, 2600.0f, 0.0f, 0.12f, 0.25f, 0.04f));
   s.Add(Noise(0.0f, 0.03f, 0.4f, 0.008f, 8000.0f));
   return s.Make("enemyHit", 0.6f);
 }
 
+constexpr float kExplosionSeconds = 1.1f;
 Sounds::Clip MakeExplosion() {
-  SoundSynth s(1.1f, false, engine::AudioClip::kDefaultSampleRate, 13);
+  SoundSynth s(kExplosionSeconds, false, engine::AudioClip::kDefaultSampleRate, 13);
   s.Add(Noise(0.0f, 1.1f, 1.0f, 0.28f, 900.0f));
   s.Add(Noise(0.0f, 0.25f, 0.6f, 0.05f, 4000.0f));
   s.Add(Tone(Wave::Sine, 110.0f, 0.0f, 0.8f, 0.8f, 0.25f, 32.0f));
   return s.Make("explosion", 0.9f);
 }
 
+constexpr float kHealthSeconds = 0.45f;
 Sounds::Clip MakeHealth() {
-  SoundSynth s(0.45f);
+  SoundSynth s(kHealthSeconds);
   const int notes[] = {3, 7, 10, 15};  // C, E, G, C up from A4
   for (int i = 0; i < 4; ++i)
     s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
   return s.Make("health", 0.6f);
 }
 
+constexpr float kAmmoSeconds = 0.22f;
 Sounds::Clip MakeAmmo() {
-  SoundSynth s(0.22f, false, engine::AudioClip::kDefaultSampleRate, 14);
+  SoundSynth s(kAmmoSeconds, false, engine::AudioClip::kDefaultSampleRate, 14);
   s.Add(Tone(Wave::Square, 420.0f, 0.0f, 0.05f, 0.3f, 0.015f));
   s.Add(Noise(0.0f, 0.04f, 0.3f, 0.01f, 6000.0f));
   s.Add(Tone(Wave::Square, 640.0f, 0.09f, 0.06f, 0.3f, 0.02f));
@@ -69,37 +79,42 @@ Sounds::Clip MakeAmmo() {
   return s.Make("ammo", 0.6f);
 }
 
+constexpr float kClickSeconds = 0.06f;
 Sounds::Clip MakeClick() {
-  SoundSynth s(0.06f);
+  SoundSynth s(kClickSeconds);
   s.Add(Tone(Wave::Triangle, 900.0f, 0.0f, 0.06f, 0.5f, 0.015f, 1500.0f));
   return s.Make("click", 0.6f);
 }
 
+constexpr float kDeathSeconds = 1.4f;
 Sounds::Clip MakeDeath() {
-  SoundSynth s(1.4f, false, engine::AudioClip::kDefaultSampleRate, 7);
+  SoundSynth s(kDeathSeconds, false, engine::AudioClip::kDefaultSampleRate, 7);
   s.Add(Tone(Wave::Saw, 392.0f, 0.0f, 1.3f, 0.35f, 0.6f, 55.0f));
   s.Add(Tone(Wave::Saw, 389.0f, 0.0f, 1.3f, 0.25f, 0.6f, 53.0f));
   s.Add(Noise(0.0f, 1.4f, 0.6f, 0.4f, 600.0f));
   return s.Make("death", 0.8f);
 }
 
+constexpr float kTokenSeconds = 0.4f;
 Sounds::Clip MakeToken() {
-  SoundSynth s(0.4f);
+  SoundSynth s(kTokenSeconds);
   s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(14), 0.0f, 0.35f, 0.4f, 0.15f));
   s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(19), 0.06f, 0.34f, 0.4f, 0.15f));
   return s.Make("token", 0.6f);
 }
 
+constexpr float kScoreSeconds = 0.7f;
 Sounds::Clip MakeScore() {
-  SoundSynth s(0.7f);
+  SoundSynth s(kScoreSeconds);
   const int notes[] = {0, 4, 7, 12, 16};
   for (int i = 0; i < 5; ++i)
     s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
   return s.Make("score", 0.6f);
 }
 
+constexpr float kSkinSwitchSeconds = 0.35f;
 Sounds::Clip MakeSkinSwitch() {
-  SoundSynth s(0.35f, false, engine::AudioClip::kDefaultSampleRate, 15);
+  SoundSynth s(kSkinSwitchSeconds, false, engine::AudioClip::kDefaultSampleRate, 15);
   Voice whoosh = Noise(0.0f, 0.35f, 0.5f, 0.0f, 2500.0f);
   whoosh.Attack = 0.15f;
   s.Add(whoosh);
@@ -107,9 +122,10 @@ Sounds::Clip MakeSkinSwitch() {
   return s.Make("skinSwitch", 0.5f);
 }
 
+constexpr float kCoinSeconds = 0.18f;
 Sounds::Clip MakeCoin() {
   // Its length holds the collected loot's holder a moment: kept at the 0.18 s the stage is tuned to.
-  SoundSynth s(0.18f);
+  SoundSynth s(kCoinSeconds);
   s.Add(Tone(Wave::Square, SoundSynth::NoteHz(26), 0.0f, 0.06f, 0.2f));          // B5
   s.Add(Tone(Wave::Square, SoundSynth::NoteHz(31), 0.06f, 0.12f, 0.2f, 0.05f));  // E6
   return s.Make("coin", 0.45f);
@@ -120,9 +136,11 @@ constexpr int kRoots[4] = {0, -4, -9, -2};
 constexpr int kThirds[4] = {3, 4, 4, 4};  // minor on A, major on the others
 
 // The menu: a slow arpeggio over soft bass notes, calm enough to sit under the panels.
+constexpr float kMenuBeat = 60.0f / 84.0f;
+constexpr float kMenuMusicSeconds = 16 * kMenuBeat;
 Sounds::Clip MakeMenuMusic() {
-  constexpr float kBeat = 60.0f / 84.0f;
-  SoundSynth s(16 * kBeat, true, engine::AudioClip::kDefaultSampleRate, 21);
+  constexpr float kBeat = kMenuBeat;
+  SoundSynth s(kMenuMusicSeconds, true, engine::AudioClip::kDefaultSampleRate, 21);
   for (int bar = 0; bar < 4; ++bar) {
     const float barStart = static_cast<float>(bar * 4) * kBeat;
     const int root = kRoots[bar];
@@ -141,9 +159,11 @@ Sounds::Clip MakeMenuMusic() {
 
 // The run: a driving kick, off-beat hats, an eighth-note bass and a short lead over the same
 // chords, twice through.
+constexpr float kRunBeat = 60.0f / 132.0f;
+constexpr float kRunMusicSeconds = 32 * kRunBeat;
 Sounds::Clip MakeRunMusic() {
-  constexpr float kBeat = 60.0f / 132.0f;
-  SoundSynth s(32 * kBeat, true, engine::AudioClip::kDefaultSampleRate, 22);
+  constexpr float kBeat = kRunBeat;
+  SoundSynth s(kRunMusicSeconds, true, engine::AudioClip::kDefaultSampleRate, 22);
   const int lead[2][8] = {{12, 10, 7, 10, 12, 15, 14, 10}, {7, 10, 12, 15, 17, 15, 12, 10}};
   for (int pass = 0; pass < 2; ++pass) {
     for (int bar = 0; bar < 4; ++bar) {
@@ -173,25 +193,45 @@ Sounds::Clip MakeRunMusic() {
   return s.Make("runMusic", 0.7f);
 }
 
+// A clip of the length it will have, made when first read.
+Sounds::Clip Later(std::string name, float seconds, Sounds::Clip (*make)()) {
+  return engine::AudioClip::Deferred(std::move(name), SoundSynth::FramesFor(seconds), 1,
+                                     engine::AudioClip::kDefaultSampleRate, make);
+}
+
 }  // namespace
 
 const Sounds& Sounds::Get() {
   static const Sounds sounds = [] {
     Sounds s;
-    s.Shot = MakeShot();
-    s.EnemyHit = MakeEnemyHit();
-    s.Explosion = MakeExplosion();
-    s.Health = MakeHealth();
-    s.Ammo = MakeAmmo();
-    s.Click = MakeClick();
-    s.Death = MakeDeath();
-    s.Token = MakeToken();
-    s.Score = MakeScore();
-    s.SkinSwitch = MakeSkinSwitch();
-    s.Coin = MakeCoin();
-    s.MenuMusic = MakeMenuMusic();
-    s.RunMusic = MakeRunMusic();
+    s.Shot = Later("shot", kShotSeconds, MakeShot);
+    s.EnemyHit = Later("enemyHit", kEnemyHitSeconds, MakeEnemyHit);
+    s.Explosion = Later("explosion", kExplosionSeconds, MakeExplosion);
+    s.Health = Later("health", kHealthSeconds, MakeHealth);
+    s.Ammo = Later("ammo", kAmmoSeconds, MakeAmmo);
+    s.Click = Later("click", kClickSeconds, MakeClick);
+    s.Death = Later("death", kDeathSeconds, MakeDeath);
+    s.Token = Later("token", kTokenSeconds, MakeToken);
+    s.Score = Later("score", kScoreSeconds, MakeScore);
+    s.SkinSwitch = Later("skinSwitch", kSkinSwitchSeconds, MakeSkinSwitch);
+    s.Coin = Later("coin", kCoinSeconds, MakeCoin);
+    s.MenuMusic = Later("menuMusic", kMenuMusicSeconds, MakeMenuMusic);
+    s.RunMusic = Later("runMusic", kRunMusicSeconds, MakeRunMusic);
     return s;
+  }();
+  // Only a device reads the samples. With one installed they are made on a thread of their own,
+  // the menu's first, so that a sound's first play rarely waits for it (one that comes before its
+  // turn is made there and then); the thread is joined at exit.
+  static const std::jthread maker = [] {
+    if (engine::Audio::Recorder()) return std::jthread();
+    return std::jthread([](std::stop_token stop) {
+      for (const Clip& clip :
+           {sounds.MenuMusic, sounds.Click, sounds.Shot, sounds.EnemyHit, sounds.Explosion, sounds.Coin, sounds.Health,
+            sounds.Ammo, sounds.Token, sounds.Score, sounds.Death, sounds.SkinSwitch, sounds.RunMusic}) {
+        if (stop.stop_requested()) return;
+        clip->Samples();
+      }
+    });
   }();
   return sounds;
 }
