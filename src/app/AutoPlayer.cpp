@@ -99,6 +99,8 @@ void AutoPlayer::Press(engine::Button& button) {
 }
 
 void AutoPlayer::OnFirstFrame() {
+  // Its own dice, different from run to run of a session and the same for the same seed.
+  _hand = AimHand(Profile, 0x9e3779b9u ^ static_cast<uint32_t>(engine::Time::FrameCount()));
   std::vector<game::LootObject*> found;
   scene().FindAll(found, true);
   _loot.assign(found.begin(), found.end());
@@ -133,6 +135,7 @@ void AutoPlayer::Tick() {
   if (!Fire || !running) {
     if (_fingerDown) engine::Input::ReleaseFinger(kFinger);
     _fingerDown = false;
+    _hand.Forget();
     return;
   }
   if (!_fingerDown) {
@@ -157,11 +160,13 @@ void AutoPlayer::Aim() {
     _target = best;
     point = best.point;
   }
-  if (_target.kind == Kind::None) return;
-
   const Vector3 crosshair = camera->WorldToScreenPoint(gun->_crosshair->transform().Position());
-  const Vector3 aim = camera->WorldToScreenPoint(point);
-  _finger += engine::Vector2(aim.x - crosshair.x, aim.y - crosshair.y) * Gain;
+  const Vector3 aim = camera->WorldToScreenPoint(_target.kind == Kind::None ? crosshair : point);
+  const uint64_t key =
+      _target.kind == Kind::None ? 0 : (uint64_t{_target.id.generation} << 32) | uint64_t{_target.id.index};
+  const engine::Vector2 move = _hand.Move(engine::Time::DeltaTime(), key, {aim.x, aim.y}, {crosshair.x, crosshair.y});
+  if (move.x == 0.0f && move.y == 0.0f) return;
+  _finger += move;
   _finger.x = std::clamp(_finger.x, 0.0f, static_cast<float>(engine::Screen::Width()));
   _finger.y = std::clamp(_finger.y, 0.0f, static_cast<float>(engine::Screen::Height()));
   engine::Input::MoveFinger(kFinger, _finger);

@@ -6,9 +6,12 @@
 // obstacle with bikers beside it, the biker nearest to the car, and when nothing threatens the
 // car, the coins, chests and loot on the road. In the ride it steers instead: it drags the rider
 // sideways into the gap of the next row, re-gripping nearer the middle when the finger would run
-// off the screen.
+// off the screen. Its profile sets how well it aims: a new target is acted on only after a
+// person's reaction time, and the first sweep overshoots and corrects (see AimHand).
 #include <vector>
 
+#include "app/AimHand.h"
+#include "app/PlayerProfile.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/runtime/Component.h"
@@ -39,9 +42,9 @@ class AutoPlayer : public engine::Behaviour {
   engine::Ref<game::PickUpsSpawner> PickUps;     // may be absent
   // The ride's touch mover: set, it steers the rider instead of aiming a gun.
   engine::Ref<game::PlayerMovement> Mover;
-  float SteerStep = 24.0f;        // most finger pixels a frame while steering
-  float StartDelay = 0.5f;        // real seconds a panel is up before its button is pressed
-  float Gain = 0.35f;             // finger pixels per pixel of aiming error, each frame
+  float SteerStep = 24.0f;  // most finger pixels a frame while steering
+  float StartDelay = 0.5f;  // real seconds a panel is up before its button is pressed
+  PlayerProfile Profile = PlayerProfile::Competent();
   float ThreatRange = 30.0f;      // road distance from the car within which a biker is a threat
   bool Fire = true;               // false: it only presses buttons (and never steers)
   bool PressPanelButtons = true;  // false: it presses start only (pictures of the end panel)
@@ -79,6 +82,7 @@ class AutoPlayer : public engine::Behaviour {
   int _presses = 0;
   engine::Vector2 _finger{270.0f, 300.0f};
   Target _target;
+  AimHand _hand;
   std::vector<engine::Ref<game::LootObject>> _loot;  // the stage's loot, found once
 };
 

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PlayerProfile.h"
+
 #include <charconv>
 #include <limits>
 #include <set>
@@ -17,7 +19,7 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
 }
 
 std::string Check(Options& o, const std::set<std::string>& given) {
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.scene == SceneKind::Ride && (given.count("--record") || given.count("--replay"))) {
     return "--scene ride cannot be recorded or replayed: recordings are of the gunship stage";
   }
@@ -50,6 +52,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     if (screenshot) return std::string(headlessOnly) + " cannot be used with --screenshot";
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
+  if (o.fps && o.headless) return "--fps shows the frame rate in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.headless)
     return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
@@ -79,14 +82,22 @@ std::string Usage() {
          "                       --screenshot instead, save the frame given by --frames\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
+         "  --data PATH          a tuning file read in place of the shipped one it is named\n"
+         "                       after (rows.json, or rows-wide.json for a variant), or a\n"
+         "                       folder of them in place of the game's data folder\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
+         "  --fps                window: show the frame rate (F2 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
+         "  --player NAME        the built-in player: novice, competent (default) or expert\n"
          "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
          "                       540x960); the picture keeps its shape with bars beside or above it\n"
+         "  --version            print the game's version\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
 }
+
+std::string VersionLine() { return std::string("convoy ") + CONVOY_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
@@ -139,10 +150,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     long long n = 0;
     if (name == "--help" || name == "-h") {
       if (takesNoValue()) o.help = true;
+    } else if (name == "--version") {
+      if (takesNoValue()) o.version = true;
     } else if (name == "--headless" || name == "--autoplay") {
       if (takesNoValue()) o.headless = true;
     } else if (name == "--gun-fx-panel") {
       if (takesNoValue()) o.gunFxPanel = true;
+    } else if (name == "--fps") {
+      if (takesNoValue()) o.fps = true;
     } else if (name == "--watch") {
       if (takesNoValue()) o.watch = true;
     } else if (name == "--runs") {
@@ -155,6 +170,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (name == "--data-dir") {
       value(o.dataDir);
+    } else if (name == "--data") {
+      value(o.dataPath);
     } else if (name == "--report") {
       value(o.reportPath);
     } else if (name == "--screenshot") {
@@ -172,6 +189,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else {
           result.error = "--scene needs stage or ride, not \"" + text + "\"";
         }
+      }
+    } else if (name == "--player") {
+      if (value(o.player) && !PlayerProfile::Find(o.player)) {
+        result.error = "--player needs novice, competent or expert, not \"" + o.player + "\"";
       }
     } else if (name == "--window") {
       if (value(text)) {

@@ -16,19 +16,23 @@ constexpr int kMaxFrames = 60 * 60 * 60 * 24;
 
 struct Options {
   bool help = false;
+  bool version = false;   // --version
   bool headless = false;  // --headless or --autoplay: no window, the built-in player
   int runs = 1;
   std::optional<int> frames;  // screenshot: frames before the picture; headless: frames a run
   std::optional<uint32_t> seed;
   std::string dataDir;     // empty: the default data folder
+  std::string dataPath;    // --data: a data file in place of the shipped one, or a folder of them
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
+  bool fps = false;         // --fps: the window (or the screenshot) shows the frame-rate label
   std::string recordPath;   // headless: the session's touches and presses, to replay
   std::string replayPath;   // a recording to play back headless
   bool watch = false;       // --replay: show the recording's first run in the window instead
   // --scene stage|ride
   SceneKind scene = SceneKind::Stage;
+  std::string player = "competent";  // --player: the built-in player's profile
   // --window WxH: the window's size (play or screenshot); unset, 540 x 960
   std::optional<std::pair<int, int>> windowSize;
 };
@@ -46,5 +50,7 @@ struct ParseResult {
 // cannot work together are refused here, before anything is played.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// "convoy X.Y.Z" and a line break: what --version prints.
+std::string VersionLine();
 
 }  // namespace app

@@ -7,10 +7,13 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/DataOverride.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayerProfile.h"
 #include "app/OutputFile.h"
 #include "app/SessionRecording.h"
 #include "app/WindowRunner.h"
+#include "core/Framerate.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
 #include "app/DataFolder.h"
@@ -59,6 +62,11 @@ bool ReadRecording(const std::string& path, SessionRecording& out, std::string* 
     *error = path + " is not a recording this game can play: " + *error;
     return false;
   }
+  if (out.build != SessionRecording::ThisBuild()) {
+    *error = path + " was recorded by the " + out.build + " build, whose float results differ from this " +
+             SessionRecording::ThisBuild() + " build's: replay it on the " + out.build + " build";
+    return false;
+  }
   return true;
 }
 
@@ -75,6 +83,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
   headless.runs = options.runs;
   headless.seed = options.seed.value_or(1);
   headless.scene = options.scene;
+  if (const PlayerProfile* player = PlayerProfile::Find(options.player)) headless.player = *player;
   if (options.frames) headless.secondsPerRun = static_cast<float>(*options.frames) / 60.0f;
   SessionRecording recording, replay;
   if (!options.replayPath.empty()) {
@@ -89,6 +98,7 @@ int RunHeadlessMode(const Options& options, std::ostream& out, std::ostream& err
     recording.seed = headless.seed;
     recording.screenWidth = engine::Screen::Width();
     recording.screenHeight = engine::Screen::Height();
+    recording.player = std::string(headless.player.Name);
     recording.frames = options.frames.value_or(static_cast<int>(headless.secondsPerRun * 60.0f));
     headless.record = &recording;
   }
@@ -113,17 +123,40 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << Usage();
     return 0;
   }
+  if (options.version) {
+    out << VersionLine();
+    return 0;
+  }
+  DataOverride data;
+  if (!options.dataPath.empty()) {
+    std::string refused;
+    switch (data.Use(options.dataPath, &refused)) {
+      case DataOverride::Outcome::Used: break;
+      case DataOverride::Outcome::WrongName: err << "convoy: " << refused << "\n\n" << Usage(); return 2;
+      case DataOverride::Outcome::Unreadable: return Failed(err, "nothing played: " + refused);
+    }
+  }
 
+  std::string fallbackNote;
   const std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options.dataDir);
+      options.dataDir.empty() ? engine::DefaultDataDir(&fallbackNote) : std::filesystem::path(options.dataDir);
+  if (!fallbackNote.empty()) err << "convoy: " << fallbackNote << " (--data-dir DIR chooses another)\n";
   const DataFolder folder = PrepareDataFolder(dataDir);
-  // Held to the end of the run. A second copy on the same folder plays on without saving, so
-  // neither copy's saves are lost to the other's.
+  // Held to the end of the run. Only the copy that owns the lock saves: a second copy on the same
+  // folder, or one that could not take the lock at all, plays on without saving, so no copy's
+  // saves are lost to another's.
   engine::DataFolderLock lock(dataDir);
+  SetSavingNotice("");
   auto mode = engine::FileSettingsStore::Mode::ReadWrite;
-  if (lock.GetState() == engine::DataFolderLock::State::HeldByAnother) {
+  if (folder.writable && lock.GetState() == engine::DataFolderLock::State::HeldByAnother) {
     err << "convoy: another copy of the game is using the data folder " << dataDir.string()
         << "; playing without saving settings\n";
+    SetSavingNotice("Playing without saving: another copy is open");
+    mode = engine::FileSettingsStore::Mode::ReadOnly;
+  } else if (folder.writable && lock.GetState() == engine::DataFolderLock::State::Unavailable) {
+    err << "convoy: warning: the data folder " << dataDir.string() << " cannot be locked (" << lock.Problem()
+        << "); playing without saving settings or analytics\n";
+    SetSavingNotice("Playing without saving: the data folder cannot be locked");
     mode = engine::FileSettingsStore::Mode::ReadOnly;
   }
   UseDataFolder(folder, mode, err);
@@ -143,6 +176,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  game::Framerate::ForceShow = options.fps;
   SessionRecording recording;
   if (record.IsOpen()) run.record = &recording;
   SessionRecording replay;

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/SavingNotice.h"
 #include "platform/services/FileSettingsStore.h"
 
 namespace app {
@@ -19,7 +20,7 @@ struct DataFolder {
 // Makes `dir` if needed and checks that a file can be written there.
 DataFolder PrepareDataFolder(const std::filesystem::path& dir);
 // Installs the stored settings and both analytics SDKs for `folder`; an unwritable folder gets
-// its one warning on `warnings`. A read-only session (another copy owns the folder) reads the
+// its one warning on `warnings` and the in-game notice. A read-only session (another copy owns the folder) reads the
 // settings and writes nothing there, analytics included.
 void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mode, std::ostream& warnings);
 

@@ -14,6 +14,7 @@
 #include "content/StageScene.h"
 #include "core/Wallet.h"
 #include "movement/Car.h"
+#include "movement/WinZone.h"
 #include "platform/input/InputRecording.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/World.h"
@@ -39,10 +40,14 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
   const int frames = static_cast<int>(seconds * 60.0f);
   int frame = 0;
   int startFrame = -1;
+  int bunkerFrame = -1;
   for (; frame < frames && !watcher.over && session.loads == run; ++frame) {
     session.world.RunFrame(kFrameTime);
     if (startFrame < 0 && watcher.started) startFrame = frame;
+    const game::WinZone* bunker = session.stage.Track.Bunker;
+    if (bunkerFrame < 0 && bunker && bunker->Finishing()) bunkerFrame = frame;
   }
+  if (bunkerFrame >= 0) result.bunkerAt = static_cast<float>(bunkerFrame - std::max(startFrame, 0)) * kFrameTime;
   result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) * kFrameTime;
   result.carHealth = session.Health();
   result.ride = session.kind == SceneKind::Ride;
@@ -71,12 +76,18 @@ void MoveToNextRun(StageSession& session, int run, bool ended) {
 }  // namespace
 
 std::string RunLine(const RunResult& r) {
-  char line[220];
+  char line[260];
   std::snprintf(line, sizeof line,
-                "run %d: stage %d, location %d, level %d: %s after %.1f s, %d kills, %d coins, %s health %d", r.run,
-                r.stage, r.location, r.level, Verdict(r).c_str(), r.seconds, r.kills, r.coins, r.ride ? "rider" : "car",
-                r.carHealth);
-  return line;
+                "run %d: stage %d, location %d, level %d, %s: %s after %.1f s, %d kills, %d coins, %s health %d", r.run,
+                r.stage, r.location, r.level, r.profile.c_str(), Verdict(r).c_str(), r.seconds, r.kills, r.coins,
+                r.ride ? "rider" : "car", r.carHealth);
+  std::string text = line;
+  if (!r.ride) {
+    char bunker[48] = ", bunker not reached";
+    if (r.bunkerAt >= 0.0f) std::snprintf(bunker, sizeof bunker, ", bunker at %.1f s", r.bunkerAt);
+    text += bunker;
+  }
+  return text;
 }
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out) {
@@ -84,7 +95,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
   RunWatcher watcher;
   {
     // A replay stands a replay player where the built-in player would be, on every load.
-    StageSession session(!options.replay, true, options.seed, options.scene);
+    StageSession session(!options.replay, true, options.seed, options.scene, options.player);
     auto replayRun = [&](int run) {
       const auto& runs = options.replay->runs;
       if (static_cast<size_t>(run - 1) < runs.size()) StartReplay(session, runs[static_cast<size_t>(run - 1)]);
@@ -99,7 +110,8 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
     std::vector<engine::RecordedInput> carried;
     for (int run = 1; run <= options.runs; ++run) {
       if (options.record) engine::InputRecording::Start();
-      const RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
+      RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
+      r.profile = options.replay ? options.replay->player : std::string(options.player.Name);
       out << RunLine(r) << '\n';
       results.push_back(r);
       if (run < options.runs) MoveToNextRun(session, run, r.over);
@@ -149,7 +161,12 @@ std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
                     {"seconds", hundredths(r.seconds)},
                     {"kills", r.kills},
                     {"coins", r.coins},
-                    {r.ride ? "riderHealth" : "carHealth", r.carHealth}});
+                    {r.ride ? "riderHealth" : "carHealth", r.carHealth},
+                    {"profile", r.profile}});
+    if (!r.ride) {
+      runs.back()["bunkerAt"] =
+          r.bunkerAt >= 0.0f ? nlohmann::ordered_json(hundredths(r.bunkerAt)) : nlohmann::ordered_json(nullptr);
+    }
   }
   const nlohmann::ordered_json report = {{"seed", seed}, {"runs", std::move(runs)}};
   return report.dump(2) + "\n";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerProfile.h"
 #include "app/SceneKind.h"
 
 namespace app {
@@ -21,9 +22,11 @@ struct RunResult {
   int coins = 0;
   int carHealth = 0;  // the rider's health in the ride
   bool ride = false;
-  int stage = 0;     // "GameStage" when the run started
-  int location = 0;  // "LocationIndex" when the run started
-  int level = 0;     // "Level" when the run started
+  int stage = 0;           // "GameStage" when the run started
+  int location = 0;        // "LocationIndex" when the run started
+  int level = 0;           // "Level" when the run started
+  std::string profile;     // the built-in player's (a replay's: the one it was recorded with)
+  float bunkerAt = -1.0f;  // seconds into the run when the car entered the bunker; negative: never
 };
 
 struct SessionRecording;
@@ -36,6 +39,7 @@ struct HeadlessOptions {
   SessionRecording* record = nullptr;        // set: each run's touches and presses are added to it
   const SessionRecording* replay = nullptr;  // set: played back instead of the built-in player
   SceneKind scene = SceneKind::Stage;
+  PlayerProfile player = PlayerProfile::Competent();
 };
 
 std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream& out);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/StageSession.h"
+#include "content/PauseMenu.h"
+#include "platform/input/Controls.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
@@ -39,10 +41,19 @@ void ReplayPlayer::Apply(const RecordedInput& e) {
     case Kind::Move: engine::Input::MoveFinger(e.finger, e.position); return;
     case Kind::Release: engine::Input::ReleaseFinger(e.finger); return;
     case Kind::Cancel: engine::Input::CancelFinger(e.finger); return;
+    case Kind::Hold:
+      engine::Controls::SetAim(e.position);
+      engine::Controls::SetFireHeld(e.finger != 0);
+      return;
     case Kind::Click: {
       engine::SceneObject* object = scene().Find(e.button);
+      // The pause menu's buttons were pressed on a menu the replay never opened (opening it is
+      // no input of the game's): it is shown for the press and put away after it.
+      content::PauseMenu* menu = object ? nullptr : content::PauseMenu::Instance();
+      if (menu) object = menu->Reveal(e.button);
       engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
       if (!button || !button->Click()) ++_missed;
+      if (menu && menu->IsOpen()) menu->Resume();
       _clicked = true;
       return;
     }

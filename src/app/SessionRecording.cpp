@@ -21,12 +21,13 @@ const char* KindName(Kind kind) {
     case Kind::Release: return "release";
     case Kind::Cancel: return "cancel";
     case Kind::Click: return "click";
+    case Kind::Hold: return "hold";
   }
   return "?";
 }
 
 bool KindFromName(const std::string& name, Kind& out) {
-  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click}) {
+  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click, Kind::Hold}) {
     if (name == KindName(k)) {
       out = k;
       return true;
@@ -57,12 +58,17 @@ float Coordinate(const json& object, const char* field) {
 
 }  // namespace
 
+const char* SessionRecording::ThisBuild() {
+#ifdef __EMSCRIPTEN__
+  return "web";
+#else
+  return "native";
+#endif
+}
+
 std::string SessionRecording::ToJson() const {
-  json out = {{"convoyRecording", kVersion},
-              {"seed", seed},
-              {"frames", frames},
-              {"screen", {screenWidth, screenHeight}},
-              {"runs", json::array()}};
+  json out = {{"convoyRecording", kVersion},           {"build", build},   {"seed", seed},         {"frames", frames},
+              {"screen", {screenWidth, screenHeight}}, {"player", player}, {"runs", json::array()}};
   for (const auto& events : runs) {
     json list = json::array();
     for (const RecordedInput& e : events) {
@@ -72,7 +78,7 @@ std::string SessionRecording::ToJson() const {
         item["inFrame"] = e.inFrame;
       } else {
         item["finger"] = e.finger;
-        if (e.kind == Kind::Press || e.kind == Kind::Move) {
+        if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold) {
           item["x"] = e.position.x;
           item["y"] = e.position.y;
         }
@@ -92,6 +98,14 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
     SessionRecording r;
     r.seed = Whole<uint32_t>(in, "seed", 0, UINT32_MAX);
     r.frames = Whole<int>(in, "frames", 1, kMaxFrames);
+    r.build = "native";
+    if (in.contains("build")) {
+      const json& build = in.at("build");
+      if (!build.is_string() || (build != "native" && build != "web")) {
+        throw std::invalid_argument("\"build\" must be \"native\" or \"web\"");
+      }
+      r.build = build.get<std::string>();
+    }
     if (in.contains("screen")) {
       const json& screen = in.at("screen");
       auto side = [](const json& v) {
@@ -102,6 +116,13 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
       }
       r.screenWidth = screen[0].get<int>();
       r.screenHeight = screen[1].get<int>();
+    }
+    if (in.contains("player")) {
+      const json& player = in.at("player");
+      if (!player.is_string() || player.get<std::string>().empty() || player.get<std::string>().size() > 32) {
+        throw std::invalid_argument("\"player\" must be the name of a player profile");
+      }
+      r.player = player.get<std::string>();
     }
     const json& runs = in.at("runs");
     if (!runs.is_array() || runs.empty() || runs.size() > 100000) {
@@ -120,7 +141,7 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
           e.inFrame = item.at("inFrame").get<bool>();
         } else {
           e.finger = Whole<int>(item, "finger", INT32_MIN, INT32_MAX);
-          if (e.kind == Kind::Press || e.kind == Kind::Move)
+          if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold)
             e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
         }
         events.push_back(std::move(e));

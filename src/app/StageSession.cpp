@@ -1,5 +1,6 @@
 #include "app/StageSession.h"
 
+#include "app/SavingNotice.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
 #include "movement/PlayerController.h"
@@ -12,16 +13,18 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene) : kind(scene) {
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene, const PlayerProfile& profile)
+    : kind(scene) {
   if (kind == SceneKind::Ride) {
     LoadRide(withAutoPlayer, fire, seed);
     return;
   }
-  world.LoadScene("Stage", [this, withAutoPlayer, fire, seed](engine::Scene& scene) {
+  world.LoadScene("Stage", [this, withAutoPlayer, fire, seed, profile](engine::Scene& scene) {
     ++loads;
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
     stage = content::BuildStage(scene);
+    scene.Build([&] { ShowSavingNotice(scene); });
     if (!withAutoPlayer) return;
     scene.Build([&] {
       player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {
@@ -34,6 +37,7 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneK
         p.Obstacles = stage.Track.Obstacles;
         p.PickUps = stage.Track.PickUps;
         p.Fire = fire;
+        p.Profile = profile;
       });
     });
   });
@@ -45,6 +49,7 @@ void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed) {
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
     ride = content::BuildRide(scene);
+    scene.Build([&] { ShowSavingNotice(scene); });
     if (!withAutoPlayer) return;
     scene.Build([&] {
       player = &scene.CreateObject("AutoPlayer").AddComponent<AutoPlayer>([&](AutoPlayer& p) {

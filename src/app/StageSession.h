@@ -24,7 +24,8 @@ struct StageSession {
   // With the built-in player; `fire` false lets it only press buttons. Run k is seeded with a
   // seed mixed from (seed, k).
   // In the ride `fire` false keeps its hands still, so the rider runs into the rows.
-  explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1, SceneKind scene = SceneKind::Stage);
+  explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1, SceneKind scene = SceneKind::Stage,
+                        const PlayerProfile& profile = PlayerProfile::Competent());
 
   // What a run's line reports: the car's health on the stage, the rider's in the ride.
   int Health() const;

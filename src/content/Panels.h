@@ -22,6 +22,7 @@ struct FlowPanels {
   engine::Button* ContinueButton = nullptr;  // end panel, only after a loss that may be continued
   engine::Button* NextButton = nullptr;      // win panel: on to the next stage
   engine::Button* SoundButton = nullptr;     // on the start panel
+  engine::Button* SettingsButton = nullptr;  // on the start panel: the settings of the pause menu
 };
 
 // Builds everything into `canvas` (and the scene); call inside the scene's builder.
@@ -30,5 +31,9 @@ FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::Gun
 // The same for a scene without the gun (`gun` null).
 FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::GunshipController* gun,
                     game::Location& location);
+
+// Shows or hides the frame-rate label of `scene` and keeps the choice in the stored settings, as
+// the settings panel does (F2 in the window).
+void ToggleFrameRateLabel(engine::Scene& scene);
 
 }  // namespace content

@@ -48,6 +48,12 @@ Stage BuildStage(engine::Scene& scene) {
   // rays and the blasts, never the ground under them.
   engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, engine::Layers::Enemy);
   engine::Layers::Define(kLootLayer, "Loot");
+  // A wreck's pieces land on the ground and touch nothing else: no car, biker, blast or shot.
+  engine::Layers::Define(kWreckLayer, "Wreck");
+  for (int layer = 0; layer < 32; ++layer) {
+    if (layer != kGroundLayer && layer != kWreckLayer)
+      engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kWreckLayer, layer);
+  }
   Stage stage;
   scene.Build([&] {
     engine::Light& sunLight = MakeDaylight(scene);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GameData.h"
 #include "platform/path/RoadPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -11,13 +12,14 @@
 
 namespace content {
 
+// A blown-up bike's pieces: they fall onto the ground and meet nothing else.
+constexpr int kWreckLayer = 12;
+
 // The main camera (tagged "MainCamera") on a child of `parent`, placed and turned locally.
 engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
-// What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
-// fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
-enum class CarKit { Armoured, Desert, Snow };
+// What a location bolts onto its car: CarKit, with the locations' data.
 // The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
                                   const std::shared_ptr<engine::Material>& body,

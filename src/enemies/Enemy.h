@@ -50,6 +50,7 @@ class Enemy : public BaseBiker, public IDamageable {
 
   bool IsRushing() const { return _isRush; }
   bool IsRear() const { return _isRear; }
+  bool Exploded() const { return _exploded; }
 
  private:
   engine::RoutineHandle _distanceCheckRoutine;

@@ -43,8 +43,15 @@ void WinZone::GetPaths(float curDistance, std::vector<engine::Vector2>& out) con
 }
 
 void WinZone::OnGameStateChange(GameStateAction action) {
+  if (action == GameStateAction::GameOver) {
+    // A car lost before the doors shut ends the finish: no sealing, and no Win after the loss.
+    StopAllRoutines();
+    return;
+  }
   if (action != GameStateAction::GameStart) return;
+  StopAllRoutines();
   _finishing = false;
+  _doorsClosed = false;
   game::PathFollower* zone = PathFollower.Get();
   game::PathFollower* car = _playerFollower.Get();
   if (zone && car) {
@@ -65,7 +72,12 @@ void WinZone::OnTriggerEnter(engine::Collider& other) {
 
 void WinZone::Finish(game::PathFollower& carFollower) {
   _finishing = true;
+  _doorsClosed = false;
   StartRoutine(GetCarStoping(carFollower));
+  // The gunship coasts in behind the car, so the camera stays on the bunker instead of flying on
+  // over it.
+  if (GunshipController* gun = _gunshipController.Get(); gun && gun->_pathFollower)
+    StartRoutine(GetCarStoping(gun->_pathFollower));
   StartRoutine(GetCheckWin());
   EnemiesController* enemies = _enemiesController.Get();
   if (enemies) {
@@ -79,12 +91,52 @@ void WinZone::Finish(game::PathFollower& carFollower) {
     enemies->StopSpawning(_finishEnemiesSpawningTime);
     enemies->StartSpeed = _enemiesFinishSpeed;
   }
+  if (engine::AnimationPlayer* bunker = _bunkerAnimation.Get()) bunker->Play("BunkerClose");
+  StartRoutine(GetDoorsClosing());
+}
+
+engine::Routine WinZone::GetDoorsClosing() {
+  float closing = _doorsClosingTime;
+  if (closing < 0.0f) {
+    const engine::AnimationPlayer* bunker = _bunkerAnimation.Get();
+    closing = bunker && bunker->HasClip("BunkerClose") ? bunker->ClipLength("BunkerClose") : 0.0f;
+  }
+  co_await engine::WaitSeconds{closing};
+  SealDoors();
+}
+
+// The player keeps the gun until now: whatever reached the car before the doors shut was theirs
+// to stop. From here on nothing can hurt it.
+void WinZone::SealDoors() {
+  _doorsClosed = true;
   if (GunshipController* gun = _gunshipController.Get()) {
     gun->HideCrosshair();
     gun->SetEnabled(false);
   }
   if (Copter* copter = _copter.Get()) copter->SetFinalStage();
-  if (engine::AnimationPlayer* bunker = _bunkerAnimation.Get()) bunker->Play("BunkerClose");
+  BlowUpAtDoors();
+}
+
+float WinZone::DoorsDistance() const {
+  const game::PathFollower* zone = PathFollower.Get();
+  return (zone ? zone->DistanceTravelled : 0.0f) + _doorsOffset;
+}
+
+void WinZone::Tick() {
+  if (_doorsClosed) BlowUpAtDoors();
+}
+
+void WinZone::BlowUpAtDoors() {
+  EnemiesController* enemies = _enemiesController.Get();
+  if (!enemies) return;
+  const float doors = DoorsDistance();
+  for (const auto& ref : enemies->Enemies) {
+    Enemy* enemy = ref.Get();
+    if (!enemy || !enemy->sceneObject().ActiveSelf() || enemy->Exploded()) continue;
+    const game::PathFollower* follower = enemy->PathFol.Get();
+    // The biker's nose reaches the doors half a bike length before its centre does.
+    if (follower && follower->DistanceTravelled + enemy->ExplosionDistance >= doors) enemy->Explode(false, false);
+  }
 }
 
 engine::Routine WinZone::GetCarStoping(engine::Ref<game::PathFollower> pathFollower) {
@@ -107,7 +159,8 @@ engine::Routine WinZone::GetCheckWin() {
         if (Enemy* e = ref.Get(); e && e->sceneObject().ActiveSelf()) ++active;
       }
     }
-    if (active <= 0) {
+    // Win waits for the doors: until they are shut the car can still be lost.
+    if (active <= 0 && _doorsClosed) {
       GameEvents::GameStateChange(GameStateAction::Win);
       co_return;
     }

@@ -28,6 +28,10 @@ class WinZone : public engine::Behaviour {
   float _levelTime = 30.0f;
   float _enemiesFinishSpeed = 25.0f;
   float _finishEnemiesSpawningTime = 3.0f;
+  // Seconds from the car's entry until the doors are shut (the close clip's length when unset).
+  float _doorsClosingTime = -1.0f;
+  // Road distance from the zone's follower to the doors' face (negative: before the zone).
+  float _doorsOffset = -5.0f;
   std::vector<engine::Ref<engine::SceneObject>> _targetPathsEnters;  // local x of each is a lane
 
   void CheckReferences(engine::SceneCheck& check) const override;
@@ -35,6 +39,7 @@ class WinZone : public engine::Behaviour {
   void OnFirstFrame() override;
   void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void Tick() override;
 
   // One (entrance x, curDistance) per entrance, in entrance order.
   std::vector<engine::Vector2> GetPaths(float curDistance) const;
@@ -44,16 +49,24 @@ class WinZone : public engine::Behaviour {
 
   engine::Routine GetCarStoping(engine::Ref<game::PathFollower> pathFollower);
   engine::Routine GetCheckWin();
+  engine::Routine GetDoorsClosing();
 
   bool Finishing() const { return _finishing; }
+  bool DoorsClosed() const { return _doorsClosed; }
+  // Road distance of the doors' face.
+  float DoorsDistance() const;
 
  private:
   void Finish(game::PathFollower& carFollower);
+  void SealDoors();
+  // Every biker still riding at or past the doors blows up against them.
+  void BlowUpAtDoors();
 
   engine::Ref<game::PathFollower> _playerFollower;
   float _playerSpeed = 0.0f;
   // The finish runs once a stage: a car with several colliders enters once.
   bool _finishing = false;
+  bool _doorsClosed = false;
 };
 
 }  // namespace game

@@ -35,9 +35,13 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless) << "shown in the window";
   }
+  EXPECT_TRUE(ParseCommandLine({"--fps"}).options.fps);
+  EXPECT_FALSE(ParseCommandLine({}).options.fps) << "the frame rate waits to be asked for";
   EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
   EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
   EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
+  EXPECT_EQ(ParseCommandLine({}).options.player, "competent");
+  EXPECT_EQ(ParseCommandLine({"--headless", "--player", "novice"}).options.player, "novice");
   for (const Args& args : {Args{"--window", "540x300"}, Args{"--window=540x300", "--screenshot", "s.png"}}) {
     const ParseResult r = ParseCommandLine(args);
     EXPECT_EQ(r.error, "");
@@ -58,6 +62,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--headless", "--runs", "0"}, "--runs"},
       {{"--headless", "--runs", "1x"}, "--runs"},
       {{"--seed", "-1"}, "--seed"},
+      {{"--headless", "--player", "pro"}, "--player needs novice, competent or expert"},
       {{"--seed", "4294967296"}, "--seed"},
       // A forgotten value is not taken from the next option.
       {{"--headless", "--report", "--runs", "2"}, "--report needs a value"},
@@ -83,6 +88,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--scene", "moon"}, "--scene needs stage or ride, not \"moon\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "ride", "--gun-fx-panel"}, "the ride has no gun"},
+      {{"--headless", "--fps"}, "--fps shows the frame rate in the window"},
       {{"--window", "1280"}, "--window needs a size like 1280x720"},
       {{"--window", "0x720"}, "--window"},
       {{"--window", "1280x720x2"}, "--window"},

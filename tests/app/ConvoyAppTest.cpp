@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/SavingNotice.h"
+#include "app/StageSession.h"
 #include "platform/audio/Audio.h"
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/services/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -70,7 +74,8 @@ TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
       Run({"--headless", "--scene", "ride", "--runs", "2", "--frames", "900", "--report", report.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(
-      o.out.find("run 2: stage 1, location 0, level 1: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
+      o.out.find(
+          "run 2: stage 1, location 0, level 1, competent: survived after 14.5 s, 0 kills, 0 coins, rider health 100"),
       std::string::npos)
       << o.out;
   const auto json = nlohmann::json::parse(convoy_test::ReadBytes(report));
@@ -100,6 +105,14 @@ TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
   std::ostringstream err;
   EXPECT_EQ(RunConvoy({"--help"}, closed, err), 1);
   EXPECT_NE(err.str().find("could not write the output"), std::string::npos);
+}
+
+TEST_F(ConvoyAppTest, VersionPrintsTheGamesVersionAndPlaysNothing) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("convoy ") + CONVOY_VERSION + "\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(Run({"--version=2"}).status, 2) << "it takes no value";
 }
 
 TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
@@ -142,18 +155,88 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   }
 }
 
-TEST_F(ConvoyAppTest, ASecondCopyOnTheSameDataFolderSaysSoAndSavesNothing) {
+TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine) {
+  const fs::path recording = folder_.Path() / "session.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "120", "--seed", "5", "--record", recording.string()}).status, 0);
+  auto json = nlohmann::json::parse(convoy_test::ReadBytes(recording));
+  EXPECT_EQ(json["build"], "native");
+
+  // The browser build's float results differ from this one's: its runs would play out otherwise.
+  json["build"] = "web";
+  convoy_test::WriteBytes(recording, json.dump());
+  Outcome o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("was recorded by the web build"), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+  EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "nothing is played";
+
+  // Recordings made before builds were named came from the native build.
+  json.erase("build");
+  convoy_test::WriteBytes(recording, json.dump());
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("run 1:"), std::string::npos);
+
+  json["build"] = "console";
+  convoy_test::WriteBytes(recording, json.dump());
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
+}
+
+TEST_F(ConvoyAppTest, ACopyThatCannotTakeTheLockPlaysWithoutSavingAndSaysSoInTheGame) {
   const fs::path data = folder_.Path() / "data";
-  convoy_test::WriteBytes(data / "settings.txt", "Coins=7\n");
-  engine::DataFolderLock firstCopy(data);
-  ASSERT_EQ(firstCopy.GetState(), engine::DataFolderLock::State::Owned);
-  const Outcome o = Run({"--headless", "--frames", "30"});
-  EXPECT_EQ(o.status, 0);
-  EXPECT_NE(o.err.find("another copy of the game is using the data folder"), std::string::npos) << o.err;
-  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line";
-  EXPECT_EQ(engine::StoredSettings::GetInt("Coins", 0), 7) << "it still reads the settings";
-  engine::StoredSettings::SetInt("Coins", 8);
-  EXPECT_EQ(convoy_test::ReadBytes(data / "settings.txt"), "Coins=7\n");
+  struct Case {
+    const char* name;
+    const char* message;  // on stderr
+    const char* notice;   // in the game
+  };
+  for (const Case& c : {Case{"held by another copy", "another copy of the game is using the data folder",
+                             "Playing without saving: another copy is open"},
+                        Case{"a folder in the lock's place", "cannot be locked",
+                             "Playing without saving: the data folder cannot be locked"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    convoy_test::WriteBytes(data / "settings.txt", "Coins=7\n");
+    std::optional<engine::DataFolderLock> firstCopy;
+    if (c.name[0] == 'h') {
+      firstCopy.emplace(data);
+      ASSERT_EQ(firstCopy->GetState(), engine::DataFolderLock::State::Owned);
+    } else {
+      fs::create_directories(data / "convoy.lock");
+    }
+    const Outcome o = Run({"--headless", "--frames", "30"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(SavingNotice(), c.notice);
+    EXPECT_EQ(engine::StoredSettings::GetInt("Coins", 0), 7) << "it still reads the settings";
+    engine::StoredSettings::SetInt("Coins", 8);
+    EXPECT_EQ(convoy_test::ReadBytes(data / "settings.txt"), "Coins=7\n");
+    EXPECT_FALSE(fs::exists(data / "analytics")) << "no analytics either";
+  }
+  // A copy that owns the folder again saves and shows no notice.
+  fs::remove_all(data);
+  ASSERT_EQ(Run({"--headless", "--frames", "30"}).status, 0);
+  EXPECT_EQ(SavingNotice(), "");
+}
+
+TEST_F(ConvoyAppTest, TheNoticeStandsOverTheStageOnEveryLoad) {
+  SetSavingNotice("Playing without saving: another copy is open");
+  for (SceneKind kind : {SceneKind::Stage, SceneKind::Ride}) {
+    StageSession session(false, true, 1, kind);
+    for (int load = 0; load < 2; ++load) {
+      engine::SceneObject* text = session.world.ActiveScene().Find("SavingNotice/Text");
+      ASSERT_NE(text, nullptr);
+      ASSERT_NE(text->GetComponent<engine::TextLabel>(), nullptr);
+      EXPECT_EQ(text->GetComponent<engine::TextLabel>()->Text, "Playing without saving: another copy is open");
+      session.world.ActiveScene().RequestReload();
+      session.world.RunFrame(1.0f / 60.0f);
+    }
+  }
+  SetSavingNotice("");
+  StageSession saving(false);
+  EXPECT_EQ(saving.world.ActiveScene().Find("SavingNotice"), nullptr);
 }
 
 }  // namespace

@@ -2,23 +2,38 @@
 // bubble, the coin total, the ammo row, tracers, a biker's hit flash and an explosion's layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/BurstChain.h"
 #include "content/DeathBlast.h"
 #include "content/HitFlash.h"
+#include "content/DebugPanel.h"
+#include "content/Panels.h"
+#include "content/PauseMenu.h"
 #include "content/ShotTracers.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
+#include "gunship/ExplosionMaker.h"
+#include "gunship/GunFxDebug.h"
+#include "gunship/Projectile.h"
 #include "gunship/GunshipController.h"
 #include "hud/AmmoBelt.h"
 #include "hud/CoinCounter.h"
 #include "hud/HpBar.h"
+#include "hud/TextEffect.h"
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/services/StoredSettings.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -90,6 +105,164 @@ TEST(HudTest, EveryShotFlashesSendsATracerAndSpendsARoundThatComesBack) {
   engine::Input::ReleaseFinger(0);
   run.world.Step(60);
   EXPECT_EQ(belt->Shown(), belt->Rounds) << "the belt fills up again once firing stops";
+}
+
+TEST(HudTest, TracersKeepFlyingWithWhicheverFlashTheGunEffectsPanelShows) {
+  RunningStage run;
+  auto* tracers = run.stage.Gun->GetComponent<content::ShotTracers>();
+  ASSERT_NE(tracers, nullptr);
+  auto shotsHeard = [&] {
+    int shots = 0;
+    for (const auto& p : run.world.audio->Plays()) shots += p.clip == "shot";
+    return shots;
+  };
+  ASSERT_TRUE(content::ToggleGunFxPanel(run.scene()));
+  run.world.Step(2);
+  auto* panel = run.scene().FindFirst<game::GunFxDebug>();
+  ASSERT_NE(panel, nullptr);
+  for (int variant = 0; variant < 2; ++variant) {
+    const int shotsBefore = shotsHeard();
+    const int tracedBefore = tracers->Shots();
+    engine::Input::PressFinger(0, {270, 400});
+    run.world.Step(30);
+    engine::Input::ReleaseFinger(0);
+    run.world.Step(2);
+    const int shots = shotsHeard() - shotsBefore;
+    EXPECT_GE(shots, 4);
+    EXPECT_EQ(tracers->Shots() - tracedBefore, shots) << "flash variant " << panel->FlashIndex() + 1;
+    panel->NextFlash();
+    run.world.Step(2);
+  }
+}
+
+// Every shot's round shows while it flies; one that struck throws its sparks where it lands.
+TEST(HudTest, AShotsRoundShowsInFlightAndSparksWhereItStruck) {
+  RunningStage run;
+  auto* tracers = run.stage.Gun->GetComponent<content::ShotTracers>();
+  ASSERT_NE(tracers, nullptr);
+  ASSERT_EQ(tracers->Projectiles.size(), tracers->Tracers.size());
+  engine::Input::PressFinger(0, {270, 400});
+  int shownInFlight = 0, sparked = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    run.world.Step();
+    for (const auto& p : tracers->Projectiles) {
+      shownInFlight += p->Model->ActiveSelf();
+      sparked += p->HitPs->IsPlaying();
+    }
+  }
+  engine::Input::ReleaseFinger(0);
+  run.world.Step(60);
+  EXPECT_GT(shownInFlight, 0);
+  EXPECT_EQ(tracers->Arrivals(), tracers->Shots()) << "every round landed";
+  // The built-in aim at the screen's middle strikes the road ahead, so some rounds spark.
+  EXPECT_GT(sparked, 0);
+  for (const auto& p : tracers->Projectiles) EXPECT_FALSE(p->Model->ActiveSelf()) << "put away on landing";
+}
+
+// A biker's death throws its bike apart; the pieces lie about and are put away; a blast near the
+// car jolts the camera and ends back where it rests.
+TEST(HudTest, ABikersDeathThrowsItsWreckAndABlastNearTheCarJoltsTheCamera) {
+  RunningStage run;
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  auto* blast = enemy->GetComponent<content::DeathBlast>();
+  ASSERT_NE(blast, nullptr);
+  game::ExplosionMaker* wreck = blast->Wreck.Get();
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_FALSE(wreck->sceneObject().ActiveSelf()) << "no wreck while the biker rides";
+  blast->JoltDistance = 1e4f;  // whatever the biker's distance, this one counts as near
+  engine::Transform& camera = engine::Camera::Main()->transform();
+  const engine::Quaternion rest = camera.LocalRotation();
+  const engine::Vector3 bikeAt = enemy->BikeModelParent->transform().Position();
+  enemy->TakeDamage(1000.0f);
+  run.world.Step(3);
+  EXPECT_TRUE(blast->WreckOut());
+  EXPECT_EQ(blast->Jolts(), 1);
+  EXPECT_GT(engine::Quaternion::Angle(camera.LocalRotation(), rest), 0.05f) << "the camera shakes";
+  run.world.Step(40);
+  float spread = 0.0f;
+  for (const auto& part : wreck->Parts) {
+    EXPECT_EQ(part->transform().Parent(), nullptr) << "loose";
+    spread = std::max(spread, engine::Vector3::Distance(part->transform().Position(), bikeAt));
+  }
+  EXPECT_GT(spread, 1.5f) << "the pieces flew apart";
+  EXPECT_LT(engine::Quaternion::Angle(camera.LocalRotation(), rest), 0.01f) << "the jolt is short";
+  run.world.Step(60 * 3);
+  EXPECT_FALSE(blast->WreckOut());
+  EXPECT_FALSE(wreck->sceneObject().ActiveSelf());
+  for (const auto& part : wreck->Parts) EXPECT_EQ(&part->transform().Parent()->sceneObject(), &wreck->sceneObject());
+}
+
+// A kill's "+1" rises from where the biker was on screen, not from somewhere else.
+TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
+  RunningStage run;
+  run.world.Step(60 * 3);
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  engine::Camera* camera = engine::Camera::Main();
+  const engine::Vector3 bike = camera->WorldToScreenPoint(enemy->BikeModelParent->transform().Position());
+  enemy->TakeDamage(1000.0f);
+  std::vector<game::TextEffect*> labels;
+  run.scene().FindAll(labels);
+  ASSERT_EQ(labels.size(), 1u);
+  auto* rect = labels[0]->GetComponent<engine::RectTransform>();
+  const float scale = rect->GetCanvas()->ScaleFactor();
+  const engine::Vector2 start = rect->AnchoredPosition * scale;
+  EXPECT_NEAR(start.x, bike.x, 30.0f) << "bike at " << bike.x << ", " << bike.y;
+  EXPECT_NEAR(start.y, bike.y, 60.0f) << "bike at " << bike.x << ", " << bike.y;
+  run.world.Step(30);
+  EXPECT_GT(rect->AnchoredPosition.y * scale, start.y + 10.0f) << "it rises";
+}
+
+// The frame-rate label is a tuning aid: hidden until asked for, and when shown it keeps clear of
+// the health bar and the coin counter, in a tall window and in a short wide one.
+TEST(HudTest, TheFrameRateLabelWaitsToBeAskedForAndNeverCoversTheHud) {
+  RunningStage run;
+  run.world.Step(2);
+  run.world.world.DrawImmediate();
+  EXPECT_EQ(engine::ImmediateGui::Count(), 0u) << "hidden by default";
+  content::ToggleFrameRateLabel(run.scene());
+  EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 0), 1) << "the choice is kept";
+  content::PauseMenu* menu = run.scene().FindFirst<content::PauseMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->OpenSettings();
+  EXPECT_EQ(menu->FrameRateValue->Text, "ON") << "the settings panel shows what F2 chose";
+  menu->ToggleFrameRate();
+  EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 1), 0) << "and flips it from there";
+  menu->ToggleFrameRate();
+  menu->BackButton();
+  game::HpBar* bar = run.stage.Car->HealthBar.Get();
+  game::CoinCounter* coins = run.scene().FindFirst<game::CoinCounter>();
+  ASSERT_NE(coins, nullptr);
+  auto* barRect = bar->Slider->sceneObject().transform().Parent()->sceneObject().GetComponent<engine::RectTransform>();
+  auto* coinRect = coins->GetComponent<engine::RectTransform>();
+  ASSERT_NE(barRect, nullptr);
+  ASSERT_NE(coinRect, nullptr);
+  auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{225, 400}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    run.world.Step(2);
+    run.world.world.DrawImmediate();
+    ASSERT_EQ(engine::ImmediateGui::Count(), 1u);
+    const engine::Rect label = engine::ImmediateGui::At(0).ScreenRect;
+    EXPECT_FALSE(overlaps(label, barRect->ScreenRect()));
+    EXPECT_FALSE(overlaps(label, coinRect->ScreenRect()));
+    EXPECT_LE(static_cast<float>(engine::ImmediateGui::At(0).FontSize), label.height + 1.0f);
+  }
+  content::ToggleFrameRateLabel(run.scene());
+  run.world.Step(2);
+  engine::ImmediateGui::Clear();
+  run.world.world.DrawImmediate();
+  EXPECT_EQ(engine::ImmediateGui::Count(), 0u) << "and hidden again";
 }
 
 TEST(HudTest, AHitFlashesTheBikerAndItsExplosionPlaysEveryLayer) {

@@ -1,5 +1,6 @@
 // The bunker: placed ahead of the car at the start, the finish when the car drives in (once, how
-// ever many of its colliders enter), the coasting stop and the win check.
+// ever many of its colliders enter), the coasting stop, the doors that shut the car in, and the
+// win check.
 #include "movement/WinZone.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "core/GameEvents.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/physics/Collider.h"
+#include "movement/Car.h"
 #include "support/ConvoyScene.h"
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(WinZoneTest, TheStartPlacesTheBunkerTheLevelTimeOfTheCarAheadAndOpensIt) 
   EXPECT_EQ(zone->_bunkerAnimation->CurrentClip(), "BunkerOpen");
 }
 
-TEST_F(WinZoneTest, WithNoEnemyLeftWinComesOneSecondAfterTheCarEntersAndCountsOnce) {
+TEST_F(WinZoneTest, WithNoEnemyLeftWinComesAtTheFirstCheckAfterTheDoorsShutAndCountsOnce) {
   Start();
   zone->OnTriggerEnter(*carCollider);
   // A second collider of the same car entering: the finish has begun and is not begun again.
@@ -89,6 +91,10 @@ TEST_F(WinZoneTest, WithNoEnemyLeftWinComesOneSecondAfterTheCarEntersAndCountsOn
   ClearRoad();
   EXPECT_TRUE(zone->Finishing());
   EXPECT_EQ(zone->_bunkerAnimation->CurrentClip(), "BunkerClose");
+  // The doors take the close clip's second; the check at one second finds them still moving.
+  world.Step(60);
+  EXPECT_TRUE(zone->DoorsClosed());
+  EXPECT_EQ(Wins(), 0);
   world.Step(58);
   EXPECT_EQ(Wins(), 0);
   world.Step(2);
@@ -131,6 +137,64 @@ TEST_F(WinZoneTest, EnemiesStillRidingDelayTheWinAndSlowDown) {
   rider.ReturnToEc(true);
   world.Step(61);
   EXPECT_EQ(Wins(), 1);
+}
+
+// Once the doors are shut the car is out of reach: a biker riding at them blows up against them,
+// and its blast, right beside the car, hurts nothing and counts as no kill.
+TEST_F(WinZoneTest, ABikerAtTheClosedDoorsExplodesAndHurtsNothing) {
+  Start();
+  zone->OnTriggerEnter(*carCollider);
+  world.Step();
+  ClearRoad();
+  world.Step(62);
+  ASSERT_TRUE(zone->DoorsClosed());
+  game::Car& car = *convoy.car;
+  car.Follower->MoveTo(zone->DoorsDistance() + 1.5f);  // parked just behind the doors
+  int kills = 0;
+  struct KillCounter {
+    int* kills;
+    void OnDie(game::Enemy*) { ++*kills; }
+  } counter{&kills};
+  game::Enemy::OnDie.Add(engine::Handler::Of<&KillCounter::OnDie>(&counter));
+  game::Enemy& rider = *convoy.controller->Enemies[0];
+  rider.Init(20.0f, 0.0f, 100, zone->DoorsDistance() - game::PathFollower::PlayerDistance - 6.0f, true);
+  ASSERT_FALSE(rider.Exploded());
+  world.Step(30);
+  EXPECT_TRUE(rider.Exploded()) << "it reached the doors";
+  EXPECT_LE(rider.PathFol->DistanceTravelled, zone->DoorsDistance()) << "it never got past them";
+  EXPECT_FALSE(rider.BikeModelParent->ActiveSelf());
+  EXPECT_EQ(car.CurHp(), car.MaxHp);
+  EXPECT_EQ(kills, 0);
+  world.Step(60 * 3);
+  EXPECT_EQ(Wins(), 1) << "the last biker gone, the stage is won";
+  game::Enemy::OnDie.Remove(engine::Handler::Of<&KillCounter::OnDie>(&counter));
+}
+
+// Until the doors are shut a ram still counts, and a car lost then is a lost stage: no Win follows.
+TEST_F(WinZoneTest, ARamBeforeTheDoorsCloseStillCountsAndALossThenIsNoWin) {
+  Start();
+  game::Car& car = *convoy.car;
+  zone->OnTriggerEnter(*carCollider);
+  world.Step();
+  ClearRoad();
+  world.Step();
+  game::Enemy& rider = *convoy.controller->Enemies[0];
+  const float carAhead = car.Follower->DistanceTravelled - game::PathFollower::PlayerDistance;
+  rider.Init(20.0f, 0.0f, 100, carAhead - 0.5f, true);
+  world.Step(2);
+  EXPECT_FALSE(zone->DoorsClosed());
+  EXPECT_EQ(car.CurHp(), car.MaxHp - rider.ExplosionDamage);
+
+  car.TakeDamage(car.CurHp() - 1);
+  game::Enemy& second = *convoy.controller->Enemies[1];
+  second.Init(20.0f, 0.0f, 100, car.Follower->DistanceTravelled - game::PathFollower::PlayerDistance - 0.5f, true);
+  world.Step(2);
+  EXPECT_LE(car.CurHp(), 0);
+  EXPECT_EQ(std::count(states.begin(), states.end(), GameStateAction::GameOver), 1);
+  ClearRoad();
+  world.Step(60 * 4);
+  EXPECT_FALSE(zone->DoorsClosed()) << "a lost car is not shut in";
+  EXPECT_EQ(Wins(), 0);
 }
 
 }  // namespace

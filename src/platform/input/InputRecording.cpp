@@ -8,6 +8,7 @@ namespace {
 
 struct Log {
   bool active = false;
+  bool betweenFrames = false;
   std::vector<RecordedInput> events;
 };
 
@@ -41,12 +42,30 @@ void InputRecording::NoteFinger(RecordedInput::Kind kind, int finger, Vector2 po
   log().events.push_back(e);
 }
 
+void InputRecording::SetBetweenFrames(bool between) { log().betweenFrames = between; }
+
+void InputRecording::NoteHold(Vector2 aim, bool fire) {
+  if (!log().active) return;
+  RecordedInput e;
+  e.kind = RecordedInput::Kind::Hold;
+  // Read by the ticks, like the fingers: after this frame's input step it counts from the next.
+  e.frame = Time::FrameCount() + (Input::InputStepDone() ? 1 : 0);
+  e.finger = fire ? 1 : 0;
+  e.position = aim;
+  log().events.push_back(e);
+}
+
 void InputRecording::NoteClick(std::string buttonPath) {
   if (!log().active) return;
   RecordedInput e;
   e.kind = RecordedInput::Kind::Click;
-  e.frame = Time::FrameCount();
-  e.inFrame = Input::InputStepDone();
+  if (log().betweenFrames) {
+    e.frame = Time::FrameCount() + 1;
+    e.inFrame = false;
+  } else {
+    e.frame = Time::FrameCount();
+    e.inFrame = Input::InputStepDone();
+  }
   e.button = std::move(buttonPath);
   log().events.push_back(std::move(e));
 }

@@ -191,7 +191,18 @@ bool MoveAsideWithoutReplacing(const fs::path& from, const fs::path& to, std::st
     reason = "every name for a kept copy is taken";
     return false;
   }
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+#else
+  // No renameat2 (the browser build's file system): one game process owns the folder there, so
+  // a check before the rename is enough.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+  } else if (::rename(from.c_str(), to.c_str()) == 0) {
+    return true;
+  }
+#endif
   reason = ErrnoText(errno);
   return false;
 }
@@ -405,8 +416,12 @@ void FileSettingsStore::Save() {
   auto fail = [&](const std::string& why) {
     if (tmpCreated) ::unlink(tmp.c_str());
     fileInSync_ = false;
+    // Once per run of failures: a full disk would otherwise log a line for every pickup.
+    if (saveFailing_) return;
+    saveFailing_ = true;
     Log::Error("Settings: could not save " + Quoted(file_) + " (" + why +
-               "); the values stay in memory and are written again on the next change.");
+               "); the values stay in memory and are written again on the next change (further failures are "
+               "not reported until a save succeeds).");
   };
 
   std::error_code ec;
@@ -439,9 +454,11 @@ void FileSettingsStore::Save() {
   }
   SyncFolder(dir_);
   fileInSync_ = true;
+  if (saveFailing_) Log::Info("Settings: " + Quoted(file_) + " is saved again");
+  saveFailing_ = false;
 }
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(std::string* note) {
   // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "convoy";
@@ -449,7 +466,9 @@ fs::path DefaultDataDir() {
   if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "convoy";
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  return ec ? fs::path("convoy-data") : cwd / "convoy-data";
+  fs::path fallback = ec ? fs::path("convoy-data") : cwd / "convoy-data";
+  if (note) *note = "neither XDG_DATA_HOME nor HOME is set, so the data folder is " + fallback.string();
+  return fallback;
 }
 
 }  // namespace engine

@@ -60,9 +60,11 @@ class FileSettingsStore : public SettingsStore {
   std::map<std::string, std::optional<int32_t>, std::less<>> unsaved_;
   bool unsavedDeleteAll_ = false;
   unsigned tmpCounter_ = 0;
+  bool saveFailing_ = false;  // the last save failed, and said so
 };
 
-// $XDG_DATA_HOME/convoy, else $HOME/.local/share/convoy, else convoy-data in the working folder.
-std::filesystem::path DefaultDataDir();
+// $XDG_DATA_HOME/convoy, else $HOME/.local/share/convoy, else convoy-data in the working folder;
+// that last one, a surprise to whoever finds it, is explained in `note`.
+std::filesystem::path DefaultDataDir(std::string* note = nullptr);
 
 }  // namespace engine

@@ -361,6 +361,10 @@ TEST_F(FileSettingsStoreTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsValues
   store.SetInt("Coins", 250);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
   EXPECT_NE(capture.Messages(LogLevel::Error)[0].find((dir / "settings.txt").string()), std::string::npos);
+  // Failure after failure (a full disk and a run of pickups) is still the one message.
+  for (int coins = 251; coins < 300; ++coins) store.SetInt("Coins", coins);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  store.SetInt("Coins", 250);
   EXPECT_EQ(store.GetInt("Coins", 0), 250);
 
   // Once the folder can be made, the next change writes everything, even an unchanged value.
@@ -368,6 +372,12 @@ TEST_F(FileSettingsStoreTest, FolderThatCannotBeCreatedLogsAnErrorAndKeepsValues
   store.SetInt("Coins", 250);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
   EXPECT_EQ(FileSettingsStore(dir).GetInt("Coins", 0), 250);
+  // A save that works ends the run of failures: the next failure is news again.
+  fs::remove_all(dir);
+  WriteBytes(dir, "not a folder");
+  store.SetInt("Coins", 9);
+  store.SetInt("Coins", 10);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
 }
 
 TEST_F(FileSettingsStoreTest, FailedRenameLogsAnErrorAndLeavesNoTmpBehind) {
@@ -433,7 +443,10 @@ TEST_F(DefaultDataDirTest, PrefersXdgDataHomeThenHomeThenTheWorkingFolder) {
                                     << " HOME=" << c.home.value_or("(unset)"));
     Set("XDG_DATA_HOME", c.xdg);
     Set("HOME", c.home);
-    EXPECT_EQ(DefaultDataDir(), c.expected);
+    std::string note;
+    EXPECT_EQ(DefaultDataDir(&note), c.expected);
+    // Only the working folder, which nobody would look in, is explained.
+    EXPECT_EQ(note.empty(), c.home.has_value()) << note;
   }
 }
 
