@@ -208,7 +208,7 @@ try {
   check('the panel\'s button brings the start panel back', isButtonFace(await pixel(startButtonFace)));
   await idleStorage();
   const stored = await storedSettings();
-  await openGame();
+  figures.reloadStartPanelMs = Math.round(await openGame());
   await sleep(1000);
   const reloaded = await storedSettings();
   await page.screenshot({ path: join(shots, 'reloaded.png') });
