@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 
 #include <memory>
+#include <utility>
 #include <ostream>
 
 #include "app/UnsavedSettingsStore.h"
@@ -34,7 +35,10 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
     // The page keeps the data folder in IndexedDB; each change is flushed there.
     engine::StoredSettings::Use(std::make_shared<engine::BrowserSettingsStore>(folder.dir));
 #else
-    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode));
+    // Written from the store's own thread, a moment's changes at a time: no frame waits for the disk.
+    engine::FileSettingsStore::Saving saving;
+    saving.inBackground = true;
+    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode, std::move(saving)));
 #endif
     social->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "social-events.jsonl"));
     mobile->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "mobile-events.jsonl"));
