@@ -33,6 +33,7 @@
 #include "platform/base/Time.h"
 #include "platform/services/SocialSdk.h"
 #include "movement/Car.h"
+#include "movement/WinZone.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
 #include "platform/services/RecordingFile.h"
@@ -133,6 +134,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     double last = engine::RealClock::Seconds();
     int runNumber = session.loads;
     float runSeconds = 0.0f;
+    float bunkerAt = -1.0f;  // seconds into the run when the car entered the bunker
     bool reported = false;
     PauseGate pause;
     // A recorded session is stepped 1/60 s a frame, as a replay plays it; each run (each load of
@@ -151,6 +153,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (pause.Step(session.world, input, pump, run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f))) {
         ++frames;
         if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
+        const game::WinZone* bunker = session.stage.Track.Bunker;
+        if (bunkerAt < 0.0f && watcher.started && bunker && bunker->Finishing()) bunkerAt = runSeconds;
       }
       const bool paused = pause.Paused();
       if (content::PauseMenu* menu = content::PauseMenu::Instance()) {
@@ -168,6 +172,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
         r.kills = watcher.kills;
         r.coins = watcher.coinsEarned;
         r.carHealth = session.Health();
+        r.profile = "player";  // a person plays here
+        r.bunkerAt = bunkerAt;
         r.ride = session.kind == SceneKind::Ride;
         r.stage = watcher.stage;
         r.location = watcher.location;
@@ -183,6 +189,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
         }
         watcher.Reset();
         runSeconds = 0.0f;
+        bunkerAt = -1.0f;
         reported = false;
       }
       // A tuning aid the player never sees unless asked for.

@@ -12,12 +12,12 @@ namespace content {
 using engine::DataReader;
 using engine::FieldVisitor;
 using engine::Limits;
+using engine::kOptional;
+using engine::kRequired;
 using engine::Need;
 
 namespace {
 
-constexpr Need kRequired = Need::Required;
-constexpr Need kOptional = Need::Optional;
 constexpr Limits kPositive{0.001f, 1.0e6f};
 constexpr Limits kNotNegative{0.0f, 1.0e6f};
 constexpr Limits kSeconds{0.0f, 3600.0f};
@@ -230,6 +230,11 @@ void StageData::EnemiesData::Fields(FieldVisitor& v) {
   v.Field("startSpawnDistance", StartSpawnDistance, kRequired, {-500.0f, 500.0f});
   v.Field("rearSpeedSlowDelta", RearSpeedSlowDelta, kRequired, {0.0f, 100.0f});
   v.Field("wreckBlast", WreckBlast, kOptional, {0.0f, 100000.0f});
+  v.Field("blastParticles", BlastParticles, kOptional, {4.0f, 400.0f});
+  v.Field("blastScale", BlastScale, kOptional, {0.1f, 5.0f});
+  v.Field("joltDistance", JoltDistance, kOptional, {0.0f, 1000.0f});
+  v.Field("joltSeconds", JoltSeconds, kOptional, {0.0f, 5.0f});
+  v.Field("joltDegrees", JoltDegrees, kOptional, {0.0f, 30.0f});
 }
 
 void StageData::SkyData::Fields(FieldVisitor& v) {

@@ -28,7 +28,7 @@ class EnemiesController : public engine::Behaviour {
   int32_t _count = 5;
   engine::Vector2 _startSpawnDistance;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

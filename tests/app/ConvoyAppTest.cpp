@@ -16,6 +16,9 @@
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Haptics.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/services/TempFolder.h"
 #include "support/TestWorld.h"
@@ -269,6 +272,33 @@ TEST_F(ConvoyAppTest, TheNoticeStandsOverTheStageOnEveryLoad) {
   SetSavingNotice("Playing without saving: another copy is open");
   for (SceneKind kind : {SceneKind::Stage, SceneKind::Ride}) {
     StageSession session(false, true, 1, kind);
+    session.world.RunFrame(1.0f / 60.0f);
+    // The notice covers neither the rounds at the bottom left nor the start panel's corner
+    // buttons, and those cover no rounds.
+    std::vector<std::pair<std::string, engine::SceneObject*>> parts{
+        {"the notice", session.world.ActiveScene().Find("SavingNotice/Text")}};
+    if (kind == SceneKind::Stage) {
+      parts.emplace_back("the rounds", session.world.ActiveScene().Find("Canvas/Hud/AmmoRow"));
+      parts.emplace_back("SOUND", &session.stage.Flow.SoundButton->sceneObject());
+      parts.emplace_back("SETTINGS", &session.stage.Flow.SettingsButton->sceneObject());
+    } else {
+      parts.emplace_back("the rounds", session.world.ActiveScene().Find("AmmoHud/Panel"));
+    }
+    const std::pair<int, int> screen{engine::Screen::Width(), engine::Screen::Height()};
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{225, 400}}) {
+      engine::Screen::SetSize(w, h);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          ASSERT_NE(parts[i].second, nullptr) << parts[i].first;
+          ASSERT_NE(parts[j].second, nullptr) << parts[j].first;
+          const engine::Rect a = parts[i].second->GetComponent<engine::RectTransform>()->ScreenRect();
+          const engine::Rect b = parts[j].second->GetComponent<engine::RectTransform>()->ScreenRect();
+          EXPECT_FALSE(a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax())
+              << parts[i].first << " and " << parts[j].first << " overlap at " << w << " x " << h;
+        }
+      }
+    }
+    engine::Screen::SetSize(screen.first, screen.second);
     for (int load = 0; load < 2; ++load) {
       engine::SceneObject* text = session.world.ActiveScene().Find("SavingNotice/Text");
       ASSERT_NE(text, nullptr);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/BurstChain.h"
 #include "content/DeathBlast.h"
@@ -23,6 +28,7 @@
 #include "hud/CoinCounter.h"
 #include "hud/HpBar.h"
 #include "hud/TextEffect.h"
+#include "loot/LootObject.h"
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"
@@ -34,6 +40,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "content/TrackContent.h"
+#include "track/Obstacle.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/TextLabel.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -135,6 +146,26 @@ TEST(HudTest, TracersKeepFlyingWithWhicheverFlashTheGunEffectsPanelShows) {
   }
 }
 
+// The panel shows the fields of the effects in use, read from the effect's own field list, and
+// the next effect's once a button steps on.
+TEST(HudTest, TheGunEffectsPanelShowsTheFieldsOfTheEffectsInUse) {
+  RunningStage run;
+  ASSERT_TRUE(content::ToggleGunFxPanel(run.scene()));
+  run.world.Step(2);
+  auto* panel = run.scene().FindFirst<game::GunFxDebug>();
+  ASSERT_NE(panel, nullptr);
+  engine::Transform& box = *panel->transform().Find("Box");
+  auto text = [&](const char* name) { return box.Find(name)->sceneObject().GetComponent<engine::TextLabel>()->Text; };
+  EXPECT_NE(text("FlashFields").find("Bursts[0].count: 8\n"), std::string::npos) << text("FlashFields");
+  EXPECT_NE(text("HitFields").find("Bursts[0].count: 12\n"), std::string::npos) << text("HitFields");
+  EXPECT_NE(text("FlashFields").find("EmitShape: sphere\n"), std::string::npos);
+  box.Find("NextFlash")->sceneObject().GetComponent<engine::Button>()->OnClick.Raise();
+  EXPECT_EQ(panel->FlashIndex(), 1);
+  EXPECT_NE(text("FlashFields").find("Bursts[0].count: 14\n"), std::string::npos) << text("FlashFields");
+  box.Find("NextHit")->sceneObject().GetComponent<engine::Button>()->OnClick.Raise();
+  EXPECT_NE(text("HitFields").find("Bursts[0].count: 20\n"), std::string::npos) << text("HitFields");
+}
+
 // Every shot's round shows while it flies; one that struck throws its sparks where it lands.
 TEST(HudTest, AShotsRoundShowsInFlightAndSparksWhereItStruck) {
   RunningStage run;
@@ -196,6 +227,96 @@ TEST(HudTest, ABikersDeathThrowsItsWreckAndABlastNearTheCarJoltsTheCamera) {
   for (const auto& part : wreck->Parts) EXPECT_EQ(&part->transform().Parent()->sceneObject(), &wreck->sceneObject());
 }
 
+// How much of the screen an explosion covers: every live particle as a disc of its size at its
+// depth, marked on a grid of 4-pixel cells, so overlapping particles count once.
+struct Coverage {
+  int total = 0;
+  std::vector<std::pair<std::string, int>> layers;  // per effect, alone
+};
+
+Coverage ScreenCoverage(const engine::SceneObject& blast) {
+  const engine::Camera* camera = engine::Camera::Main();
+  const int w = engine::Screen::Width() / 4 + 1, h = engine::Screen::Height() / 4 + 1;
+  const float pixelsPerUnit = 0.5f * static_cast<float>(engine::Screen::Height()) /
+                              std::tan(camera->FieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  std::vector<char> all(static_cast<size_t>(w * h), 0);
+  std::vector<engine::ParticleEffect*> effects;
+  blast.GetComponentsInChildren(effects, true);
+  Coverage c;
+  for (const engine::ParticleEffect* e : effects) {
+    std::vector<char> own(all.size(), 0);
+    const auto particles = e->Particles();
+    for (int i = 0; i < e->ParticleCount(); ++i) {
+      if (particles[static_cast<size_t>(i)].color.a < 0.1f) continue;
+      const engine::Vector3 p = camera->WorldToScreenPoint(e->WorldPosition(i));
+      if (p.z <= 0.1f) continue;
+      const float r = 0.5f * particles[static_cast<size_t>(i)].size * pixelsPerUnit / p.z / 4.0f;
+      const int x0 = static_cast<int>(p.x / 4.0f), y0 = static_cast<int>(p.y / 4.0f), ri = static_cast<int>(r) + 1;
+      for (int y = std::max(0, y0 - ri); y <= std::min(h - 1, y0 + ri); ++y) {
+        for (int x = std::max(0, x0 - ri); x <= std::min(w - 1, x0 + ri); ++x) {
+          const float dx = static_cast<float>(x - x0), dy = static_cast<float>(y - y0);
+          if (dx * dx + dy * dy <= r * r) own[static_cast<size_t>(y * w + x)] = all[static_cast<size_t>(y * w + x)] = 1;
+        }
+      }
+    }
+    c.layers.emplace_back(e->sceneObject().Name, static_cast<int>(std::count(own.begin(), own.end(), 1)));
+  }
+  c.total = static_cast<int>(std::count(all.begin(), all.end(), 1));
+  return c;
+}
+
+// The most an explosion covers while it plays, with each layer's own most.
+Coverage LargestCoverage(RunningStage& run, const engine::SceneObject& blast) {
+  Coverage most;
+  for (int frame = 0; frame < 90; ++frame) {
+    run.world.Step();
+    const Coverage now = ScreenCoverage(blast);
+    if (most.layers.empty()) most.layers = now.layers;
+    most.total = std::max(most.total, now.total);
+    for (size_t i = 0; i < now.layers.size() && i < most.layers.size(); ++i)
+      most.layers[i].second = std::max(most.layers[i].second, now.layers[i].second);
+  }
+  return most;
+}
+
+// A biker's death reads from the gunship: its fire, smoke and debris together cover at least a
+// third of what a row's blast covers at the same distance from the camera, and each layer shows.
+TEST(HudTest, ABikersBlastReadsFromTheGunshipBesideARowsBlast) {
+  RunningStage run;
+  run.world.Step(60);
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  engine::Transform& camera = engine::Camera::Main()->transform();
+  const engine::SceneObject& bikerBlast = enemy->ExplosionPs->sceneObject();
+  enemy->TakeDamage(1000.0f);
+  const engine::Vector3 fromCamera = bikerBlast.transform().Position() - camera.Position();
+  const Coverage biker = LargestCoverage(run, bikerBlast);
+
+  // A row of the first kind, put where the biker's blast was as the camera sees it, going up.
+  engine::SceneObject& row = run.scene().Instantiate(content::RowTemplates().front(), nullptr);
+  auto* obstacle = row.GetComponent<game::Obstacle>();
+  ASSERT_NE(obstacle, nullptr);
+  engine::ParticleEffect* rowFire = obstacle->_explosionPosition.Get();
+  ASSERT_NE(rowFire, nullptr);
+  row.transform().SetPosition(camera.Position() + fromCamera -
+                              (rowFire->transform().Position() - row.transform().Position()));
+  rowFire->Play();
+  const Coverage rowBlast = LargestCoverage(run, rowFire->sceneObject());
+
+  for (const auto& [name, cells] : biker.layers) {
+    std::printf("blast: biker %s covers %d cells\n", name.c_str(), cells);
+    EXPECT_GT(cells, 0) << name << " shows";
+  }
+  std::printf("blast: biker %d cells, row %d cells at the same place (%.2f of it)\n", biker.total, rowBlast.total,
+              static_cast<float>(biker.total) / static_cast<float>(std::max(1, rowBlast.total)));
+  EXPECT_GE(biker.layers.size(), 3u) << "fire, smoke and debris";
+  EXPECT_GE(3 * biker.total, rowBlast.total);
+  EXPECT_GE(biker.total, engine::Screen::Width() * engine::Screen::Height() / 16 / 100) << "at least 1% of the screen";
+}
+
 // A kill's "+1" rises from where the biker was on screen, not from somewhere else.
 TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
   RunningStage run;
@@ -218,6 +339,34 @@ TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
   EXPECT_NEAR(start.y, bike.y, 60.0f) << "bike at " << bike.x << ", " << bike.y;
   run.world.Step(30);
   EXPECT_GT(rect->AnchoredPosition.y * scale, start.y + 10.0f) << "it rises";
+}
+
+// A coin's "+N" rises from the coin where it was shot, on screen.
+TEST(HudTest, APickupsCounterLabelRisesFromThePickupOnScreen) {
+  RunningStage run;
+  engine::Camera* camera = engine::Camera::Main();
+  game::LootObject* coin = nullptr;
+  engine::Vector3 at;
+  std::vector<game::LootObject*> loot;
+  run.scene().FindAll(loot);
+  for (game::LootObject* l : loot) {
+    const engine::Vector3 p = camera->WorldToScreenPoint(l->transform().Position());
+    if (p.z > 0.0f && p.x > 40.0f && p.x < 500.0f && p.y > 100.0f && p.y < 900.0f) {
+      coin = l;
+      at = p;
+      break;
+    }
+  }
+  ASSERT_NE(coin, nullptr) << "a coin in sight";
+  coin->TakeDamage(1.0f);
+  std::vector<game::TextEffect*> labels;
+  run.scene().FindAll(labels);
+  ASSERT_EQ(labels.size(), 1u);
+  auto* rect = labels[0]->GetComponent<engine::RectTransform>();
+  const engine::Vector2 start = rect->AnchoredPosition * rect->GetCanvas()->ScaleFactor();
+  EXPECT_NEAR(start.x, at.x, 30.0f);
+  EXPECT_NEAR(start.y, at.y, 30.0f);
+  EXPECT_EQ(labels[0]->Text(), "+" + std::to_string(coin->CoinsValue));
 }
 
 // The frame-rate label is a tuning aid: hidden until asked for, and when shown it keeps clear of
