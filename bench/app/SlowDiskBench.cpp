@@ -12,16 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/StageSession.h"
 #include "core/Wallet.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/HapticsRecorder.h"
 #include "platform/services/Random.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/TempFolder.h"
-#include "support/NullAudioBackend.h"
 
 namespace {
 
@@ -52,12 +53,12 @@ enum Store { kInMemory = 0, kInBackground = 1, kAtOnce = 2 };
 // game's store on the slow disk; kAtOnce a file store that writes before the pickup returns.
 void BM_PickupFramesOnASlowDisk(benchmark::State& state) {
   const auto kind = static_cast<Store>(state.range(0));
-  engine::Audio::Use(std::make_shared<bench_support::NullAudioBackend>());
+  engine::Audio::Use(std::make_shared<engine::AudioRecorder>(engine::AudioRecorder::Keep::Nothing));
   engine::Haptics::Use(std::make_shared<engine::HapticsRecorder>(engine::HapticsRecorder::Keep::Nothing));
   Times plain, pickup;
   for (auto _ : state) {
     convoy_test::TempFolder folder;
-    engine::FileSettingsStore::Saving saving;
+    engine::FileSettingsStore::Saving saving = app::GameSaving();
     saving.inBackground = kind == kInBackground;
     saving.sync = [](int fd) {
       std::this_thread::sleep_for(kSlowFlush);

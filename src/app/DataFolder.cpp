@@ -1,7 +1,6 @@
 #include "app/DataFolder.h"
 
 #include <memory>
-#include <utility>
 #include <ostream>
 
 #include "app/UnsavedSettingsStore.h"
@@ -23,6 +22,12 @@ DataFolder PrepareDataFolder(const fs::path& dir) {
   return {dir, check.writable, check.problem};
 }
 
+engine::FileSettingsStore::Saving GameSaving() {
+  engine::FileSettingsStore::Saving saving;
+  saving.inBackground = true;
+  return saving;
+}
+
 void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mode, std::ostream& warnings) {
   auto social = std::make_shared<engine::SocialSdkRecorder>();
   auto mobile = std::make_shared<engine::MobileAnalyticsRecorder>();
@@ -35,10 +40,7 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
     // The page keeps the data folder in IndexedDB; each change is flushed there.
     engine::StoredSettings::Use(std::make_shared<engine::BrowserSettingsStore>(folder.dir));
 #else
-    // Written from the store's own thread, a moment's changes at a time: no frame waits for the disk.
-    engine::FileSettingsStore::Saving saving;
-    saving.inBackground = true;
-    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode, std::move(saving)));
+    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode, GameSaving()));
 #endif
     social->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "social-events.jsonl"));
     mobile->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "mobile-events.jsonl"));
