@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "content/SoundLevels.h"
@@ -20,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/ui/Button.h"
+#include "track/Obstacle.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -90,7 +92,7 @@ struct HeardStage {
   }
   game::Enemy* ABiker() {
     for (const auto& e : stage.Enemies->Enemies) {
-      if (e && e->sceneObject().ActiveSelf() && !e->Exploded()) return e.Get();
+      if (e && e->sceneObject().ActiveSelf() && !e->Exploded() && e->BikeModelParent->ActiveSelf()) return e.Get();
     }
     return nullptr;
   }
@@ -210,6 +212,44 @@ TEST(StageMixTest, ABlastDucksTheMusicUnderItForAMoment) {
   EXPECT_LT(Decibels(dipped / before), -3.0f) << "the music dips under it";
   EXPECT_NEAR(Decibels(after / before), 0.0f, 1.5f) << "and comes back";
   EXPECT_EQ(music.duckAfter, 1.0f);
+}
+
+// The duck follows every biker's blast, a ram into the car as well as a kill, and a row's.
+TEST(StageMixTest, EveryBlastDucksTheMusicShotDownRammedHomeOrARow) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  world.Step(5);
+  ASSERT_TRUE(stage.StartButton->Click());
+  world.Step(3);
+  auto* music = world.scene().FindFirst<content::StageMusic>();
+  ASSERT_NE(music, nullptr);
+  auto aBiker = [&]() -> game::Enemy* {
+    for (const auto& e : stage.Enemies->Enemies) {
+      if (e && e->sceneObject().ActiveSelf() && !e->Exploded() && e->BikeModelParent->ActiveSelf()) return e.Get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(game::Enemy&)> blast;
+  };
+  const Case cases[] = {
+      {"shot down", [](game::Enemy& e) { e.TakeDamage(1.0e6f); }},
+      {"rammed home", [](game::Enemy& e) { e.Explode(false, true); }},
+      {"a row", [](game::Enemy&) { game::Obstacle::OnExploded.Raise(nullptr, {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Bikers ram the car on their own now and then: wait for the music to be back first.
+    ASSERT_TRUE(world.StepUntil([&] { return music->Duck() == 1.0f && aBiker(); }, 300));
+    world.Step();  // a biker back from the pool rides a frame before it is blown up
+    ASSERT_NE(aBiker(), nullptr);
+    ASSERT_EQ(music->Duck(), 1.0f);
+    c.blast(*aBiker());
+    world.Step(2);
+    EXPECT_LT(music->Duck(), 0.6f);
+  }
 }
 
 }  // namespace
