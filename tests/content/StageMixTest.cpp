@@ -138,14 +138,16 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
     float level;
     float overMusicDb;  // at least, against the music's level
   };
-  for (const Case& c : {Case{"shot", shot, 6.0f}, Case{"hit", hit, 3.0f}, Case{"blast", blast, 9.0f}}) {
+  for (const Case& c : {Case{"shot", shot, 8.0f}, Case{"hit", hit, 6.0f}, Case{"blast", blast, 12.0f}}) {
     SCOPED_TRACE(c.name);
     const float over = Decibels(c.level / musicLevel);
     std::printf(
         "mix: %-5s loudest 50 ms %.4f, %+.1f dB over the music's level (%.4f), %+.1f dB over its loudest 50 ms\n",
         c.name, c.level, over, musicLevel, Decibels(c.level / musicLoudest));
     EXPECT_GE(over, c.overMusicDb);
+    EXPECT_GT(c.level, musicLoudest) << "over even the music's loudest beat";
   }
+  EXPECT_GT(blast, 1.4f * std::max(shot, hit)) << "a blast is the loudest thing on the stage";
 }
 
 // Holding the trigger in play: the effects of five seconds of fire (shots, hits, blasts) against
@@ -169,7 +171,7 @@ TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
   ASSERT_GT(musicLevel, 0.01f);
   const float over = Decibels(effectsLevel / musicLevel);
   std::printf("mix: 5 s of fire %.4f against the music's %.4f: %+.1f dB\n", effectsLevel, musicLevel, over);
-  EXPECT_GE(over, 3.0f);
+  EXPECT_GE(over, 6.0f);
 }
 
 // A blast ducks the music for a moment: the blast against the music of the same second (the same
