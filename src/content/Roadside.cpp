@@ -184,14 +184,17 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 
 }  // namespace
 
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road) {
+void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
+  auto spacing = [length](float count, float fallback) { return count >= 1.0f ? length / count : fallback; };
+  const float turretSpacing = spacing(difficulty.Turrets, Tuning::TurretSpacing);
+  const float crusherSpacing = spacing(difficulty.Crushers, Tuning::CrusherSpacing);
   float side = 1.0f;
-  for (float d = Tuning::TurretFirst; d < length; d += Tuning::TurretSpacing, side = -side)
+  for (float d = Tuning::TurretFirst; d < length; d += turretSpacing, side = -side)
     MakeTurret(scene, root, road, d, side);
   side = -1.0f;
-  for (float d = Tuning::CrusherFirst; d < length; d += Tuning::CrusherSpacing, side = -side)
+  for (float d = Tuning::CrusherFirst; d < length; d += crusherSpacing, side = -side)
     MakeCrusher(scene, root, road, d, side);
   bool right = true;
   for (float d = Tuning::ArchFirst; d < length; d += Tuning::ArchSpacing, right = !right) {

@@ -377,14 +377,25 @@ game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollo
 }
 
 Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
-                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter) {
+                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter,
+                const Difficulty& difficulty) {
   Track track;
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
   track.Obstacles = &MakeObstacleSpawner(scene, player, track.Bunker);
+  track.Obstacles->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin, difficulty.RowIntervalMax};
+  track.Obstacles->ObstacleTemplates.resize(static_cast<size_t>(difficulty.RowKindsCount()));
+  // Pickups come in turn from their pool: one chest after every so many coins.
+  std::vector<engine::Template> pickUps;
+  const int every = difficulty.ChestEveryCount();
+  while (pickUps.size() < 6 || pickUps.size() % static_cast<size_t>(every) != 0) {
+    pickUps.push_back(pickUps.size() % static_cast<size_t>(every) == static_cast<size_t>(every - 1) ? ChestTemplate()
+                                                                                                    : CoinTemplate());
+  }
   track.PickUps =
       &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
         s._playerPathFollower = player;
-        s._pickUpsTemplates = {CoinTemplate(), ChestTemplate()};
+        s._pickUpsTemplates = pickUps;
+        s._pickUpCount = 1;
         s._spawnDelay = Tuning::PickUpInterval;
         s._lifeTime = Tuning::PickUpLifetime;
         s._offset = Tuning::PickUpsAhead;
