@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
           libsdl2-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl1
-          xvfb xauth nlohmann-json3-dev clang-format ccache)
+          xvfb xauth nlohmann-json3-dev clang-format ccache
+          libfontconfig-dev desktop-file-utils appstream lintian dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, long long& out, long long min, long lo
 }
 
 std::string Check(Options& o, const std::set<std::string>& given) {
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.scene == SceneKind::Ride && (given.count("--record") || given.count("--replay"))) {
     return "--scene ride cannot be recorded or replayed: recordings are of the gunship stage";
   }
@@ -86,10 +86,13 @@ std::string Usage() {
          "  --player NAME        the built-in player: novice, competent (default) or expert\n"
          "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
          "                       540x960); the picture keeps its shape with bars beside or above it\n"
+         "  --version            print the game's version\n"
          "  --help               show this help\n"
          "A value may also be joined to its option, as in --report=FILE; that is the only way to\n"
          "give a value that starts with \"--\".\n";
 }
+
+std::string VersionLine() { return std::string("convoy ") + CONVOY_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
@@ -142,6 +145,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     long long n = 0;
     if (name == "--help" || name == "-h") {
       if (takesNoValue()) o.help = true;
+    } else if (name == "--version") {
+      if (takesNoValue()) o.version = true;
     } else if (name == "--headless" || name == "--autoplay") {
       if (takesNoValue()) o.headless = true;
     } else if (name == "--gun-fx-panel") {

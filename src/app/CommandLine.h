@@ -16,6 +16,7 @@ constexpr int kMaxFrames = 60 * 60 * 60 * 24;
 
 struct Options {
   bool help = false;
+  bool version = false;   // --version
   bool headless = false;  // --headless or --autoplay: no window, the built-in player
   int runs = 1;
   std::optional<int> frames;  // screenshot: frames before the picture; headless: frames a run
@@ -47,5 +48,7 @@ struct ParseResult {
 // cannot work together are refused here, before anything is played.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// "convoy X.Y.Z" and a line break: what --version prints.
+std::string VersionLine();
 
 }  // namespace app

@@ -116,6 +116,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << Usage();
     return 0;
   }
+  if (options.version) {
+    out << VersionLine();
+    return 0;
+  }
 
   std::string fallbackNote;
   const std::filesystem::path dataDir =

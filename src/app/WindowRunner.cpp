@@ -1,14 +1,16 @@
 #include "app/WindowRunner.h"
 
-#include <SDL.h>
-
 #include "app/HeadlessRunner.h"
+#include "app/PauseGate.h"
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
 #include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
+#include "content/GameSettings.h"
+#include "content/PauseMenu.h"
+#include "content/SoundLevels.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/gl/Renderer.h"
 #include "platform/openal/OpenAlBackend.h"
+#include "platform/sdl/FontLookup.h"
+#include "platform/sdl/RealClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/render/FramePacing.h"
@@ -45,7 +49,7 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
   const engine::PixelSize size = window.DrawableSize();
   const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
   engine::Screen::SetSize(picture.Width, picture.Height);
-  const uint64_t started = SDL_GetPerformanceCounter();
+  const double started = engine::RealClock::Seconds();
   for (int frame = 0; frame < run.screenshotFrames; ++frame) {
     session.world.RunFrame(1.0f / 60.0f);
     session.world.DrawImmediate();
@@ -53,8 +57,7 @@ WindowOutcome TakeScreenshot(const WindowRun& run, engine::Window& window, engin
     if (frame + 1 < run.screenshotFrames) window.SwapBuffers();
   }
   const engine::Screenshot shot = engine::Screenshot::ReadPixels(size.Width, size.Height);
-  const double seconds =
-      static_cast<double>(SDL_GetPerformanceCounter() - started) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double seconds = engine::RealClock::Seconds() - started;
   std::string error;
   if (!shot.SavePng(run.screenshotPath, &error)) {
     *message = "could not save the screenshot: " + error;
@@ -85,51 +88,58 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
   return WindowOutcome::Done;
 }
 
-// The refresh rate of the display the window is on; 0 when SDL cannot tell.
-int DisplayRefreshRate(engine::Window& window) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window.Handle());
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-  return mode.refresh_rate;
-}
-
 WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
   const uint32_t seed = run.seed;
   const SceneKind scene = run.scene;
-  engine::FramePacing::SetRefreshRate(DisplayRefreshRate(window));
-  // Sound first: sources take the back end installed when they are made.
-  auto sound = engine::OpenAlBackend::Open();
-  // Without a device the back end has said so once; the silent recorder stands in.
-  engine::Audio::Use(sound);
+  engine::FramePacing::SetRefreshRate(window.RefreshRate());
+  // The player's aim settings hold in play; a recording keeps the default aim so it replays the
+  // same anywhere.
+  content::GameSettings::TuneAim = !run.record;
+  if (content::GameSettings::Load().fullScreen) window.SetFullscreen(true);
+  // Sound first: sources take the back end installed when they are made. Without a device the
+  // back end has said so once; the silent recorder stands in. The volume levels sit in front.
+  std::shared_ptr<engine::AudioBackend> device = engine::OpenAlBackend::Open();
+  if (!device) device = std::make_shared<engine::AudioRecorder>();
+  engine::Audio::Use(std::make_shared<content::SoundLevels>(std::move(device)));
   {
     RunWatcher watcher;
     StageSession session(false, true, seed, scene);
     engine::SdlInput input(window.Handle());
+    std::string padError;
+    if (!input.StartPads(&padError)) std::fprintf(stderr, "%s\n", padError.c_str());
     // The social SDK hides the game while the window is in the background.
     input.OnShownChanged = [](bool shown) { engine::SocialSdk::Backend().AppShown(shown); };
-    session.world.SetInputPump([&input] {
+    auto pump = [&input] {
       input.PumpEvents();
       engine::SocialSdk::Backend().Update();
-    });
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
+    };
+    session.world.SetInputPump(pump);
+    double last = engine::RealClock::Seconds();
     int runNumber = session.loads;
     float runSeconds = 0.0f;
     bool reported = false;
+    PauseGate pause;
     // A recorded session is stepped 1/60 s a frame, as a replay plays it; each run (each load of
     // the level) is a recording of its own.
     if (run.record) engine::InputRecording::Start();
     int frames = 0;
     while (!input.QuitRequested() && frames < kMaxFrames) {
-      const uint64_t now = SDL_GetPerformanceCounter();
-      const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+      const double now = engine::RealClock::Seconds();
+      const float dt = static_cast<float>(now - last);
       last = now;
       const engine::PixelSize size = window.DrawableSize();
       const engine::PixelRect picture = engine::Letterbox::Fit(size.Width, size.Height);
       engine::Screen::SetSize(picture.Width, picture.Height);
-      session.world.RunFrame(run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f));
-      ++frames;
-      if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
+      // The stage stays as it was under the pause menu: no frame runs, so no game time passes.
+      if (pause.Step(session.world, input, pump, run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f))) {
+        ++frames;
+        if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
+      }
+      const bool paused = pause.Paused();
+      if (content::PauseMenu* menu = content::PauseMenu::Instance()) {
+        if (menu->QuitAsked()) break;
+        if (menu->Settings().fullScreen != window.IsFullscreen()) window.SetFullscreen(menu->Settings().fullScreen);
+      }
       if (watcher.over && !reported) {
         reported = true;
         RunResult r;
@@ -158,19 +168,21 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
         reported = false;
       }
       // A tuning aid the player never sees unless asked for.
-      if (input.KeyPressed(SDLK_F3)) content::ToggleGunFxPanel(session.world.ActiveScene());
-      if (input.FullscreenToggled()) window.ToggleFullscreen();
+      if (input.FunctionKeyPressed(3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      if (input.FullscreenToggled()) {
+        window.ToggleFullscreen();
+        if (content::PauseMenu* menu = content::PauseMenu::Instance()) menu->NoteFullScreen(window.IsFullscreen());
+      }
       session.world.DrawImmediate();
       renderer.Render(session.world.ActiveScene(), picture, size.Width, size.Height);
       window.SwapBuffers();
-      // Vsync keeps to a target at or above the display's rate; a lower target needs a cap.
+      // Vsync keeps to a target at or above the display's rate; a lower target needs a cap. A
+      // frozen stage is drawn no faster than the display.
       const int target = engine::FramePacing::TargetFrameRate();
-      const bool vsyncEnough = SDL_GL_GetSwapInterval() != 0 && target >= engine::FramePacing::RefreshRate();
-      const double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
-      if (minSeconds > 0.0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < minSeconds) SDL_Delay(static_cast<uint32_t>((minSeconds - spent) * 1000.0));
-      }
+      const bool vsyncEnough = window.VSyncOn() && (paused || target >= engine::FramePacing::RefreshRate());
+      double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
+      if (paused && !vsyncEnough) minSeconds = std::max(minSeconds, 1.0 / engine::FramePacing::RefreshRate());
+      if (minSeconds > 0.0) engine::RealClock::Sleep(minSeconds - (engine::RealClock::Seconds() - now));
     }
     if (run.record) {
       run.record->seed = run.seed;
@@ -181,6 +193,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     }
   }
   engine::Audio::Use(nullptr);
+  content::GameSettings::TuneAim = false;
   return WindowOutcome::Done;
 }
 
@@ -216,7 +229,9 @@ WindowOutcome RunWindow(const WindowRun& run, std::string* message) {
     *message = "the only video driver is \"" + window->VideoDriver() + "\"";
     return WindowOutcome::NoDisplay;
   }
-  auto renderer = engine::Renderer::Create({}, &error);
+  engine::RendererOptions drawing;
+  drawing.FontPath = engine::FontLookup::Find(engine::FontLookup::kFamily, drawing.FontPath);
+  auto renderer = engine::Renderer::Create(drawing, &error);
   if (!renderer) {
     *message = error;
     return WindowOutcome::Failed;

@@ -65,6 +65,7 @@ const Assets& Assets::Get() {
     a.Rider = MakeMaterial("Rider", Color(0.15f, 0.12f, 0.12f, 1.0f));
     a.Gun = MakeMaterial("Gun", Color(0.30f, 0.32f, 0.35f, 1.0f));
     a.Crosshair = MakeMaterial("Crosshair", Color(1.0f, 0.25f, 0.15f, 1.0f), nullptr, true);
+    a.Tracer = MakeMaterial("Tracer", Color(1.0f, 0.92f, 0.6f, 1.0f), nullptr, true);
     a.TreeTrunk = MakeMaterial("TreeTrunk", Color(0.40f, 0.28f, 0.18f, 1.0f));
     a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));
     a.Rock = MakeMaterial("Rock", Color(0.52f, 0.50f, 0.47f, 1.0f));

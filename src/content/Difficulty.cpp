@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/GameData.h"
 #include "platform/services/StoredSettings.h"
 
 namespace content {
@@ -34,13 +35,34 @@ Difficulty Mix(const Difficulty& a, const Difficulty& b, float t) {
 
 int32_t Difficulty::StartBikersCount() const { return Whole(StartBikers, 0); }
 int32_t Difficulty::BikersAtOnceCount() const { return Whole(BikersAtOnce, 0); }
-int32_t Difficulty::RowKindsCount() const { return std::min(3, Whole(RowKinds, 1)); }
+int32_t Difficulty::RowKindsCount() const { return Whole(RowKinds, 1); }
 int32_t Difficulty::ChestEveryCount() const { return Whole(ChestEvery, 1); }
 
-const std::vector<DifficultyRow>& DifficultyTable() {
+void Difficulty::Fields(engine::FieldVisitor& v) {
+  using engine::Need;
+  v.Field("startBikers", StartBikers, Need::Required, {0.0f, 64.0f});
+  v.Field("bikersAtOnce", BikersAtOnce, Need::Required, {0.0f, 64.0f});
+  v.Field("rearSpawnInterval", RearSpawnInterval, Need::Required, {0.05f, 60.0f});
+  v.Field("bikerSpeed", BikerSpeed, Need::Required, {0.1f, 200.0f});
+  v.Field("bikerHealth", BikerHealth, Need::Required, {1.0f, 100000.0f});
+  v.Field("ramDamage", RamDamage, Need::Required, {1.0f, 100000.0f});
+  v.Field("rowIntervalMin", RowIntervalMin, Need::Required, {0.1f, 60.0f});
+  v.Field("rowIntervalMax", RowIntervalMax, Need::Required, {0.1f, 60.0f});
+  v.Field("rowKinds", RowKinds, Need::Required, {1.0f, 32.0f});
+  v.Field("turrets", Turrets, Need::Required, {0.0f, 100.0f});
+  v.Field("crushers", Crushers, Need::Required, {0.0f, 100.0f});
+  v.Field("chestEvery", ChestEvery, Need::Required, {1.0f, 100.0f});
+}
+
+void DifficultyRow::Fields(engine::FieldVisitor& v) {
+  v.Field("level", Level, engine::Need::Required, {1.0f, 1000000.0f});
+  Values.Fields(v);
+}
+
+std::vector<DifficultyRow> BuiltInDifficulty() {
   // level: {bikers at the start, at once, rear interval s, speed, health, ram, rows s (min, max),
   // row kinds, turrets, crushers, one chest in}
-  static const std::vector<DifficultyRow> table{
+  return {
       {1, {3, 4, 1.4f, 15.0f, 70.0f, 30.0f, 3.2f, 5.0f, 2, 13, 8, 2}},
       {3, {4, 5, 1.2f, 16.0f, 100.0f, 32.0f, 3.0f, 4.8f, 2, 13, 8, 2}},
       {10, {4, 5, 1.0f, 17.0f, 100.0f, 35.0f, 2.6f, 4.4f, 3, 11, 7, 3}},
@@ -48,8 +70,9 @@ const std::vector<DifficultyRow>& DifficultyTable() {
       {60, {4, 7, 0.45f, 20.1f, 190.0f, 48.0f, 2.0f, 3.5f, 3, 6, 4, 5}},
       {100, {5, 7, 0.4f, 20.6f, 210.0f, 50.0f, 1.9f, 3.3f, 3, 5, 3, 6}},
   };
-  return table;
 }
+
+const std::vector<DifficultyRow>& DifficultyTable() { return Data().Difficulty.Levels; }
 
 Difficulty DifficultyAt(int32_t level, const std::vector<DifficultyRow>& table) {
   if (table.empty()) return {};

@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/GameData.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
 #include "content/Sounds.h"
@@ -32,25 +33,12 @@ using engine::Vector3;
 
 namespace {
 
-struct Tuning {
-  static constexpr float Spacing = 55.0f;  // road distance between two coins
-  static constexpr float FirstAt = 40.0f;
-  // Above the crushers by the road (2.4 high), which would otherwise crush a coin they overlap.
-  static constexpr float Height = 3.5f;
-  static constexpr int ValueMin = 3;
-  static constexpr int ValueMax = 10;
-  static constexpr float TextRise = 2.5f;  // units a second
-  static constexpr float TextLife = 1.2f;  // seconds
-  static constexpr int CounterPool = 25;
-  static constexpr float CounterClip = 0.9f;  // seconds a label shows
-};
-
 // The floating value over collected loot: rises, faces the camera, fades and is gone (back to
 // the scene's pool, which shows it again over the next coin).
 class FloatingText : public engine::Behaviour {
  public:
-  float Rise = Tuning::TextRise;
-  float Life = Tuning::TextLife;
+  float Rise = Data().PickUps.Loot.TextRise;
+  float Life = Data().PickUps.Loot.TextLife;
 
   void OnCreate() override {
     if (const engine::Text3D* text = GetComponent<engine::Text3D>()) _alpha = text->Color.a;
@@ -107,7 +95,7 @@ void MakeCoin(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
   const float lane = engine::Random::Range(-kRoadHalfWidth + 2.0f, kRoadHalfWidth - 2.0f);
   SceneObject& holder = scene.CreateObject("Loot" + std::to_string(index), &parent.transform());
   holder.transform().SetPosition(road.PointAtDistance(d) + road.NormalAtDistance(d) * lane +
-                                 Vector3::Up() * Tuning::Height);
+                                 Vector3::Up() * Data().PickUps.Loot.Height);
   holder.transform().SetRotation(engine::Quaternion::LookRotation(road.DirectionAtDistance(d), Vector3::Up()));
   SceneObject& coin = scene.CreateObject("Coin", &holder.transform());
   coin.Layer = kLootLayer;
@@ -118,8 +106,8 @@ void MakeCoin(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
   coin.AddComponent<game::Rotate>([](game::Rotate& r) { r._rotateVector = {0.0f, 0.0f, 4.0f}; });
   coin.AddComponent<game::LootObject>([&](game::LootObject& l) {
     l.lootType = game::LootType::Money;
-    l.lootValueMin = Tuning::ValueMin;
-    l.lootValueMax = Tuning::ValueMax;
+    l.lootValueMin = Data().PickUps.Loot.ValueMin;
+    l.lootValueMax = Data().PickUps.Loot.ValueMax;
     l.playAudio = true;
     l.collectClip = look.Collect;
     l.showEffects = true;
@@ -135,7 +123,8 @@ void MakeCoin(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 void MakeLoot(engine::Scene& scene, const engine::RoadPath& road) {
   SceneObject& root = scene.CreateObject("Loot");
   int index = 0;
-  for (float d = Tuning::FirstAt; d < road.Length(); d += Tuning::Spacing) MakeCoin(scene, root, road, d, index++);
+  for (float d = Data().PickUps.Loot.FirstAt; d < road.Length(); d += Data().PickUps.Loot.Spacing)
+    MakeCoin(scene, root, road, d, index++);
 }
 
 namespace {
@@ -163,8 +152,9 @@ engine::Template CounterLabelTemplate() {
             // The label holds, then fades (the interface lays out by rectangle, so colour is what moves).
             root.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& a) {
               a.PlayOnEnable = false;
-              engine::AnimationClip clip("Pop", Tuning::CounterClip);
-              clip.SetCurve("Text", P::ColorA, engine::Curve{{0.0f, 1.0f}, {0.6f, 1.0f}, {Tuning::CounterClip, 0.0f}});
+              engine::AnimationClip clip("Pop", Data().PickUps.Loot.CounterClip);
+              clip.SetCurve("Text", P::ColorA,
+                            engine::Curve{{0.0f, 1.0f}, {0.6f, 1.0f}, {Data().PickUps.Loot.CounterClip, 0.0f}});
               a.AddClip(clip);
             });
             root.AddComponent<game::TextEffect>([&](game::TextEffect& e) {
@@ -181,7 +171,7 @@ void MakeCounterLabels(engine::Scene& scene, SceneObject& canvas) {
   layer.AddComponent<engine::RectTransform>([](engine::RectTransform& r) { r.StretchToParent(); });
   layer.AddComponent<game::CounterEffectsPool>([](game::CounterEffectsPool& p) {
     p._counterEffectTemplate = CounterLabelTemplate();
-    p._poolCount = Tuning::CounterPool;
+    p._poolCount = Data().PickUps.Loot.CounterPool;
   });
 }
 

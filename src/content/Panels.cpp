@@ -3,6 +3,10 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/ControlsHint.h"
+#include "content/PauseMenu.h"
+#include "content/RunReport.h"
+#include "content/StartCaption.h"
 #include "content/UiParts.h"
 #include "content/Sounds.h"
 #include "content/StageMusic.h"
@@ -45,6 +49,8 @@ struct Style {
   static constexpr Color MarkerCurrent{0.95f, 0.62f, 0.12f, 1.0f};
   static constexpr Color MarkerDone{0.4f, 0.78f, 0.32f, 1.0f};
   static constexpr Color Mute{0.9f, 0.15f, 0.12f, 1.0f};
+  static constexpr Color Faint{0.78f, 0.8f, 0.82f, 1.0f};
+  static constexpr Color Next{0.55f, 0.85f, 1.0f, 1.0f};
 };
 
 // The continue button is offered only by a loss that can be continued; after a final loss the
@@ -126,7 +132,7 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
   engine::Scene& scene = panel.scene();
   SceneObject& row = Centred(panel, "StageRow", position, {420, 120});
   std::vector<engine::Ref<engine::Image>> current, complete;
-  const char* names[] = {"1", "2", "3", "END"};
+  const char* names[] = {"1", "2", "3", "BUNKER"};
   for (int i = 0; i < 4; ++i) {
     const Vector2 at{-150.0f + 100.0f * static_cast<float>(i), 20.0f};
     SceneObject& marker = Centred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
@@ -135,7 +141,7 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
     complete.push_back(AddImage(done, Style::MarkerDone));
     SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
     current.push_back(AddImage(now, Style::MarkerCurrent));
-    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 22);
+    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15);
   }
   SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
   AddImage(track, Style::MarkerBack);
@@ -161,6 +167,34 @@ SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
   AddImage(panel, Style::Shade);
   panel.SetActive(false);
   return panel;
+}
+
+// The run's three lines on an end or win panel, from `top` down: a caption, the figure and the
+// best (or the new-best mark) beside it.
+RunReport::Lines MakeReportLines(SceneObject& panel, float top) {
+  RunReport::Lines lines;
+  auto line = [&](const char* name, const char* caption, float y, engine::Ref<engine::TextLabel>& value,
+                  engine::Ref<engine::TextLabel>& best) {
+    SceneObject& row = Centred(panel, name, {0, y}, {460, 44});
+    SceneObject& c = Centred(row, "Caption", {-120, 0}, {220, 44});
+    c.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+      t.Text = caption;
+      t.FontSize = 26;
+      t.Color = Style::Faint;
+      t.Alignment = engine::TextAlignment::MiddleLeft;
+    });
+    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34);
+    SceneObject& b = Centred(row, "Best", {165, 0}, {150, 44});
+    best = b.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+      t.FontSize = 22;
+      t.Color = Style::Faint;
+      t.Alignment = engine::TextAlignment::MiddleRight;
+    });
+  };
+  line("KillsLine", "KILLS", top, lines.Kills, lines.KillsBest);
+  line("CoinsLine", "COINS EARNED", top - 46, lines.Coins, lines.CoinsBest);
+  line("HealthLine", "CAR HEALTH", top - 92, lines.Health, lines.HealthBest);
+  return lines;
 }
 
 game::AudioManager& MakeAudioManager(engine::Scene& scene) {
@@ -225,31 +259,60 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
 
   SceneObject& start = MakePanel(canvas, "StartPanel");
   AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
-  auto& startStages = MakeStageRow(start, {0, 150});
-  AddText(start, "Hint", "Drag to aim, hold to fire", {0, 40}, {500, 50}, 28);
+  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style::Coin);
+  auto& startStages = MakeStageRow(start, {0, 130});
+  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style::Next);
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
+  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
+  start.AddComponent<StartCaption>([&](StartCaption& c) {
+    c.Location = location;
+    c.Where = where;
+    c.NextStop = nextStop;
+  });
   flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style::ButtonFace);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
+  PauseMenu& menu = MakePauseMenu(scene);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
+  if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
+    // The bottom-left corner, across from the sound switch.
+    corner->AnchorMin = corner->AnchorMax = {0, 0};
+    corner->AnchoredPosition = {90, 70};
+  }
+  flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
   AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style::Lost);
   auto& endStages = MakeStageRow(end, {0, 150});
-  AddText(end, "Hint", "The bikers got the car", {0, 40}, {500, 50}, 28);
-  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -110}, {300, 96}, Style::ButtonFace);
+  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28);
+  RunReport::Lines lost;
+  if (gun) lost = MakeReportLines(end, 10);
+  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style::ButtonFace);
   flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
-  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -230}, {300, 80}, Style::SecondFace, 34);
+  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style::SecondFace, 34);
   flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
   MakeSoundButton(end, manager, muteImages);
 
   SceneObject& win = MakePanel(canvas, "WinPanel");
   AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, Style::Won);
   auto& winStages = MakeStageRow(win, {0, 150});
-  AddText(win, "CoinsCaption", "COINS", {0, 40}, {300, 40}, 28, Style::Coin);
-  auto& coins = AddText(win, "CoinReward", "0", {0, -10}, {300, 70}, 60, Style::Coin);
-  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -130}, {300, 96}, Style::ButtonFace);
+  RunReport::Lines won;
+  if (gun) won = MakeReportLines(win, 62);
+  // The wallet counts up from where it stood at the start to what it holds now.
+  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, Style::Coin);
+  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, Style::Coin);
+  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style::ButtonFace);
   flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
   MakeSoundButton(win, manager, muteImages);
 
+  if (gun) {
+    canvas.AddComponent<RunReport>([&](RunReport& r) {
+      r.Lost = lost;
+      r.Won = won;
+      r.BestColor = Style::Faint;
+      r.NewBestColor = Style::Coin;
+    });
+  }
   canvas.AddComponent<ContinueOffer>([&](ContinueOffer& c) { c.Offer = flow.ContinueButton->sceneObject(); });
 
   manager.StartPanel = start;

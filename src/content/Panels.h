@@ -22,6 +22,7 @@ struct FlowPanels {
   engine::Button* ContinueButton = nullptr;  // end panel, only after a loss that may be continued
   engine::Button* NextButton = nullptr;      // win panel: on to the next stage
   engine::Button* SoundButton = nullptr;     // on the start panel
+  engine::Button* SettingsButton = nullptr;  // on the start panel: the settings of the pause menu
 };
 
 // Builds everything into `canvas` (and the scene); call inside the scene's builder.

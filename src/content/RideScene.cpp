@@ -5,6 +5,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/GameData.h"
 #include "content/Locations.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
@@ -12,6 +13,8 @@
 #include "content/Templates.h"
 #include "content/TrackContent.h"
 #include "core/LocalAudio.h"
+#include "hud/BulletDisplay.h"
+#include "hud/CoinCounter.h"
 #include "hud/HpBar.h"
 #include "hud/PanelAnimator.h"
 #include "hud/PopUpLabel.h"
@@ -43,25 +46,12 @@ using engine::Vector3;
 
 namespace {
 
-// Tuning, in one place.
-struct Tuning {
-  static constexpr float RideSpeed = 16.0f;
-  static constexpr float MaxHp = 100.0f;
-  static constexpr int32_t DamagePerCollision = 50;
-  static constexpr float ShakeStrength = 1.5f;  // degrees: felt on a small screen
-  static constexpr float SpeedPsAhead = 30.0f;
-  // Drags: a 540-pixel-wide screen crosses the road in about two thirds of its width at 60 Hz.
-  static constexpr float DragSpeed = 1.5f;
-  static constexpr float MapWidth = 6.0f;
-  static constexpr float LagSpeed = 10.0f;
-  // The camera: behind and above the rider, looking down the road.
-  static constexpr Vector3 CameraPosition{0.0f, 6.5f, -9.5f};
-  static constexpr Vector3 CameraEuler{22.0f, 0.0f, 0.0f};
-};
-
 const Color kRiderBike(0.95f, 0.62f, 0.12f, 1.0f);
 const Color kHealth(0.4f, 0.85f, 0.35f, 1.0f);
 const Color kHealthLow(0.95f, 0.3f, 0.2f, 1.0f);
+const Color kRound(1.0f, 0.8f, 0.3f, 1.0f);
+// The ring around the rider while no biker is in its range: a pale, calm white.
+const engine::Gradient kNoEnemiesColor(Color(0.9f, 0.95f, 1.0f, 0.5f), Color(0.9f, 0.95f, 1.0f, 0.0f));
 
 engine::RectTransform& AddRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
   return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
@@ -130,6 +120,59 @@ game::PanelAnimator& MakeHealthHud(engine::Scene& scene, game::HpBar*& bar) {
   });
 }
 
+// A panel on a canvas of its own, hidden until the rider shows it: the ammo row at the bottom
+// left, the coin count at the top right.
+struct RidePanel {
+  game::PanelAnimator* Animator = nullptr;
+  SceneObject* Panel = nullptr;
+};
+RidePanel MakeRidePanel(engine::Scene& scene, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size) {
+  SceneObject& root = scene.CreateObject(name);
+  auto& canvas = root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
+  canvas.SetEnabled(false);
+  SceneObject& panel = scene.CreateObject("Panel", &root.transform());
+  auto& rect = AddRect(panel, anchor, anchor, at, size);
+  panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
+  auto& animator = root.AddComponent<game::PanelAnimator>([&](game::PanelAnimator& a) {
+    a.ParentCanvas = canvas;
+    a.PanelTrans = rect;
+    a.InPos = a.OutPos = at;
+    a.Duration = 0.4f;
+    a.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+  });
+  return {&animator, &panel};
+}
+
+// The rider's rounds: a full row, as the rider's gun is not fired in the ride.
+game::PanelAnimator& MakeAmmoHud(engine::Scene& scene) {
+  constexpr int kRounds = 12;
+  RidePanel p = MakeRidePanel(scene, "AmmoHud", {0, 0}, {110, 40}, {kRounds * 14.0f + 10.0f, 40});
+  std::vector<engine::Ref<engine::Image>> rounds;
+  for (int i = 0; i < kRounds; ++i) {
+    SceneObject& round = scene.CreateObject("Round" + std::to_string(i), &p.Panel->transform());
+    AddRect(round, {0, 0.5f}, {0, 0.5f}, {12.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
+    rounds.emplace_back(round.AddComponent<engine::Image>([](engine::Image& im) { im.Color = kRound; }));
+  }
+  p.Panel->AddComponent<game::BulletDisplay>([&](game::BulletDisplay& d) {
+    d.BulletImgs = rounds;
+    d.ActiveColor = kRound;
+    d.InactiveColor = Color(0.2f, 0.2f, 0.22f, 0.55f);
+  });
+  return *p.Animator;
+}
+
+game::PanelAnimator& MakeCoinHud(engine::Scene& scene) {
+  RidePanel p = MakeRidePanel(scene, "CoinHud", {1, 1}, {-86, -44}, {150, 44});
+  SceneObject& count = scene.CreateObject("Count", &p.Panel->transform());
+  AddRect(count, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& label = count.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
+    t.FontSize = 28;
+    t.Color = Color(1.0f, 0.84f, 0.2f, 1.0f);
+  });
+  p.Panel->AddComponent<game::CoinCounter>([&](game::CoinCounter& c) { c.CountLabel = label; });
+  return *p.Animator;
+}
+
 // The bike and its rider, facing down the road.
 SceneObject& MakeBikeModel(SceneObject& lane) {
   const Assets& a = Assets::Get();
@@ -147,22 +190,28 @@ SceneObject& MakeBikeModel(SceneObject& lane) {
   return model;
 }
 
+struct RiderPanels {
+  game::PanelAnimator* Health = nullptr;
+  game::PanelAnimator* Ammo = nullptr;
+  game::PanelAnimator* Coins = nullptr;
+};
+
 game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, game::HpBar& bar,
-                                  game::PanelAnimator& healthPanel, game::PlayerMovement*& mover) {
+                                  const RiderPanels& panels, game::PlayerMovement*& mover) {
   const Assets& a = Assets::Get();
   SceneObject& root = scene.CreateObject("Rider");
   auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;
     f.IsPlayer = true;
-    f.MovementSpeed = Tuning::RideSpeed;
+    f.MovementSpeed = Data().Ride.RideSpeed;
   });
-  SceneObject& camera = AddMainCamera(root, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
+  SceneObject& camera = AddMainCamera(root, Data().Ride.CameraPosition, Data().Ride.CameraEuler).sceneObject();
 
   SceneObject& lane = scene.CreateObject("Lane", &root.transform());
   mover = &lane.AddComponent<game::PlayerMovement>([](game::PlayerMovement& m) {
-    m.Speed = Tuning::DragSpeed;
-    m.MapWidth = Tuning::MapWidth;
-    m.LagSpeed = Tuning::LagSpeed;
+    m.Speed = Data().Ride.DragSpeed;
+    m.MapWidth = Data().Ride.MapWidth;
+    m.LagSpeed = Data().Ride.LagSpeed;
   });
   // The start press enables it; before that a finger on the panels moves nothing.
   mover->SetEnabled(false);
@@ -182,11 +231,22 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
   SceneObject& speedLines = scene.CreateObject("SpeedLines");
   auto& speedFollower = speedLines.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;
-    f.MovementSpeed = Tuning::RideSpeed;
+    f.MovementSpeed = Data().Ride.RideSpeed;
   });
   auto& lines = AddGlow(speedLines, "Streaks", Color(1.0f, 1.0f, 1.0f, 0.35f), 30.0f, 0.25f);
   lines.transform().SetLocalPosition({0, 2.0f, 0});
   lines.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+
+  // The rider's range, a faint ring of specks on the road around the bike.
+  auto& range = AddGlow(lane, "Range", Color(1, 1, 1, 1), 30.0f, 0.18f);
+  range.transform().SetLocalPosition({0, 0.1f, 0});
+  range.EmitShape = engine::ParticleEffect::Shape::Sphere;
+  range.Radius = 2.5f;
+  range.StartSpeed = {0.0f, 0.0f};
+  range.ColorOverLifetime = kNoEnemiesColor;
+  // A burst of gold for a won ride.
+  auto& winPs = AddEffect(lane, "WinBurst", Color(1.0f, 0.84f, 0.2f, 1.0f), 60, 8.0f, 0.4f, 1.2f);
+  winPs.transform().SetLocalPosition({0, 2.0f, 0});
 
   auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
     l.SourcesNum = 2;
@@ -194,7 +254,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     l.Clips = {{"explosion", {a.Explosion}}};
   });
   return root.AddComponent<game::PlayerController>([&](game::PlayerController& p) {
-    p.MaxHp = Tuning::MaxHp;
+    p.MaxHp = Data().Ride.MaxHp;
     p.PathFol = follower;
     p.BikeModelParent = model;
     p.LocalTrans = lane;
@@ -205,12 +265,17 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     p.LocalAudio = audio;
     p.Rb = rb;
     p.SpeedPsFollower = speedFollower;
-    p.SpeedPsAhead = Tuning::SpeedPsAhead;
-    p.HpBarAnimator = healthPanel;
-    p.DamagePerCollision = Tuning::DamagePerCollision;
+    p.SpeedPsAhead = Data().Ride.SpeedPsAhead;
+    p.WinPs = winPs;
+    p.HpBarAnimator = *panels.Health;
+    p.BulletBarAnim = *panels.Ammo;
+    p.CoinCountAnim = *panels.Coins;
+    p.RangePs = range;
+    p.NoEnemiesColor = kNoEnemiesColor;
+    p.DamagePerCollision = Data().Ride.DamagePerCollision;
     p.CameraTrans = camera;
     p.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-    p.ShakeStrength = Tuning::ShakeStrength;
+    p.ShakeStrength = Data().Ride.ShakeStrength;
   });
 }
 
@@ -228,7 +293,8 @@ Ride BuildRide(engine::Scene& scene) {
     ride.Road = &road;
     game::HpBar* bar = nullptr;
     game::PanelAnimator& healthPanel = MakeHealthHud(scene, bar);
-    ride.Rider = &MakeRider(scene, road, *bar, healthPanel, ride.Mover);
+    const RiderPanels panels{&healthPanel, &MakeAmmoHud(scene), &MakeCoinHud(scene)};
+    ride.Rider = &MakeRider(scene, road, *bar, panels, ride.Mover);
     game::PathFollower& player = *ride.Rider->PathFol;
 
     ride.Obstacles = &MakeObstacleSpawner(scene, player, nullptr);

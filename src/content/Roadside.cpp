@@ -2,6 +2,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/GameData.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
 #include "enemies/ArchDestroyObject.h"
@@ -24,22 +25,6 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-
-struct Tuning {
-  // Where the fixtures stand along the loop, as fractions of its length, and on which side.
-  static constexpr float TurretSpacing = 260.0f;
-  static constexpr float TurretFirst = 120.0f;
-  static constexpr float TurretShotDelay = 0.6f;
-  static constexpr float TurretRotateSpeed = 6.0f;
-  static constexpr Vector3 TurretZone{34.0f, 8.0f, 36.0f};
-  static constexpr float BulletSpeed = 70.0f;
-  static constexpr float CrusherSpacing = 430.0f;
-  static constexpr float CrusherFirst = 300.0f;
-  static constexpr float CrusherLane = 2.0f;  // off the centre, where bikers swerve past the car
-  static constexpr float ArchSpacing = 520.0f;
-  static constexpr float ArchFirst = 200.0f;
-  static constexpr float ArchSink = 14.0f;
-};
 
 struct Look {
   std::shared_ptr<const engine::Mesh> Cube = Assets::Get().Cube;
@@ -84,7 +69,7 @@ engine::Template BulletTemplate() {
             root.AddComponent<engine::SphereCollider>([](engine::SphereCollider& s) { s.Radius = 0.2f; });
             root.AddComponent<game::TurretBullet>([&](game::TurretBullet& b) {
               b.rb = body;
-              b.speed = Tuning::BulletSpeed;
+              b.speed = Data().Roadside.Turret.BulletSpeed;
               b.hitOffset = 0.1f;
               b.flash = BurstTemplate("TurretFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 14, 5.0f, 0.9f, 0.15f);
               b.hit = BurstTemplate("TurretHit", Color(1.0f, 0.6f, 0.2f, 1.0f), 16, 5.0f, 0.45f, 0.35f);
@@ -109,22 +94,22 @@ void MakeTurret(engine::Scene& scene, SceneObject& parent, const engine::RoadPat
   // The zone reaches over the whole road beside the turret.
   turret.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) {
     b.IsTrigger = true;
-    b.Size = Tuning::TurretZone;
-    b.Center = {-side * (kRoadHalfWidth + 3.5f), Tuning::TurretZone.y * 0.5f, 0.0f};
+    b.Size = Data().Roadside.Turret.Zone;
+    b.Center = {-side * (kRoadHalfWidth + 3.5f), Data().Roadside.Turret.Zone.y * 0.5f, 0.0f};
   });
   turret.AddComponent<game::Turret>([&](game::Turret& t) {
     t._model = head;
     t._shotPoint = muzzle;
     t._projectile = BulletTemplate();
-    t._shotDelay = Tuning::TurretShotDelay;
-    t._rotateSpeed = Tuning::TurretRotateSpeed;
+    t._shotDelay = Data().Roadside.Turret.ShotDelay;
+    t._rotateSpeed = Data().Roadside.Turret.RotateSpeed;
   });
 }
 
 void MakeCrusher(engine::Scene& scene, SceneObject& parent, const engine::RoadPath& road, float d, float side) {
   const Look& look = Look::Get();
   SceneObject& crusher = scene.CreateObject("Crusher", &parent.transform());
-  PlaceBeside(crusher, road, d, side * Tuning::CrusherLane);
+  PlaceBeside(crusher, road, d, side * Data().Roadside.Crusher.Lane);
   AddPart(crusher, "Block", look.Cube, look.Hazard, {0, 1.0f, 0}, {2.4f, 2.0f, 2.4f});
   AddPart(crusher, "Spikes", look.Cube, look.Steel, {0, 2.2f, 0}, {2.0f, 0.4f, 2.0f}, Quaternion::Euler(0, 45, 0));
   crusher.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
@@ -144,7 +129,7 @@ engine::AnimationClip FallClip(const std::string& name, float toZ, float footX) 
   engine::AnimationClip clip(name, 2.0f);
   clip.SetCurve("", P::RotationZ, engine::Curve{{0.0f, 0.0f}, {0.9f, toZ * 1.04f}, {1.1f, toZ}});
   clip.SetCurve("", P::PositionX, engine::Curve::Linear(0.0f, footX, 2.0f, footX));
-  clip.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {0.9f, 0.0f}, {2.0f, -Tuning::ArchSink}});
+  clip.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {0.9f, 0.0f}, {2.0f, -Data().Roadside.Arch.Sink}});
   return clip;
 }
 
@@ -187,17 +172,19 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
+  const RoadsideData& roadside = Data().Roadside;
+  // The difficulty says how many stand on the whole loop; without a count the file's spacing holds.
   auto spacing = [length](float count, float fallback) { return count >= 1.0f ? length / count : fallback; };
-  const float turretSpacing = spacing(difficulty.Turrets, Tuning::TurretSpacing);
-  const float crusherSpacing = spacing(difficulty.Crushers, Tuning::CrusherSpacing);
+  const float turretSpacing = spacing(difficulty.Turrets, roadside.Turret.Spacing);
+  const float crusherSpacing = spacing(difficulty.Crushers, roadside.Crusher.Spacing);
   float side = 1.0f;
-  for (float d = Tuning::TurretFirst; d < length; d += turretSpacing, side = -side)
+  for (float d = roadside.Turret.First; d < length; d += turretSpacing, side = -side)
     MakeTurret(scene, root, road, d, side);
   side = -1.0f;
-  for (float d = Tuning::CrusherFirst; d < length; d += crusherSpacing, side = -side)
+  for (float d = roadside.Crusher.First; d < length; d += crusherSpacing, side = -side)
     MakeCrusher(scene, root, road, d, side);
   bool right = true;
-  for (float d = Tuning::ArchFirst; d < length; d += Tuning::ArchSpacing, right = !right) {
+  for (float d = roadside.Arch.First; d < length; d += roadside.Arch.Spacing, right = !right) {
     MakeArch(scene, root, road, d, right ? game::ArchSide::Right : game::ArchSide::Left);
   }
 }

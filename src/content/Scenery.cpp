@@ -1,6 +1,7 @@
 #include "content/Scenery.h"
 
 #include "content/Assets.h"
+#include "content/GameData.h"
 #include "content/Road.h"
 #include "track/InstancedSpawner.h"
 
@@ -10,18 +11,6 @@ using engine::Color;
 using engine::Vector3;
 
 namespace {
-
-struct Tuning {
-  static constexpr int Segments = 40;
-  static constexpr int TreesMin = 70;
-  static constexpr int TreesMax = 160;
-  static constexpr int RocksMin = 20;
-  static constexpr int RocksMax = 60;
-  static constexpr engine::Vector2 TreeScale{0.8f, 1.7f};
-  static constexpr engine::Vector2 RockScale{0.6f, 1.8f};
-  static constexpr engine::Vector2 TreeArea{kRoadHalfWidth + 6.0f, kRoadHalfWidth + 45.0f};
-  static constexpr engine::Vector2 RockArea{kRoadHalfWidth + 3.0f, kRoadHalfWidth + 30.0f};
-};
 
 // Appends `part` to `into`, moved and scaled, with every uv at `uv` (a colour of the atlas).
 void Append(engine::Mesh& into, const engine::Mesh& part, Vector3 offset, Vector3 scale, engine::Vector2 uv) {
@@ -82,7 +71,7 @@ void AddSpawner(engine::SceneObject& parent, const std::string& name, game::Path
         s.OrigMesh = std::move(mesh);
         s.OrigMaterial = std::move(material);
         s.PlayerPath = player;
-        s.Segments = Tuning::Segments;
+        s.Segments = Data().Roadside.Scenery.Segments;
         s.MinObjectsPerSegment = minCopies;
         s.MaxObjectsPerSegment = maxCopies;
         s.ScaleRange = scale;
@@ -94,11 +83,12 @@ void AddSpawner(engine::SceneObject& parent, const std::string& name, game::Path
 }  // namespace
 
 void MakeScenery(engine::SceneObject& parent, game::PathFollower& player, const SceneryLook& look) {
+  const RoadsideData::SceneryData& scenery = Data().Roadside.Scenery;
   AddSpawner(parent, look.cacti ? "Cacti" : "Trees", player, look.cacti ? CactusMesh() : TreeMesh(),
-             PlantMaterial(look.trunk, look.crown), Tuning::TreesMin, Tuning::TreesMax, Tuning::TreeScale,
-             Tuning::TreeArea);
+             PlantMaterial(look.trunk, look.crown), scenery.TreesMin, scenery.TreesMax, scenery.TreeScale,
+             scenery.TreeArea);
   AddSpawner(parent, "Rocks", player, RockMesh(), std::make_shared<engine::Material>(look.rock, nullptr, "Rock"),
-             Tuning::RocksMin, Tuning::RocksMax, Tuning::RockScale, Tuning::RockArea);
+             scenery.RocksMin, scenery.RocksMax, scenery.RockScale, scenery.RockArea);
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "content/Panels.h"
 #include "content/DebugPanel.h"
 #include "content/Difficulty.h"
+#include "content/GameData.h"
 #include "content/Hud.h"
 #include "content/Loot.h"
 #include "content/Road.h"
@@ -51,6 +52,12 @@ Stage BuildStage(engine::Scene& scene) {
   // rays and the blasts, never the ground under them.
   engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, engine::Layers::Enemy);
   engine::Layers::Define(kLootLayer, "Loot");
+  // A wreck's pieces land on the ground and touch nothing else: no car, biker, blast or shot.
+  engine::Layers::Define(kWreckLayer, "Wreck");
+  for (int layer = 0; layer < 32; ++layer) {
+    if (layer != kGroundLayer && layer != kWreckLayer)
+      engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kWreckLayer, layer);
+  }
   Stage stage;
   const Difficulty difficulty = DifficultyAt(StoredLevel());
   scene.Build([&] {
@@ -74,8 +81,8 @@ Stage BuildStage(engine::Scene& scene) {
                            ec._spawnDelay = difficulty.RearSpawnInterval;
                            ec.EnemyMaxHp = static_cast<int32_t>(std::lround(difficulty.BikerHealth));
                            ec.RamDamage = static_cast<int32_t>(std::lround(difficulty.RamDamage));
-                           ec._startSpawnDistance = {-12.0f, 4.0f};  // behind the car, which starts 22 ahead
-                           ec.RearSpeedSlowDelta = {0.5f, 2.0f};
+                           ec._startSpawnDistance = Data().Stage.Enemies.StartSpawnDistance;
+                           ec.RearSpeedSlowDelta = Data().Stage.Enemies.RearSpeedSlowDelta;
                          });
     game::PathFollower* player = stage.Gun->_pathFollower.Get();
     stage.Track = MakeTrack(scene, road, *player, *stage.Enemies, *stage.Gun,

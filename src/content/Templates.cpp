@@ -3,13 +3,16 @@
 #include "content/Assets.h"
 #include "content/Bursts.h"
 #include "content/DeathBlast.h"
+#include "content/GameData.h"
 #include "content/HitFlash.h"
 #include "content/ModelParts.h"
 #include "content/ShotTracers.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
+#include "gunship/ExplosionMaker.h"
 #include "gunship/GunshipController.h"
+#include "gunship/Projectile.h"
 #include "gunship/Trace.h"
 #include "movement/Car.h"
 #include "movement/DamageableAdapter.h"
@@ -36,27 +39,41 @@ using engine::Vector3;
 
 namespace {
 
-// Tuning, in one place.
-struct Tuning {
-  // The convoy car.
-  static constexpr float CarSpawnDistance = 22.0f;
-  static constexpr int CarMaxHp = 100;
-  // The gunship follows the road at this speed; the car takes it on.
-  static constexpr float GunshipSpeed = 14.0f;
-  // Camera placement on the copter: above and behind, looking down the road.
-  static constexpr Vector3 CameraPosition{0.0f, 18.0f, -14.0f};
-  static constexpr Vector3 CameraEuler{40.0f, 0.0f, 0.0f};
-  static constexpr float CrosshairDistance = 14.0f;
-  // Shot feedback: the muzzle flash and impact bursts, and the tracers that fly to the hit.
-  static constexpr float ShotBurstDuration = 0.05f;
-  static constexpr int Tracers = 3;
-  static constexpr float TracerSpeed = 260.0f;
-  static constexpr float TracerSeconds = 0.3f;
-  static constexpr float TracerTrailSeconds = 0.06f;
-  // The car's hop when a biker rams it.
-  static constexpr float JumpSeconds = 0.4f;
-  static constexpr float JumpHeight = 0.7f;
-};
+// The bike as loose pieces for its wreck, inactive under `parent` until the biker dies.
+game::ExplosionMaker& MakeBikeWreck(SceneObject& parent) {
+  const Assets& a = Assets::Get();
+  engine::Scene& scene = parent.scene();
+  SceneObject& wreck = scene.CreateObject("Wreck", &parent.transform());
+  std::vector<engine::Ref<engine::Rigidbody>> parts;
+  auto piece = [&](const char* name, Vector3 at, Vector3 size, std::shared_ptr<const engine::Mesh> mesh,
+                   const std::shared_ptr<engine::Material>& material, Vector3 scale, Quaternion turn) {
+    SceneObject& p = scene.CreateObject(name, &wreck.transform());
+    p.Layer = kWreckLayer;
+    p.transform().SetLocalPosition(at);
+    AddPart(p, "Mesh", std::move(mesh), material, Vector3::Zero(), scale, turn);
+    p.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) { b.Size = size; });
+    parts.emplace_back(p.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) {
+      r.Mass = 1.0f;
+      r.IsKinematic = true;
+    }));
+  };
+  piece("Frame", {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f}, a.Cube, a.EnemyBike, {0.45f, 0.45f, 1.5f},
+        Quaternion::Identity());
+  piece("Tank", {0, 0.9f, 0.25f}, {0.5f, 0.3f, 0.6f}, a.Cube, a.EnemyBike, {0.5f, 0.3f, 0.6f}, Quaternion::Identity());
+  for (float z : {0.62f, -0.62f})
+    piece("Wheel", {0, 0.35f, z}, {0.2f, 0.7f, 0.7f}, a.Wheel, a.Tyre, {0.35f, 0.18f, 0.35f},
+          Quaternion::Euler(0, 0, 90));
+  SceneObject& impact = scene.CreateObject("PointOfImpact", &wreck.transform());
+  impact.transform().SetLocalPosition({0, 0.1f, 0});
+  auto& maker = wreck.AddComponent<game::ExplosionMaker>([&](game::ExplosionMaker& m) {
+    m.Parts = parts;
+    m.PointOfImpact = impact;
+    m.ExplosionStr = Data().Stage.Enemies.WreckBlast;
+    m.RandomSeed = 0x3ec4;  // its own stream: a wreck never moves the game's dice
+  });
+  wreck.SetActive(false);
+  return maker;
+}
 
 void AddWheel(SceneObject& parent, Vector3 at, float radius, float width,
               std::vector<engine::Ref<SceneObject>>* wheels) {
@@ -182,7 +199,8 @@ engine::Template EnemyTemplate() {
               b.Center = {0, 1.0f, 0};
             });
             lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 50, 0.8f,
+            // Big enough to read from the gunship: half a row's blast.
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 60, 0.9f,
                                            Color(0.15f, 0.14f, 0.13f, 1.0f));
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
@@ -206,7 +224,11 @@ engine::Template EnemyTemplate() {
               e.LocalAudio = audio;
               e._ragdoll = ragdoll;
             });
-            root.AddComponent<DeathBlast>([&](DeathBlast& d) { d.Biker = root.GetComponent<game::Enemy>(); });
+            game::ExplosionMaker& wreck = MakeBikeWreck(root);
+            root.AddComponent<DeathBlast>([&](DeathBlast& d) {
+              d.Biker = root.GetComponent<game::Enemy>();
+              d.Wreck = wreck;
+            });
             root.AddComponent<HitFlash>([&](HitFlash& h) {
               h.Biker = root.GetComponent<game::Enemy>();
               h.Model = model;
@@ -223,7 +245,7 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         // The car's scene speed is the gunship's: the bunker is placed by it before the car drives.
         root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
           f.Path = path;
-          f.MovementSpeed = Tuning::GunshipSpeed;
+          f.MovementSpeed = Data().Stage.Gunship.Speed;
         });
         SceneObject& lane = scene.CreateObject("Lane", &root.transform());
         // Every location's model rides on the body, which hops when the car is hit.
@@ -232,9 +254,10 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         body.AddComponent<engine::AnimationPlayer>([](engine::AnimationPlayer& p) {
           using P = engine::AnimationClip::Property;
           p.PlayOnEnable = false;
-          engine::AnimationClip jump("Jump", Tuning::JumpSeconds);
-          const float t = Tuning::JumpSeconds;
-          jump.SetCurve("", P::PositionY, engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Tuning::JumpHeight}, {t, 0.0f}});
+          engine::AnimationClip jump("Jump", Data().Stage.Car.JumpSeconds);
+          const float t = Data().Stage.Car.JumpSeconds;
+          jump.SetCurve("", P::PositionY,
+                        engine::Curve{{0.0f, 0.0f}, {t * 0.35f, Data().Stage.Car.JumpHeight}, {t, 0.0f}});
           jump.SetCurve("", P::RotationX, engine::Curve{{0.0f, 0.0f}, {t * 0.25f, -7.0f}, {t * 0.7f, 3.0f}, {t, 0.0f}});
           p.AddClip(std::move(jump));
         });
@@ -254,8 +277,8 @@ engine::Template CarTemplate(engine::RoadPath& road) {
         });
         root.AddComponent<game::Car>([&](game::Car& c) {
           c.ModelParent = model;
-          c.SpawnDistance = Tuning::CarSpawnDistance;
-          c.MaxHp = Tuning::CarMaxHp;
+          c.SpawnDistance = Data().Stage.Car.SpawnDistance;
+          c.MaxHp = Data().Stage.Car.MaxHp;
           c.DeathPs = deathPs;
           c.Animator = animator;
         });
@@ -271,30 +294,32 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
           f.Path = path;
           f.IsPlayer = true;
-          f.MovementSpeed = Tuning::GunshipSpeed;
+          f.MovementSpeed = Data().Stage.Gunship.Speed;
         });
         SceneObject& copter = scene.CreateObject("Copter", &root.transform());
-        SceneObject& camera = AddMainCamera(copter, Tuning::CameraPosition, Tuning::CameraEuler).sceneObject();
+        SceneObject& camera =
+            AddMainCamera(copter, Data().Stage.Gunship.CameraPosition, Data().Stage.Gunship.CameraEuler).sceneObject();
         SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
         weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
         AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
         AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
         SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
-        crosshair.transform().SetLocalPosition({0, 0, Tuning::CrosshairDistance});
+        crosshair.transform().SetLocalPosition({0, 0, Data().Stage.Gunship.CrosshairDistance});
         AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
         // Both bursts last less than the time between shots, so every shot plays them anew.
         auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
         flash.transform().SetLocalPosition({0, 0, 1.4f});
-        flash.Duration = Tuning::ShotBurstDuration;
+        flash.Duration = Data().Stage.Gunship.ShotBurstDuration;
         auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
-        impact.Duration = Tuning::ShotBurstDuration;
+        impact.Duration = Data().Stage.Gunship.ShotBurstDuration;
         std::vector<engine::Ref<game::Trace>> tracers;
-        for (int i = 0; i < Tuning::Tracers; ++i) {
+        std::vector<engine::Ref<game::Projectile>> projectiles;
+        for (int i = 0; i < Data().Stage.Gunship.Tracers; ++i) {
           SceneObject& t = scene.CreateObject("Tracer" + std::to_string(i), &root.transform());
           t.AddComponent<engine::ParticleEffect>([](engine::ParticleEffect& p) {
             p.PlayOnEnable = false;
             p.Looping = false;
-            p.Duration = Tuning::TracerSeconds;
+            p.Duration = Data().Stage.Gunship.TracerSeconds;
             p.RateOverTime = 120.0f;
             p.StartColor = Color(1.0f, 0.92f, 0.55f, 1.0f);
             p.StartSpeed = {0.0f, 0.0f};
@@ -307,14 +332,23 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
             p.ColorOverLifetime = engine::Gradient(Color(1.0f, 0.95f, 0.6f, 1.0f), Color(1.0f, 0.6f, 0.2f, 0.0f));
           });
           t.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& tr) {
-            tr.Time = Tuning::TracerTrailSeconds;
+            tr.Time = Data().Stage.Gunship.TracerTrailSeconds;
             tr.MinVertexDistance = 0.5f;
             tr.StartWidth = 0.14f;
             tr.EndWidth = 0.03f;
             tr.StartColor = Color(1.0f, 0.95f, 0.65f, 1.0f);
             tr.EndColor = Color(1.0f, 0.6f, 0.2f, 0.0f);
           });
-          tracers.emplace_back(t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Tuning::TracerSpeed; }));
+          tracers.emplace_back(
+              t.AddComponent<game::Trace>([](game::Trace& tr) { tr._speed = Data().Stage.Gunship.TracerSpeed; }));
+          // The round itself, a hot slug shown for the flight, and the sparks it throws on arrival.
+          SceneObject& slug = AddPart(t, "Slug", a.Ball, a.Tracer, Vector3::Zero(), {0.12f, 0.12f, 0.5f});
+          auto& sparks = AddEffect(t, "HitSparks", Color(1.0f, 0.85f, 0.45f, 1.0f), 8, 5.0f, 0.25f, 0.2f);
+          sparks.RandomSeed = 0x5a4c;  // its own stream: sparks never move the game's dice
+          projectiles.emplace_back(t.AddComponent<game::Projectile>([&](game::Projectile& p) {
+            p.Model = slug;
+            p.HitPs = sparks;
+          }));
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
@@ -345,10 +379,12 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
           g._turningSpeed = 5.0f;
         });
         root.AddComponent<ShotTracers>([&](ShotTracers& t) {
+          t.Gun = root.GetComponent<game::GunshipController>();
           t.MuzzleFlash = flash;
           t.Impact = impact;
           t.Crosshair = crosshair;
           t.Tracers = tracers;
+          t.Projectiles = projectiles;
         });
       }};
 }

@@ -11,6 +11,9 @@
 
 namespace content {
 
+// A blown-up bike's pieces: they fall onto the ground and meet nothing else.
+constexpr int kWreckLayer = 12;
+
 // The main camera (tagged "MainCamera") on a child of `parent`, placed and turned locally.
 engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();

@@ -5,6 +5,7 @@
 
 #include "content/Assets.h"
 #include "content/Bursts.h"
+#include "content/GameData.h"
 #include "content/ModelParts.h"
 #include "content/ShootablePickUp.h"
 #include "core/LocalAudio.h"
@@ -33,28 +34,6 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-
-// Tuning, in one place.
-struct Tuning {
-  // Rows: laid this far ahead of the gunship, every 2.5 to 4.5 s.
-  static constexpr float RowsAhead = 100.0f;
-  static constexpr engine::Vector2 RowInterval{2.5f, 4.5f};
-  static constexpr int RowsPooledPerKind = 4;
-  static constexpr float RowExplosionRadius = 5.0f;
-  // Pickups: a little nearer than the rows, so they rarely share a place with one.
-  static constexpr float PickUpsAhead = 85.0f;
-  static constexpr engine::Vector2 PickUpInterval{3.0f, 6.0f};
-  static constexpr float PickUpLifetime = 10.0f;
-  static constexpr int32_t CoinValue = 5;
-  static constexpr int32_t ChestValue = 50;
-  static constexpr float CoinLanes = 5.0f;
-  // The bunker: 42 s of the car's travel from its start, so a stage lasts about 46 s.
-  static constexpr float LevelTime = 42.0f;
-  // Bikers keep joining for a second after the car is in: they ride at the shut doors and blow
-  // up against them, the finish's fireworks.
-  static constexpr float FinishSpawningTime = 1.0f;
-  static constexpr float FinishEnemySpeed = 15.0f;
-};
 
 // The track's own look, made once and shared, so identical parts draw as one batch.
 struct TrackLook {
@@ -153,7 +132,7 @@ engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock
             root.AddComponent<game::Obstacle>([&](game::Obstacle& o) {
               o.PickUp = carried;
               o.TargetPathsEnters = markers;
-              o._explosionRadius = Tuning::RowExplosionRadius;
+              o._explosionRadius = Data().Rows.RowExplosionRadius;
               o._model = model;
               o._explosionPosition = fire;
               o._restoreObjects = {model};
@@ -163,47 +142,50 @@ engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock
 
 }  // namespace
 
-std::vector<float> BarrierRowLanes() { return {-3.5f, 3.5f}; }
-std::vector<float> CrateRowLanes() { return {-4.4f, 0.0f, 4.4f}; }
-std::vector<float> ConeRowLanes() { return {-2.5f, 4.0f}; }
+namespace {
 
-engine::Template BarrierRowTemplate() {
-  const std::vector<RowBlock> boxes{
-      {-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
-  return RowTemplate("BarrierRow", boxes, BarrierRowLanes(), [](SceneObject& visual, Vector3 size) {
-    const TrackLook& look = TrackLook::Get();
-    const Assets& a = Assets::Get();
-    AddPart(visual, "Base", a.Cube, look.Concrete, {0, size.y * 0.35f, 0}, {size.x, size.y * 0.7f, size.z});
-    AddPart(visual, "Stripe", a.Cube, look.Warning, {0, size.y * 0.85f, 0}, {size.x, size.y * 0.3f, size.z * 0.8f});
-  });
+void BarrierLook(SceneObject& visual, Vector3 size) {
+  const TrackLook& look = TrackLook::Get();
+  const Assets& a = Assets::Get();
+  AddPart(visual, "Base", a.Cube, look.Concrete, {0, size.y * 0.35f, 0}, {size.x, size.y * 0.7f, size.z});
+  AddPart(visual, "Stripe", a.Cube, look.Warning, {0, size.y * 0.85f, 0}, {size.x, size.y * 0.3f, size.z * 0.8f});
 }
 
-engine::Template CrateRowTemplate() {
-  std::vector<RowBlock> boxes;
-  for (float x : {-6.6f, -2.2f, 2.2f, 6.6f}) boxes.push_back({x, {1.4f, 1.4f, 1.4f}});
-  return RowTemplate(
-      "CrateRow", boxes, CrateRowLanes(),
-      [](SceneObject& visual, Vector3 size) {
-        const TrackLook& look = TrackLook::Get();
-        const Assets& a = Assets::Get();
-        AddPart(visual, "Crate", a.Cube, look.Crate, {0, size.y * 0.5f, 0}, size);
-        AddPart(visual, "Band", a.Cube, look.CrateBand, {0, size.y * 0.5f, 0},
-                {size.x * 1.04f, size.y * 0.18f, size.z * 1.04f});
-      },
-      true);
+void CrateLook(SceneObject& visual, Vector3 size) {
+  const TrackLook& look = TrackLook::Get();
+  const Assets& a = Assets::Get();
+  AddPart(visual, "Crate", a.Cube, look.Crate, {0, size.y * 0.5f, 0}, size);
+  AddPart(visual, "Band", a.Cube, look.CrateBand, {0, size.y * 0.5f, 0},
+          {size.x * 1.04f, size.y * 0.18f, size.z * 1.04f});
 }
 
-engine::Template ConeRowTemplate() {
+// A cone keeps its own shape whatever its box's size: the box is only what the gun hits.
+void ConeLook(SceneObject& visual, Vector3) {
+  const TrackLook& look = TrackLook::Get();
+  const Assets& a = Assets::Get();
+  AddPart(visual, "Foot", a.Cube, look.Cone, {0, 0.05f, 0}, {0.75f, 0.1f, 0.75f});
+  AddPart(visual, "Body", a.Wheel, look.Cone, {0, 0.45f, 0}, {0.28f, 0.75f, 0.28f});
+  AddPart(visual, "Band", a.Wheel, look.ConeBand, {0, 0.55f, 0}, {0.25f, 0.14f, 0.25f});
+  AddPart(visual, "Tip", a.Wheel, look.Cone, {0, 0.92f, 0}, {0.14f, 0.2f, 0.14f});
+}
+
+}  // namespace
+
+engine::Template RowTemplate(const RowKind& row) {
   std::vector<RowBlock> boxes;
-  for (float x : {-6.8f, -5.9f, -5.0f, 0.0f, 0.9f, 1.8f, 6.2f}) boxes.push_back({x, {0.7f, 1.1f, 0.7f}});
-  return RowTemplate("ConeRow", boxes, ConeRowLanes(), [](SceneObject& visual, Vector3) {
-    const TrackLook& look = TrackLook::Get();
-    const Assets& a = Assets::Get();
-    AddPart(visual, "Foot", a.Cube, look.Cone, {0, 0.05f, 0}, {0.75f, 0.1f, 0.75f});
-    AddPart(visual, "Body", a.Wheel, look.Cone, {0, 0.45f, 0}, {0.28f, 0.75f, 0.28f});
-    AddPart(visual, "Band", a.Wheel, look.ConeBand, {0, 0.55f, 0}, {0.25f, 0.14f, 0.25f});
-    AddPart(visual, "Tip", a.Wheel, look.Cone, {0, 0.92f, 0}, {0.14f, 0.2f, 0.14f});
-  });
+  for (const RowBox& box : row.Boxes) boxes.push_back({box.X, box.Size});
+  switch (row.Look) {
+    case RowLook::Barrier: return RowTemplate(row.Name, boxes, row.Lanes, BarrierLook, row.CoinInMiddleGap);
+    case RowLook::Crates: return RowTemplate(row.Name, boxes, row.Lanes, CrateLook, row.CoinInMiddleGap);
+    case RowLook::Cones: return RowTemplate(row.Name, boxes, row.Lanes, ConeLook, row.CoinInMiddleGap);
+  }
+  return RowTemplate(row.Name, boxes, row.Lanes, BarrierLook, row.CoinInMiddleGap);
+}
+
+std::vector<engine::Template> RowTemplates() {
+  std::vector<engine::Template> templates;
+  for (const RowKind& row : Data().Rows.Rows) templates.push_back(RowTemplate(row));
+  return templates;
 }
 
 engine::Template CoinTemplate() {
@@ -237,8 +219,8 @@ engine::Template CoinTemplate() {
             });
             root.AddComponent<ShootablePickUp>([&](ShootablePickUp& s) {
               s.PickUp = coin;
-              s.Coins = Tuning::CoinValue;
-              s.MaxLocalX = Tuning::CoinLanes;
+              s.Coins = Data().PickUps.CoinValue;
+              s.MaxLocalX = Data().PickUps.CoinLanes;
             });
           }};
 }
@@ -280,7 +262,8 @@ engine::Template ChestTemplate() {
               p.GlowPs = glow;
               p.CollectPs = collect;
             });
-            auto& chest = root.AddComponent<game::Chest>([](game::Chest& c) { c._coinsCount = Tuning::ChestValue; });
+            auto& chest =
+                root.AddComponent<game::Chest>([](game::Chest& c) { c._coinsCount = Data().PickUps.ChestValue; });
             root.AddComponent<ShootablePickUp>([&](ShootablePickUp& s) {
               s.PickUp = pickUp;
               s.Chest = chest;
@@ -323,7 +306,7 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
   std::vector<engine::Ref<SceneObject>> entrances;
   engine::AnimationClip open("BunkerOpen", 1.0f);
   engine::AnimationClip close("BunkerClose", 1.2f);
-  for (float x : BarrierRowLanes()) {
+  for (float x : Data().Stage.Bunker.Entrances) {
     const std::string side = x < 0.0f ? "L" : "R";
     AddPart(model, "Inside" + side, a.Cube, look.BunkerDark, {x, 0.02f, depth * 0.5f - 5.0f}, {4.2f, 0.04f, depth});
     SceneObject& door =
@@ -354,9 +337,10 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     z._enemiesController = enemies;
     z._gunshipController = gun;
     z._copter = copter;
-    z._levelTime = Tuning::LevelTime;
-    z._finishEnemiesSpawningTime = Tuning::FinishSpawningTime;
-    z._enemiesFinishSpeed = Tuning::FinishEnemySpeed;
+    const StageData::BunkerData& bunker = Data().Stage.Bunker;
+    z._levelTime = bunker.LevelTime;
+    z._finishEnemiesSpawningTime = bunker.FinishSpawningTime;
+    z._enemiesFinishSpeed = bunker.FinishEnemySpeed;
     z._targetPathsEnters = entrances;
     z._doorsOffset = kDoorsZ - kDoorThickness * 0.5f;
   });
@@ -366,12 +350,13 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
 
 game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollower& player, game::WinZone* finish) {
   return scene.CreateObject("ObstacleSpawner").AddComponent<game::ObstacleSpawner>([&](game::ObstacleSpawner& s) {
-    s.NumOfPooledObjects = Tuning::RowsPooledPerKind;
+    const RowsData& rows = Data().Rows;
+    s.NumOfPooledObjects = rows.RowsPooledPerKind;
     s.PlayerPathFollower = player;
-    s.ObstacleTemplates = {BarrierRowTemplate(), CrateRowTemplate(), ConeRowTemplate()};
-    s.TimeBetweenObstacleSpawns = Tuning::RowInterval;
+    s.ObstacleTemplates = RowTemplates();
+    s.TimeBetweenObstacleSpawns = rows.RowInterval;
     s.ProbabilityCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    s.AheadOfPlayer = Tuning::RowsAhead;
+    s.AheadOfPlayer = rows.RowsAhead;
     s._winZone = finish;
   });
 }
@@ -383,7 +368,8 @@ Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
   track.Obstacles = &MakeObstacleSpawner(scene, player, track.Bunker);
   track.Obstacles->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin, difficulty.RowIntervalMax};
-  track.Obstacles->ObstacleTemplates.resize(static_cast<size_t>(difficulty.RowKindsCount()));
+  if (auto& kinds = track.Obstacles->ObstacleTemplates; kinds.size() > static_cast<size_t>(difficulty.RowKindsCount()))
+    kinds.resize(static_cast<size_t>(difficulty.RowKindsCount()));
   // Pickups come in turn from their pool: one chest after every so many coins.
   std::vector<engine::Template> pickUps;
   const int every = difficulty.ChestEveryCount();
@@ -396,9 +382,10 @@ Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower
         s._playerPathFollower = player;
         s._pickUpsTemplates = pickUps;
         s._pickUpCount = 1;
-        s._spawnDelay = Tuning::PickUpInterval;
-        s._lifeTime = Tuning::PickUpLifetime;
-        s._offset = Tuning::PickUpsAhead;
+        const PickUpsData& data = Data().PickUps;
+        s._spawnDelay = data.Interval;
+        s._lifeTime = data.Lifetime;
+        s._offset = data.Ahead;
       });
   return track;
 }

@@ -20,16 +20,15 @@ class WinZone;
 
 namespace content {
 
-// Lateral positions of the gaps of each row kind, in the road's frame (also the lane markers).
-std::vector<float> BarrierRowLanes();
-std::vector<float> CrateRowLanes();
-std::vector<float> ConeRowLanes();
+struct RowKind;
 
-// Obstacle rows: a concrete barrier with two gaps, a line of crates with three, a line of cones
-// with two off-centre. Each bursts at the first hit and takes the bikers near it along.
-engine::Template BarrierRowTemplate();
-engine::Template CrateRowTemplate();
-engine::Template ConeRowTemplate();
+// An obstacle row of data/rows.json: its boxes across the road, drawn in its look, leaving gaps
+// at its lanes (one lane marker each). It bursts at the first hit and takes the bikers near it
+// along. The built-in rows are a concrete barrier with two gaps, a line of crates with three and
+// a line of cones with two off-centre.
+engine::Template RowTemplate(const RowKind& row);
+// One template a row kind of the data in use, in the file's order.
+std::vector<engine::Template> RowTemplates();
 // Pickups: a stack of coins that pays when shot, and a chest that opens and pays more.
 engine::Template CoinTemplate();
 engine::Template ChestTemplate();

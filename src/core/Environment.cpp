@@ -7,7 +7,17 @@
 
 namespace game {
 
-void Environment::OnCreate() { _mainCamera = engine::Camera::Main(); }
+std::map<std::string, int32_t>& Environment::NextLooks() {
+  static std::map<std::string, int32_t> looks;
+  return looks;
+}
+
+void Environment::OnCreate() {
+  _mainCamera = engine::Camera::Main();
+  const auto remembered = NextLooks().find(sceneObject().Name);
+  if (remembered != NextLooks().end() && !_presets.empty())
+    _currentPresetIndex = remembered->second % static_cast<int32_t>(_presets.size());
+}
 
 void Environment::OnEnable() {
   GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Environment::OnGameStateChange>(this));
@@ -25,6 +35,7 @@ void Environment::NextPreset() {
   SetPreset();
   ++_currentPresetIndex;
   if (_currentPresetIndex >= static_cast<int32_t>(_presets.size())) _currentPresetIndex = 0;
+  NextLooks()[sceneObject().Name] = _currentPresetIndex;
 }
 
 void Environment::SetPreset() {

@@ -1,8 +1,13 @@
 #pragma once
 // A location's scenery and its cycle of looks: at every run start it applies its current look
 // (fog and sky colour, road texture) and moves on to the next, back to the first after the last.
-// It listens only while enabled, so only the current location's scenery changes looks.
+// It listens only while enabled, so only the current location's scenery changes looks. The stage
+// is loaded afresh for every run, so the cycle is remembered by the scenery's name for the rest of
+// the process and goes on where the last scene left it (in memory only: a restart begins at the
+// first look).
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EnvironmentPeset.h"
@@ -28,8 +33,12 @@ class Environment : public engine::Behaviour {
   void OnGameStateChange(GameStateAction gameState);
 
   int32_t CurrentPresetIndex() const { return _currentPresetIndex; }
+  // Starts every location's cycle at its first look again.
+  static void ForgetLooks() { NextLooks().clear(); }
 
  private:
+  static std::map<std::string, int32_t>& NextLooks();
+
   engine::Ref<engine::Camera> _mainCamera;
   int32_t _currentPresetIndex = 0;
 };

@@ -42,6 +42,14 @@ void ExplosionMaker::ResetTransforms() {
 
 void ExplosionMaker::Explode() {
   SetRbs(true);
+  const engine::Random::State game = engine::Random::GetState();
+  if (RandomSeed != 0) {
+    if (!_randomReady)
+      engine::Random::InitState(RandomSeed);
+    else
+      engine::Random::SetState(_random);
+    _randomReady = true;
+  }
   const engine::Vector3 centre = PointOfImpact ? PointOfImpact->transform().Position() : transform().Position();
   for (const auto& part : Parts) {
     engine::Rigidbody* body = part.Get();
@@ -49,6 +57,10 @@ void ExplosionMaker::Explode() {
     // Radius 0: full strength whatever the distance; a force over one physics step.
     body->AddExplosionForce(ExplosionStr, centre + engine::Random::InsideUnitSphere() * 0.35f, 0.0f, 0.0f,
                             engine::ForceMode::Force);
+  }
+  if (RandomSeed != 0) {
+    _random = engine::Random::GetState();
+    engine::Random::SetState(game);
   }
   for (const auto& effect : _explosionPs) {
     if (engine::ParticleEffect* p = effect.Get()) p->Play();

@@ -1,6 +1,7 @@
 #include "gunship/GunshipController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/GameEvents.h"
@@ -8,8 +9,11 @@
 #include "core/IDamageable.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/Controls.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
@@ -29,11 +33,15 @@ void GunshipController::OnCreate() {
     _weaponOrigRot = weapon->transform().LocalRotation();
     _weaponOrigPos = weapon->transform().LocalPosition();
   }
-  if (engine::Camera* camera = engine::Camera::Main()) _camTrans = camera->sceneObject();
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    _camTrans = camera->sceneObject();
+    _camRestRot = camera->transform().LocalRotation();
+  }
   SetRandomPathPoint();
   if (PathFollower* follower = _pathFollower.Get()) follower->SetEnabled(false);
   if (_gunMaterial) _gunMaterial->Color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
+  _wreckLayer = engine::Layers::NameToLayer("Wreck");
   GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
   Obstacle::OnExploded.Add(engine::Handler::Of<&GunshipController::OnExploded>(this));
 }
@@ -75,8 +83,17 @@ void GunshipController::OnExploded(Obstacle*, const std::vector<Enemy*>&) {
   StartRoutine(DoShake(_explodeShakeDuraction, _explodeShakePower));
 }
 
+void GunshipController::Jolt(float dur, float strength) {
+  // Only while the gun is in hand: once it is put away the camera flies its final path.
+  if (!IsEnabled() || !sceneObject().ActiveInHierarchy()) return;
+  if (_joltCor) StopRoutine(_joltCor);
+  _joltCor = StartRoutine(DoJolt(dur, strength));
+}
+
 void GunshipController::Tick() {
   const float dt = Time::DeltaTime();
+  const float sensitivity = engine::Controls::Sensitivity();
+  const bool follow = engine::Controls::AimMode() == engine::AimMode::Follow;
   for (const engine::Touch& touch : engine::Input::Touches()) {
     switch (touch.phase) {
       case engine::TouchPhase::Began:
@@ -91,8 +108,10 @@ void GunshipController::Tick() {
         if (!_isReload) Shoot();
         const engine::Vector2 p0 = _initTouch.position;
         const engine::Vector2 p1 = touch.position;
-        _targetRotation.second += (p1.x - p0.x) * dt * _turningSpeed;
-        _targetRotation.first += (p0.y - p1.y) * dt * _turningSpeed;
+        if (!follow) {
+          _targetRotation.second += (p1.x - p0.x) * dt * _turningSpeed * sensitivity;
+          _targetRotation.first += (p0.y - p1.y) * dt * _turningSpeed * sensitivity;
+        }
         _initTouch = touch;
         break;
       }
@@ -100,12 +119,34 @@ void GunshipController::Tick() {
       case engine::TouchPhase::Canceled: break;
     }
   }
+  AimByControls(follow, sensitivity, dt);
   _targetRotation.first = std::clamp(_targetRotation.first, _turnAngleY.first, _turnAngleY.second);
   _targetRotation.second = std::clamp(_targetRotation.second, _turnAngleX.first, _turnAngleX.second);
   if (engine::SceneObject* weapon = _weapon.Get()) {
     weapon->transform().SetLocalRotation(_weaponOrigRot *
                                          Quaternion::Euler(_targetRotation.first, _targetRotation.second, 0.0f));
   }
+}
+
+void GunshipController::AimByControls(bool follow, float sensitivity, float dt) {
+  // Keys and sticks turn the gun at a steady rate while held; a held fire shoots as a held
+  // finger does.
+  const engine::Vector2 aim = engine::Controls::Aim();
+  _targetRotation.second += aim.x * kHeldTurnRate * sensitivity * dt;
+  _targetRotation.first -= aim.y * kHeldTurnRate * sensitivity * dt;
+  if (engine::Controls::FireHeld() && !_isReload && dt > 0.0f) Shoot();
+  if (!follow || !engine::Controls::HasPointer()) return;
+  // Following, the picture spans the gun's reach (wider with more sensitivity): the pointer's
+  // place picks the aim, up on the picture aiming up.
+  const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
+  const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
+  const engine::Vector2 p = engine::Controls::Pointer();
+  const float across = std::clamp(p.x / w, 0.0f, 1.0f) * 2.0f - 1.0f;
+  const float up = std::clamp(p.y / h, 0.0f, 1.0f) * 2.0f - 1.0f;
+  const float midX = (_turnAngleX.first + _turnAngleX.second) * 0.5f;
+  const float midY = (_turnAngleY.first + _turnAngleY.second) * 0.5f;
+  _targetRotation.second = midX + across * (_turnAngleX.second - midX) * sensitivity;
+  _targetRotation.first = midY - up * (_turnAngleY.second - midY) * sensitivity;
 }
 
 void GunshipController::Shoot() {
@@ -133,7 +174,9 @@ void GunshipController::Shot() {
     const Vector3 origin = camera->transform().Position();
     const Vector3 dir = crosshair->transform().Position() - origin;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, dir, hit, std::numeric_limits<float>::infinity())) {
+    // Loose wreckage (a layer named "Wreck", where the scene has one) never stops a shot.
+    const uint32_t mask = engine::Layers::DefaultRaycastLayers & ~engine::Layers::Bit(_wreckLayer);
+    if (engine::Physics::Raycast(origin, dir, hit, std::numeric_limits<float>::infinity(), mask)) {
       if (engine::ParticleEffect* impact = _explosionParticle.Get()) {
         impact->transform().SetPosition(hit.point - dir / 10.0f);
         impact->Play();
@@ -206,6 +249,21 @@ engine::Routine GunshipController::DoBlowback(float dur, float distance) {
     co_await engine::NextFrame{};
   }
   if (weapon) weapon->transform().SetLocalPosition(_weaponOrigPos);
+}
+
+engine::Routine GunshipController::DoJolt(float dur, float strength) {
+  const engine::Ref<engine::SceneObject> cam = _camTrans;
+  if (!cam || dur <= 0.0f) co_return;
+  for (float t = 0.0f; t < dur;) {
+    t += Time::UnscaledDeltaTime();
+    const float fade = 1.0f - std::clamp(t / dur, 0.0f, 1.0f);
+    const float pitch = std::sin(t * 57.0f) * strength * fade;
+    const float yaw = std::sin(t * 43.0f + 1.3f) * strength * 0.6f * fade;
+    if (!cam) co_return;
+    cam->transform().SetLocalRotation(_camRestRot * Quaternion::Euler(pitch, yaw, 0.0f));
+    co_await engine::NextFrame{};
+  }
+  if (cam) cam->transform().SetLocalRotation(_camRestRot);
 }
 
 void GunshipController::AddOverheatValue(float value) {

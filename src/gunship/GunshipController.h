@@ -57,6 +57,9 @@ class GunshipController : public engine::Behaviour {
   void Shoot();
   void HideCrosshair();
   void StopCameraShaking();
+  // A short shake of its own (a blast close by), beside the shots' and the rows' shakes; a set
+  // wobble around the camera's resting turn that fades out, so it draws no random numbers.
+  void Jolt(float dur, float strength);
 
   void OnGameStateChange(GameStateAction state);
   void OnExploded(Obstacle* obstacle, const std::vector<Enemy*>& enemies);
@@ -65,6 +68,9 @@ class GunshipController : public engine::Behaviour {
   std::pair<float, float> TargetRotation() const { return _targetRotation; }
 
  private:
+  // Degrees a second at a key's or a full stick's push.
+  static constexpr float kHeldTurnRate = 60.0f;
+  void AimByControls(bool follow, float sensitivity, float dt);
   void SetRandomPathPoint();
   void ShakeCamera();
   void AnimateBlowback();
@@ -73,6 +79,7 @@ class GunshipController : public engine::Behaviour {
   engine::Routine GetShootDelay();
   engine::Routine DoShake(float dur, float strength);
   engine::Routine DoBlowback(float dur, float distance);
+  engine::Routine DoJolt(float dur, float strength);
   engine::Routine GetGunCooling();
 
   bool _isReload = false;
@@ -80,7 +87,10 @@ class GunshipController : public engine::Behaviour {
   std::pair<float, float> _targetRotation{0.0f, 0.0f};  // (x angle, y angle)
   engine::Quaternion _weaponOrigRot;
   engine::Ref<engine::SceneObject> _camTrans;
+  engine::Quaternion _camRestRot;
+  int _wreckLayer = -1;
   engine::RoutineHandle _shakeCor;
+  engine::RoutineHandle _joltCor;
   engine::RoutineHandle _blowCor;
   engine::RoutineHandle _shotDelayRoutine;
   engine::RoutineHandle _overheatCor;

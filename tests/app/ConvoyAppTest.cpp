@@ -107,6 +107,14 @@ TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
   EXPECT_NE(err.str().find("could not write the output"), std::string::npos);
 }
 
+TEST_F(ConvoyAppTest, VersionPrintsTheGamesVersionAndPlaysNothing) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("convoy ") + CONVOY_VERSION + "\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(Run({"--version=2"}).status, 2) << "it takes no value";
+}
+
 TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--frames", "2147483584"},
                                                std::vector<std::string>{"--headless", "--screenshot", "x.png"},

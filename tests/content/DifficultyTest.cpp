@@ -1,6 +1,8 @@
 // The difficulty by level: the table's own rows, values in between, past the table and below it.
 #include "content/Difficulty.h"
 
+#include "content/GameData.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/services/StoredSettings.h"
@@ -58,6 +60,25 @@ TEST(DifficultyTest, TheStageReadsTheStoredLevel) {
   EXPECT_EQ(content::StoredLevel(), 1) << "none stored";
   engine::StoredSettings::SetInt("Level", 42);
   EXPECT_EQ(content::StoredLevel(), 42);
+}
+
+// A table whose levels do not rise is refused with the field named, and the built-in table plays.
+TEST(DifficultyTest, ADamagedTableIsNamedAndTheBuiltInOnePlays) {
+  std::vector<std::string> warnings;
+  const content::GameData data = content::LoadGameData(
+      [](std::string_view name) {
+        engine::DataFiles::File file = engine::DataFiles::Read(name);
+        if (name == "difficulty.json") {
+          const size_t at = file.Text.find("\"level\": 3,");
+          if (at != std::string::npos) file.Text.replace(at, 11, "\"level\": 1,");
+        }
+        return file;
+      },
+      warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("difficulty.json"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("levels[1].level"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(data.Difficulty.Levels == content::BuiltInDifficulty());
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 // bubble, the coin total, the ammo row, tracers, a biker's hit flash and an explosion's layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/BurstChain.h"
 #include "content/DeathBlast.h"
 #include "content/HitFlash.h"
+#include "content/DebugPanel.h"
 #include "content/ShotTracers.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
+#include "gunship/ExplosionMaker.h"
+#include "gunship/GunFxDebug.h"
+#include "gunship/Projectile.h"
 #include "gunship/GunshipController.h"
 #include "hud/AmmoBelt.h"
 #include "hud/CoinCounter.h"
@@ -17,6 +23,7 @@
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
@@ -90,6 +97,95 @@ TEST(HudTest, EveryShotFlashesSendsATracerAndSpendsARoundThatComesBack) {
   engine::Input::ReleaseFinger(0);
   run.world.Step(60);
   EXPECT_EQ(belt->Shown(), belt->Rounds) << "the belt fills up again once firing stops";
+}
+
+TEST(HudTest, TracersKeepFlyingWithWhicheverFlashTheGunEffectsPanelShows) {
+  RunningStage run;
+  auto* tracers = run.stage.Gun->GetComponent<content::ShotTracers>();
+  ASSERT_NE(tracers, nullptr);
+  auto shotsHeard = [&] {
+    int shots = 0;
+    for (const auto& p : run.world.audio->Plays()) shots += p.clip == "shot";
+    return shots;
+  };
+  ASSERT_TRUE(content::ToggleGunFxPanel(run.scene()));
+  run.world.Step(2);
+  auto* panel = run.scene().FindFirst<game::GunFxDebug>();
+  ASSERT_NE(panel, nullptr);
+  for (int variant = 0; variant < 2; ++variant) {
+    const int shotsBefore = shotsHeard();
+    const int tracedBefore = tracers->Shots();
+    engine::Input::PressFinger(0, {270, 400});
+    run.world.Step(30);
+    engine::Input::ReleaseFinger(0);
+    run.world.Step(2);
+    const int shots = shotsHeard() - shotsBefore;
+    EXPECT_GE(shots, 4);
+    EXPECT_EQ(tracers->Shots() - tracedBefore, shots) << "flash variant " << panel->FlashIndex() + 1;
+    panel->NextFlash();
+    run.world.Step(2);
+  }
+}
+
+// Every shot's round shows while it flies; one that struck throws its sparks where it lands.
+TEST(HudTest, AShotsRoundShowsInFlightAndSparksWhereItStruck) {
+  RunningStage run;
+  auto* tracers = run.stage.Gun->GetComponent<content::ShotTracers>();
+  ASSERT_NE(tracers, nullptr);
+  ASSERT_EQ(tracers->Projectiles.size(), tracers->Tracers.size());
+  engine::Input::PressFinger(0, {270, 400});
+  int shownInFlight = 0, sparked = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    run.world.Step();
+    for (const auto& p : tracers->Projectiles) {
+      shownInFlight += p->Model->ActiveSelf();
+      sparked += p->HitPs->IsPlaying();
+    }
+  }
+  engine::Input::ReleaseFinger(0);
+  run.world.Step(60);
+  EXPECT_GT(shownInFlight, 0);
+  EXPECT_EQ(tracers->Arrivals(), tracers->Shots()) << "every round landed";
+  // The built-in aim at the screen's middle strikes the road ahead, so some rounds spark.
+  EXPECT_GT(sparked, 0);
+  for (const auto& p : tracers->Projectiles) EXPECT_FALSE(p->Model->ActiveSelf()) << "put away on landing";
+}
+
+// A biker's death throws its bike apart; the pieces lie about and are put away; a blast near the
+// car jolts the camera and ends back where it rests.
+TEST(HudTest, ABikersDeathThrowsItsWreckAndABlastNearTheCarJoltsTheCamera) {
+  RunningStage run;
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  auto* blast = enemy->GetComponent<content::DeathBlast>();
+  ASSERT_NE(blast, nullptr);
+  game::ExplosionMaker* wreck = blast->Wreck.Get();
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_FALSE(wreck->sceneObject().ActiveSelf()) << "no wreck while the biker rides";
+  blast->JoltDistance = 1e4f;  // whatever the biker's distance, this one counts as near
+  engine::Transform& camera = engine::Camera::Main()->transform();
+  const engine::Quaternion rest = camera.LocalRotation();
+  const engine::Vector3 bikeAt = enemy->BikeModelParent->transform().Position();
+  enemy->TakeDamage(1000.0f);
+  run.world.Step(3);
+  EXPECT_TRUE(blast->WreckOut());
+  EXPECT_EQ(blast->Jolts(), 1);
+  EXPECT_GT(engine::Quaternion::Angle(camera.LocalRotation(), rest), 0.05f) << "the camera shakes";
+  run.world.Step(40);
+  float spread = 0.0f;
+  for (const auto& part : wreck->Parts) {
+    EXPECT_EQ(part->transform().Parent(), nullptr) << "loose";
+    spread = std::max(spread, engine::Vector3::Distance(part->transform().Position(), bikeAt));
+  }
+  EXPECT_GT(spread, 1.5f) << "the pieces flew apart";
+  EXPECT_LT(engine::Quaternion::Angle(camera.LocalRotation(), rest), 0.01f) << "the jolt is short";
+  run.world.Step(60 * 3);
+  EXPECT_FALSE(blast->WreckOut());
+  EXPECT_FALSE(wreck->sceneObject().ActiveSelf());
+  for (const auto& part : wreck->Parts) EXPECT_EQ(&part->transform().Parent()->sceneObject(), &wreck->sceneObject());
 }
 
 TEST(HudTest, AHitFlashesTheBikerAndItsExplosionPlaysEveryLayer) {

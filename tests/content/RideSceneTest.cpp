@@ -14,9 +14,12 @@
 #include "app/StageSession.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "hud/PanelAnimator.h"
 #include "movement/PlayerController.h"
 #include "movement/PlayerMovement.h"
 #include "platform/base/Time.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 #include "track/ObstacleSpawner.h"
@@ -121,6 +124,42 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
   EXPECT_EQ(log.states, (std::vector<GameStateAction>{GameStateAction::GamePreStart, GameStateAction::GameStart,
                                                       GameStateAction::FirstGameOver, GameStateAction::Continue,
                                                       GameStateAction::GameOver}));
+}
+
+// The rider's own panels and effects, as the rider drives them: the ammo row fades in with the
+// run and out with the final loss, the coin count waits hidden, the range ring shows that no
+// biker is in reach, and a won ride plays its burst.
+TEST_F(RideSceneTest, TheRidersAmmoCoinRangeAndWinPiecesAreWiredAndFollowTheRun) {
+  app::StageSession session(true, false, 1, app::SceneKind::Ride);
+  game::PlayerController& rider = *session.ride.Rider;
+  ASSERT_TRUE(rider.BulletBarAnim);
+  ASSERT_TRUE(rider.CoinCountAnim);
+  ASSERT_TRUE(rider.RangePs);
+  ASSERT_TRUE(rider.WinPs);
+  ASSERT_FALSE(rider.NoEnemiesColor.ColorKeys().empty()) << "a colour of its own, not plain white";
+  engine::Canvas* ammo = rider.BulletBarAnim->ParentCanvas.Get();
+  engine::Canvas* coins = rider.CoinCountAnim->ParentCanvas.Get();
+  ASSERT_NE(ammo, nullptr);
+  ASSERT_NE(coins, nullptr);
+  EXPECT_FALSE(ammo->IsDrawn()) << "hidden before the run";
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return Count(log.states, GameStateAction::GameStart) == 1; }, 120));
+  for (int i = 0; i < 30; ++i) Frame(session);
+  EXPECT_TRUE(ammo->IsDrawn()) << "the ammo row comes in with the run";
+  EXPECT_FALSE(coins->IsDrawn()) << "the coin count stays hidden in the ride";
+  const engine::Color ring = rider.RangePs->ColorOverLifetime.value_or(engine::Gradient()).Evaluate(0.0f);
+  EXPECT_EQ(ring, rider.NoEnemiesColor.Evaluate(0.0f));
+  EXPECT_TRUE(rider.RangePs->IsPlaying());
+
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return Count(log.states, GameStateAction::GameOver) == 1; }, 60 * 90));
+  for (int i = 0; i < 60; ++i) Frame(session);
+  EXPECT_FALSE(ammo->IsDrawn()) << "faded out with the final loss";
+
+  EXPECT_FALSE(rider.WinPs->IsPlaying());
+  GameEvents::GameStateChange(GameStateAction::Win);
+  Frame(session);
+  EXPECT_TRUE(rider.WinPs->IsPlaying());
 }
 
 }  // namespace

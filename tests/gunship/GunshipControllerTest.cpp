@@ -8,6 +8,7 @@
 
 #include "core/GameEvents.h"
 #include "core/IDamageable.h"
+#include "platform/input/Controls.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "support/TestRoad.h"
@@ -165,6 +166,65 @@ TEST_F(GunTest, DragsTurnWithinTheLimitsAndTheFirstDragBackMovesAtOnce) {
   const Vector3 expected = (Quaternion::Euler(20.0f, 25.0f, 0.0f) * Vector3::Forward());
   const Vector3 actual = weapon->transform().Forward();
   EXPECT_NEAR(Vector3::Distance(actual, expected), 0.0f, 1e-4f);
+}
+
+TEST_F(GunTest, HeldKeysTurnAtASteadyRateScaledBySensitivityAndAHeldFireShoots) {
+  using engine::Controls;
+  Controls::SetAim({1, 1});  // right and up
+  world.Step(30);            // half a second at 60 degrees a second
+  EXPECT_NEAR(gun->TargetRotation().second, 30.0f, 1e-3f);
+  EXPECT_NEAR(gun->TargetRotation().first, -20.0f, 1e-3f) << "held to the limit";
+  EXPECT_EQ(Shots(), 0) << "aiming alone does not fire";
+
+  Controls::SetAim({-1, 0});
+  Controls::SetSensitivity(0.5f);
+  world.Step(30);  // 15 degrees back
+  EXPECT_NEAR(gun->TargetRotation().second, 15.0f, 1e-3f);
+
+  // A finger dragged at a doubled sensitivity turns twice as far.
+  Controls::SetAim({});
+  Controls::SetSensitivity(2.0f);
+  Input::PressFinger(0, {100, 100});
+  world.Step();
+  Input::MoveFinger(0, {70, 100});  // 30 px left: 30 * (1/60) * 5 * 2 = 5 degrees
+  world.Step();
+  EXPECT_NEAR(gun->TargetRotation().second, 10.0f, 1e-3f);
+  Input::ReleaseFinger(0);
+  world.Step(10);  // the drag's shot reloads
+
+  const int before = Shots();
+  Controls::SetFireHeld(true);
+  world.Step(14);
+  EXPECT_EQ(Shots() - before, 2) << "one shot, then one each shot delay";
+  Controls::SetFireHeld(false);
+  world.Step(14);
+  EXPECT_EQ(Shots() - before, 2);
+}
+
+TEST_F(GunTest, FollowingThePointerAimsWhereItIsWithoutAButtonHeld) {
+  using engine::Controls;
+  Controls::SetAimMode(engine::AimMode::Follow);
+  world.Step();
+  EXPECT_EQ(gun->TargetRotation(), (std::pair<float, float>{0.0f, 0.0f})) << "no pointer yet: the aim stays";
+  struct Case {
+    engine::Vector2 pointer;
+    float xAngle, yAngle;
+  };
+  for (const Case& c : {Case{{270, 480}, 0, 0}, Case{{540, 960}, -20, 30}, Case{{0, 0}, 20, -30},
+                        Case{{405, 240}, 10, 15}, Case{{-500, 5000}, -20, -30}}) {
+    Controls::SetPointer(c.pointer);
+    world.Step();
+    EXPECT_NEAR(gun->TargetRotation().first, c.xAngle, 1e-3f) << c.pointer.x << ", " << c.pointer.y;
+    EXPECT_NEAR(gun->TargetRotation().second, c.yAngle, 1e-3f) << c.pointer.x << ", " << c.pointer.y;
+  }
+  // A held finger fires but does not drag the aim away from the pointer.
+  Controls::SetPointer({270, 480});
+  Input::PressFinger(0, {270, 480});
+  world.Step();
+  Input::MoveFinger(0, {500, 480});
+  world.Step(8);
+  EXPECT_NEAR(gun->TargetRotation().second, 0.0f, 1e-3f);
+  EXPECT_GE(Shots(), 1);
 }
 
 TEST_F(GunTest, AnObstacleExplosionShakesTheCameraApartFromShotShakes) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Environment.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/audio/Audio.h"
@@ -51,6 +52,7 @@ class TestWorld {
     engine::Screen::Reset();
     engine::RenderSettings::Reset();
     engine::ImmediateGui::Clear();
+    game::Environment::ForgetLooks();  // every location begins at its first look
     return true;
   }();
 

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -24,6 +25,32 @@ const char* GlString(GLenum name) {
 constexpr int kTitleBarAllowance = 40;
 
 }  // namespace
+
+std::vector<uint8_t> Window::IconPixels(int size) {
+  size = std::max(1, size);
+  std::vector<uint8_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+  const float r = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      // Distances in units of the icon's radius from its centre.
+      const float dx = (static_cast<float>(x) + 0.5f - r) / r;
+      const float dy = (static_cast<float>(y) + 0.5f - r) / r;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      if (d > 0.97f) continue;  // clear outside the disc
+      const bool ring = d > 0.52f && d < 0.66f;
+      const bool cross = (std::abs(dx) < 0.07f || std::abs(dy) < 0.07f) && d > 0.2f && d < 0.86f;
+      const bool dot = d < 0.1f;
+      if (ring || cross || dot) {
+        p[0] = 242, p[1] = 158, p[2] = 31;  // the buttons' orange
+      } else {
+        p[0] = 28, p[1] = 36, p[2] = 48;
+      }
+      p[3] = 255;
+    }
+  }
+  return pixels;
+}
 
 WindowPlace Window::PlaceInside(int width, int height, WindowPlace usable, int titleBar) {
   const int roomW = std::max(1, usable.Width);
@@ -109,6 +136,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   w->glVersion_ = GlString(GL_VERSION);
   w->glRenderer_ = GlString(GL_RENDERER);
+  const int iconSize = 64;
+  std::vector<uint8_t> icon = IconPixels(iconSize);
+  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), iconSize, iconSize, 32, iconSize * 4,
+                                                                SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(w->window_, surface);
+    SDL_FreeSurface(surface);
+  }
   // Not every driver can change the swap interval (offscreen cannot); drawing works either way.
   SDL_GL_SetSwapInterval(options.VSync ? 1 : 0);
   return w;
@@ -142,5 +176,14 @@ float Window::DpiScale() const {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool Window::VSyncOn() const { return SDL_GL_GetSwapInterval() != 0; }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // The game's window: an SDL2 window holding a current OpenGL 3.3 core context (functions through
 // libepoxy). With no display SDL picks its `offscreen` driver, a real context with no X server,
 // which is what tests and screenshots draw through.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -61,6 +63,14 @@ class Window {
   // Drawable pixels per logical pixel across (1 unless the display is high-density).
   float DpiScale() const;
   void SetTitle(const std::string& title);
+  // The refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+  int RefreshRate() const;
+  // Whether buffer swaps wait for the display (some drivers, offscreen among them, cannot).
+  bool VSyncOn() const;
+
+  // The game's icon, `size` x `size` RGBA pixels (rows from the top): an orange crosshair on a
+  // dark disc. The window shows it; the desktop files carry the same picture.
+  static std::vector<uint8_t> IconPixels(int size);
 
   SDL_Window* Handle() const { return window_; }
   // The SDL video driver in use ("x11", "wayland", "offscreen", ...).

@@ -2,6 +2,7 @@
 // from the bottom-left, clicks on interface buttons, the cursor lock, resizes and quitting.
 #include "platform/sdl/SdlInput.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,0 +1,37 @@
+#include "app/PauseGate.h"
+
+#include "content/PauseMenu.h"
+#include "platform/runtime/World.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace app {
+
+bool PauseGate::Step(engine::World& world, engine::SdlInput& input, const std::function<void()>& pump, float dt) {
+  const bool runs = !paused_;
+  if (runs) {
+    world.RunFrame(dt);
+  } else {
+    pump();
+  }
+  Follow(input);
+  return runs;
+}
+
+void PauseGate::Follow(engine::SdlInput& input) {
+  content::PauseMenu* menu = content::PauseMenu::Instance();
+  if (!menu) {
+    paused_ = false;
+    return;
+  }
+  if (!input.Shown()) menu->Pause();
+  if (input.PauseAsked() || input.BackAsked()) {
+    if (menu->IsOpen()) {
+      menu->Back();
+    } else if (input.PauseAsked()) {
+      menu->Pause();
+    }
+  }
+  paused_ = menu->IsOpen();
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#include "content/ControlsHint.h"
+
+namespace content {
+
+std::string ControlsHint::TextFor(engine::InputDevice device, engine::AimMode mode) {
+  switch (device) {
+    case engine::InputDevice::Keys: return "Arrows or WASD aim, Space fires";
+    case engine::InputDevice::Pad: return "Stick aims, trigger fires, A presses";
+    case engine::InputDevice::Mouse: break;
+  }
+  return mode == engine::AimMode::Follow ? "Point to aim, hold to fire" : "Drag to aim, hold to fire";
+}
+
+void ControlsHint::Show() {
+  engine::TextLabel* label = Label.Get();
+  if (!label) return;
+  const std::string text = TextFor(engine::Controls::LastDevice(), engine::Controls::AimMode());
+  // Set only on a change: a steady tick allocates nothing.
+  if (label->Text != text) label->Text = text;
+}
+
+}  // namespace content

@@ -1,0 +1,492 @@
+#include "content/GameData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "content/Road.h"
+#include "platform/base/Log.h"
+
+namespace content {
+
+using engine::DataReader;
+using engine::FieldVisitor;
+using engine::Limits;
+using engine::Need;
+
+namespace {
+
+constexpr Need kRequired = Need::Required;
+constexpr Need kOptional = Need::Optional;
+constexpr Limits kPositive{0.001f, 1.0e6f};
+constexpr Limits kNotNegative{0.0f, 1.0e6f};
+constexpr Limits kSeconds{0.0f, 3600.0f};
+constexpr Limits kDegrees{-360.0f, 360.0f};
+constexpr std::string_view kRowLooks[] = {"barrier", "crates", "cones"};
+
+std::string Num(float f) { return DataReader::Number(f); }
+
+// A measured width, to the hundredth: what the boxes leave, not a number in the file.
+std::string Rounded(float f) {
+  std::string text = engine::Log::Format("%.2f", f);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+void CheckRange(engine::Vector2 range, const std::string& path, DataProblems& problems) {
+  if (range.x > range.y) {
+    problems.push_back(
+        {path, "[" + Num(range.x) + ", " + Num(range.y) + "] should run from the smaller to the larger"});
+  }
+}
+
+void CheckRange(int32_t min, int32_t max, const std::string& path, DataProblems& problems) {
+  if (min > max) {
+    problems.push_back({path, std::to_string(max) + " is less than the least, " + std::to_string(min)});
+  }
+}
+
+}  // namespace
+
+// Rows.
+
+void RowBox::Fields(FieldVisitor& v) {
+  v.Field("x", X, kRequired, {-kRoadHalfWidth * 2.0f, kRoadHalfWidth * 2.0f});
+  v.Field("size", Size, kRequired, {0.05f, 50.0f});
+}
+
+void RowKind::Fields(FieldVisitor& v) {
+  v.Field("name", Name, kRequired);
+  v.Choice("look", Look, kRowLooks, kRequired);
+  v.Records("boxes", Boxes, kRequired);
+  v.Field("lanes", Lanes, kOptional, {-100.0f, 100.0f});
+  v.Field("coinInMiddleGap", CoinInMiddleGap, kOptional);
+}
+
+std::vector<RowKind> RowsData::BuiltInRows() {
+  std::vector<RowKind> rows(3);
+  rows[0].Name = "BarrierRow";
+  rows[0].Look = RowLook::Barrier;
+  rows[0].Boxes = {{-6.35f, {2.3f, 1.3f, 0.9f}}, {0.0f, {3.6f, 1.3f, 0.9f}}, {6.35f, {2.3f, 1.3f, 0.9f}}};
+  rows[0].Lanes = {-3.5f, 3.5f};
+  rows[1].Name = "CrateRow";
+  rows[1].Look = RowLook::Crates;
+  for (float x : {-6.6f, -2.2f, 2.2f, 6.6f}) rows[1].Boxes.push_back({x, {1.4f, 1.4f, 1.4f}});
+  rows[1].Lanes = {-4.4f, 0.0f, 4.4f};
+  rows[1].CoinInMiddleGap = true;
+  rows[2].Name = "ConeRow";
+  rows[2].Look = RowLook::Cones;
+  for (float x : {-6.8f, -5.9f, -5.0f, 0.0f, 0.9f, 1.8f, 6.2f}) rows[2].Boxes.push_back({x, {0.7f, 1.1f, 0.7f}});
+  rows[2].Lanes = {-2.5f, 4.0f};
+  return rows;
+}
+
+namespace {
+
+// The open stretches across the road between a row's boxes (and the road's edges), left to right.
+struct Gap {
+  float From, To;
+  int LeftBox, RightBox;  // -1: the road's edge
+};
+
+std::vector<Gap> Gaps(const std::vector<RowBox>& boxes) {
+  std::vector<int> order(boxes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].X < boxes[b].X; });
+  std::vector<Gap> gaps;
+  float from = -kRoadHalfWidth;
+  int left = -1;
+  for (int i : order) {
+    const float start = std::min(boxes[i].X - boxes[i].Size.x * 0.5f, kRoadHalfWidth);
+    if (start > from) gaps.push_back({from, start, left, start < kRoadHalfWidth ? i : -1});
+    from = std::max(from, boxes[i].X + boxes[i].Size.x * 0.5f);
+    left = i;
+  }
+  if (from < kRoadHalfWidth) gaps.push_back({from, kRoadHalfWidth, left, -1});
+  return gaps;
+}
+
+std::string Between(const Gap& gap) {
+  auto side = [](int box) { return box < 0 ? std::string("the road's edge") : "box " + std::to_string(box); };
+  return side(gap.LeftBox) + " and " + side(gap.RightBox);
+}
+
+}  // namespace
+
+std::vector<float> RowsData::GapMiddles(const std::vector<RowBox>& boxes, float laneWidth) {
+  std::vector<float> middles;
+  for (const Gap& gap : Gaps(boxes)) {
+    // Only gaps between two boxes: past the outer boxes the road's edge is no way through.
+    if (gap.LeftBox < 0 || gap.RightBox < 0 || gap.To - gap.From < laneWidth) continue;
+    middles.push_back((gap.From + gap.To) * 0.5f);
+  }
+  return middles;
+}
+
+void RowsData::Fields(FieldVisitor& v) {
+  v.Note(
+      "Obstacle rows, laid rowsAhead ahead of the gunship every rowInterval seconds (a range). A row's "
+      "boxes stand across the road (x: a box's middle; size: [width, height, depth]); its lanes are where "
+      "the car and the bikers pass, in its gaps (left out: the middles of the gaps at least laneWidth wide "
+      "between boxes). The road runs from -7 to 7; look is barrier, crates or cones.");
+  v.Field("rowsAhead", RowsAhead, kRequired, {10.0f, 1000.0f});
+  v.Field("rowInterval", RowInterval, kRequired, {0.1f, 60.0f});
+  v.Field("rowsPooledPerKind", RowsPooledPerKind, kRequired, {1.0f, 32.0f});
+  v.Field("rowExplosionRadius", RowExplosionRadius, kRequired, kNotNegative);
+  v.Field("laneWidth", LaneWidth, kRequired, {0.5f, 2.0f * kRoadHalfWidth});
+  v.Records("rows", Rows, kRequired);
+}
+
+void RowsData::Check(DataProblems& problems) {
+  CheckRange(RowInterval, "rowInterval", problems);
+  if (Rows.empty()) problems.push_back({"rows", "should hold at least one row"});
+  std::set<std::string> names;
+  for (size_t r = 0; r < Rows.size(); ++r) {
+    RowKind& row = Rows[r];
+    const std::string at = "rows[" + std::to_string(r) + "]";
+    if (row.Name.empty()) problems.push_back({at + ".name", "should not be empty"});
+    if (!row.Name.empty() && !names.insert(row.Name).second) {
+      problems.push_back({at + ".name", "\"" + row.Name + "\" names another row too"});
+    }
+    if (row.Boxes.empty()) problems.push_back({at + ".boxes", "should hold at least one box"});
+    if (row.Lanes.empty()) {
+      row.Lanes = GapMiddles(row.Boxes, LaneWidth);
+      if (row.Lanes.empty()) {
+        problems.push_back({at + ".boxes", "leave no gap of laneWidth " + Num(LaneWidth) + " between them for a lane"});
+      }
+      continue;
+    }
+    const std::vector<Gap> gaps = Gaps(row.Boxes);
+    std::vector<int> gapOfLane(row.Lanes.size(), -1);
+    for (size_t l = 0; l < row.Lanes.size(); ++l) {
+      const float x = row.Lanes[l];
+      const std::string lane = at + ".lanes[" + std::to_string(l) + "]";
+      if (std::fabs(x) > kRoadHalfWidth) {
+        problems.push_back({lane, Num(x) + " lies off the road (it runs from " + Num(-kRoadHalfWidth) + " to " +
+                                      Num(kRoadHalfWidth) + ")"});
+        continue;
+      }
+      bool inside = false;
+      for (size_t b = 0; b < row.Boxes.size() && !inside; ++b) {
+        const RowBox& box = row.Boxes[b];
+        if (std::fabs(x - box.X) < box.Size.x * 0.5f) {
+          problems.push_back({lane, Num(x) + " lies inside box " + std::to_string(b)});
+          inside = true;
+        }
+      }
+      if (inside) continue;
+      for (size_t g = 0; g < gaps.size(); ++g) {
+        if (x < gaps[g].From || x > gaps[g].To) continue;
+        const float width = gaps[g].To - gaps[g].From;
+        if (width < LaneWidth) {
+          problems.push_back({lane, Num(x) + " lies in a gap " + Rounded(width) + " wide between " + Between(gaps[g]) +
+                                        ", narrower than laneWidth " + Num(LaneWidth)});
+        }
+        for (size_t other = 0; other < l; ++other) {
+          if (gapOfLane[other] == static_cast<int>(g)) {
+            problems.push_back({lane, Num(x) + " lies in the same gap as lanes[" + std::to_string(other) + "]"});
+            break;
+          }
+        }
+        gapOfLane[l] = static_cast<int>(g);
+        break;
+      }
+    }
+  }
+}
+
+// The stage.
+
+void StageData::CarData::Fields(FieldVisitor& v) {
+  v.Field("spawnDistance", SpawnDistance, kRequired, {-100.0f, 100.0f});
+  v.Field("maxHp", MaxHp, kRequired, {1.0f, 100000.0f});
+  v.Field("jumpSeconds", JumpSeconds, kRequired, {0.05f, 5.0f});
+  v.Field("jumpHeight", JumpHeight, kRequired, {0.0f, 10.0f});
+}
+
+void StageData::GunshipData::Fields(FieldVisitor& v) {
+  v.Field("speed", Speed, kRequired, {0.1f, 200.0f});
+  v.Field("cameraPosition", CameraPosition, kRequired, {-100.0f, 100.0f});
+  v.Field("cameraEuler", CameraEuler, kRequired, kDegrees);
+  v.Field("crosshairDistance", CrosshairDistance, kRequired, {0.5f, 500.0f});
+  v.Field("shotBurstDuration", ShotBurstDuration, kRequired, {0.001f, 5.0f});
+  v.Field("tracers", Tracers, kRequired, {0.0f, 16.0f});
+  v.Field("tracerSpeed", TracerSpeed, kRequired, kPositive);
+  v.Field("tracerSeconds", TracerSeconds, kRequired, {0.001f, 5.0f});
+  v.Field("tracerTrailSeconds", TracerTrailSeconds, kRequired, {0.0f, 5.0f});
+}
+
+void StageData::BunkerData::Fields(FieldVisitor& v) {
+  v.Field("levelTime", LevelTime, kRequired, {1.0f, 3600.0f});
+  v.Field("finishSpawningTime", FinishSpawningTime, kRequired, kSeconds);
+  v.Field("finishEnemySpeed", FinishEnemySpeed, kRequired, {0.0f, 200.0f});
+  v.Field("entrances", Entrances, kRequired, {-kRoadHalfWidth, kRoadHalfWidth});
+}
+
+void StageData::EnemiesData::Fields(FieldVisitor& v) {
+  v.Field("count", Count, kRequired, {0.0f, 200.0f});
+  v.Field("startSpeed", StartSpeed, kRequired, {0.0f, 200.0f});
+  v.Field("startSpawnDistance", StartSpawnDistance, kRequired, {-500.0f, 500.0f});
+  v.Field("rearSpeedSlowDelta", RearSpeedSlowDelta, kRequired, {0.0f, 100.0f});
+  v.Field("wreckBlast", WreckBlast, kOptional, {0.0f, 100000.0f});
+}
+
+void StageData::SkyData::Fields(FieldVisitor& v) {
+  v.Field("lightningDuration", LightningDuration, kRequired, {0.01f, 60.0f});
+  v.Field("lightningPeriod", LightningPeriod, kRequired, {0.01f, 3600.0f});
+  v.Field("lightningIntensity", LightningIntensity, kRequired, {0.0f, 100.0f});
+  v.Field("sunOffset", SunOffset, kRequired, kDegrees);
+}
+
+void StageData::Fields(FieldVisitor& v) {
+  v.Note(
+      "The convoy car, the gunship with its camera and shot effects, the bunker (levelTime seconds of the "
+      "car's travel from its start), the enemy bikers and the sky. Distances in road units, times in "
+      "seconds, angles in degrees.");
+  v.Record("car", Car, kRequired);
+  v.Record("gunship", Gunship, kRequired);
+  v.Record("bunker", Bunker, kRequired);
+  v.Record("enemies", Enemies, kRequired);
+  v.Record("sky", Sky, kRequired);
+}
+
+void StageData::Check(DataProblems& problems) {
+  CheckRange(Enemies.StartSpawnDistance, "enemies.startSpawnDistance", problems);
+  CheckRange(Enemies.RearSpeedSlowDelta, "enemies.rearSpeedSlowDelta", problems);
+  if (Bunker.Entrances.empty()) problems.push_back({"bunker.entrances", "should hold at least one entrance"});
+  // The doors are 4 wide: they must clear the middle pillar (1.5 either side) and fit inside the walls.
+  for (size_t i = 0; i < Bunker.Entrances.size(); ++i) {
+    const float x = std::fabs(Bunker.Entrances[i]);
+    if (x < 3.5f || x > 3.8f) {
+      problems.push_back({"bunker.entrances[" + std::to_string(i) + "]",
+                          Num(Bunker.Entrances[i]) + " puts its door into the bunker's walls (doors fit from 3.5 to "
+                                                     "3.8 either side of the middle)"});
+    }
+  }
+}
+
+// Pickups.
+
+void PickUpsData::LootData::Fields(FieldVisitor& v) {
+  v.Field("spacing", Spacing, kRequired, {1.0f, 10000.0f});
+  v.Field("firstAt", FirstAt, kRequired, kNotNegative);
+  v.Field("height", Height, kRequired, {0.0f, 50.0f});
+  v.Field("valueMin", ValueMin, kRequired, {0.0f, 100000.0f});
+  v.Field("valueMax", ValueMax, kRequired, {0.0f, 100000.0f});
+  v.Field("textRise", TextRise, kRequired, {0.0f, 100.0f});
+  v.Field("textLife", TextLife, kRequired, {0.01f, 60.0f});
+  v.Field("counterPool", CounterPool, kRequired, {1.0f, 200.0f});
+  v.Field("counterClip", CounterClip, kRequired, {0.01f, 60.0f});
+}
+
+void PickUpsData::Fields(FieldVisitor& v) {
+  v.Note(
+      "Coin stacks and chests, laid ahead of the gunship every interval seconds (a range) and gone after "
+      "lifetime seconds; and the loot coins that float over the road every loot.spacing units.");
+  v.Field("ahead", Ahead, kRequired, {1.0f, 1000.0f});
+  v.Field("interval", Interval, kRequired, {0.1f, 600.0f});
+  v.Field("lifetime", Lifetime, kRequired, {0.1f, 600.0f});
+  v.Field("coinValue", CoinValue, kRequired, {0.0f, 100000.0f});
+  v.Field("coinLanes", CoinLanes, kRequired, {0.0f, kRoadHalfWidth});
+  v.Field("chestValue", ChestValue, kRequired, {0.0f, 100000.0f});
+  v.Record("loot", Loot, kRequired);
+}
+
+void PickUpsData::Check(DataProblems& problems) {
+  CheckRange(Interval, "interval", problems);
+  CheckRange(Loot.ValueMin, Loot.ValueMax, "loot.valueMax", problems);
+}
+
+// The roadside.
+
+void RoadsideData::Turrets::Fields(FieldVisitor& v) {
+  v.Field("first", First, kRequired, kNotNegative);
+  v.Field("spacing", Spacing, kRequired, {1.0f, 1.0e6f});
+  v.Field("shotDelay", ShotDelay, kRequired, {0.01f, 60.0f});
+  v.Field("rotateSpeed", RotateSpeed, kRequired, {0.0f, 1000.0f});
+  v.Field("zone", Zone, kRequired, {0.0f, 500.0f});
+  v.Field("bulletSpeed", BulletSpeed, kRequired, kPositive);
+}
+
+void RoadsideData::Crushers::Fields(FieldVisitor& v) {
+  v.Field("first", First, kRequired, kNotNegative);
+  v.Field("spacing", Spacing, kRequired, {1.0f, 1.0e6f});
+  v.Field("lane", Lane, kRequired, {0.0f, kRoadHalfWidth});
+}
+
+void RoadsideData::Arches::Fields(FieldVisitor& v) {
+  v.Field("first", First, kRequired, kNotNegative);
+  v.Field("spacing", Spacing, kRequired, {1.0f, 1.0e6f});
+  v.Field("sink", Sink, kRequired, {0.0f, 100.0f});
+}
+
+void RoadsideData::SceneryData::Fields(FieldVisitor& v) {
+  v.Field("segments", Segments, kRequired, {1.0f, 1000.0f});
+  v.Field("treesMin", TreesMin, kRequired, {0.0f, 10000.0f});
+  v.Field("treesMax", TreesMax, kRequired, {0.0f, 10000.0f});
+  v.Field("rocksMin", RocksMin, kRequired, {0.0f, 10000.0f});
+  v.Field("rocksMax", RocksMax, kRequired, {0.0f, 10000.0f});
+  v.Field("treeScale", TreeScale, kRequired, {0.01f, 100.0f});
+  v.Field("rockScale", RockScale, kRequired, {0.01f, 100.0f});
+  v.Field("treeArea", TreeArea, kRequired, {0.0f, 1000.0f});
+  v.Field("rockArea", RockArea, kRequired, {0.0f, 1000.0f});
+}
+
+void RoadsideData::Fields(FieldVisitor& v) {
+  v.Note(
+      "Turrets, crushers and arches by the road: the first at road distance first, then every spacing. "
+      "Scenery: between the least and the most copies a segment, scaled within the scale range, as far "
+      "from the road's middle as the area allows.");
+  v.Record("turrets", Turret, kRequired);
+  v.Record("crushers", Crusher, kRequired);
+  v.Record("arches", Arch, kRequired);
+  v.Record("scenery", Scenery, kRequired);
+}
+
+void RoadsideData::Check(DataProblems& problems) {
+  CheckRange(Scenery.TreesMin, Scenery.TreesMax, "scenery.treesMax", problems);
+  CheckRange(Scenery.RocksMin, Scenery.RocksMax, "scenery.rocksMax", problems);
+  CheckRange(Scenery.TreeScale, "scenery.treeScale", problems);
+  CheckRange(Scenery.RockScale, "scenery.rockScale", problems);
+  CheckRange(Scenery.TreeArea, "scenery.treeArea", problems);
+  CheckRange(Scenery.RockArea, "scenery.rockArea", problems);
+}
+
+// The ride.
+
+void RideData::Fields(FieldVisitor& v) {
+  v.Note("The ridden biker: its speed, health and the damage a row does, the drag steering and the camera.");
+  v.Field("rideSpeed", RideSpeed, kRequired, {0.1f, 200.0f});
+  v.Field("maxHp", MaxHp, kRequired, {1.0f, 100000.0f});
+  v.Field("damagePerCollision", DamagePerCollision, kRequired, {0.0f, 100000.0f});
+  v.Field("shakeStrength", ShakeStrength, kRequired, {0.0f, 90.0f});
+  v.Field("speedPsAhead", SpeedPsAhead, kRequired, {0.0f, 1000.0f});
+  v.Field("dragSpeed", DragSpeed, kRequired, {0.0f, 100.0f});
+  v.Field("mapWidth", MapWidth, kRequired, {0.1f, 100.0f});
+  v.Field("lagSpeed", LagSpeed, kRequired, {0.0f, 1000.0f});
+  v.Field("cameraPosition", CameraPosition, kRequired, {-100.0f, 100.0f});
+  v.Field("cameraEuler", CameraEuler, kRequired, kDegrees);
+}
+
+void RideData::Check(DataProblems&) {}
+
+// Difficulty.
+
+void DifficultyData::Fields(FieldVisitor& v) {
+  v.Note(
+      "How hard a stage is, by the stored level: a level between two rows plays values in between, one "
+      "past the last row plays the last row, and level 0 or below plays as level 1. Bikers at the start "
+      "and at once, seconds between bikers from behind, their speed, health and ram damage, seconds "
+      "between rows, how many row kinds are laid (in the order of rows.json), turrets and crushers on "
+      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest.");
+  v.Records("levels", Levels, kRequired);
+}
+
+void DifficultyData::Check(DataProblems& problems) {
+  if (Levels.empty()) problems.push_back({"levels", "needs at least one level"});
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    const std::string at = "levels[" + std::to_string(i) + "]";
+    if (i > 0 && Levels[i].Level <= Levels[i - 1].Level) {
+      problems.push_back({at + ".level", std::to_string(Levels[i].Level) + " should be above the level before it, " +
+                                             std::to_string(Levels[i - 1].Level)});
+    }
+    const Difficulty& d = Levels[i].Values;
+    CheckRange({d.RowIntervalMin, d.RowIntervalMax}, at + ".rowIntervalMax", problems);
+  }
+}
+
+// Loading.
+
+namespace {
+
+template <class Subject>
+void LoadSubject(const std::function<engine::DataFiles::File(std::string_view)>& read, Subject& out,
+                 std::vector<std::string>& warnings) {
+  const engine::DataFiles::File file = read(Subject::kFile);
+  DataProblems problems;
+  Subject loaded;
+  if (!file.Found) {
+    problems.push_back({"", file.Error});
+  } else {
+    nlohmann::json json;
+    if (DataReader::Parse(file.Text, json, problems)) {
+      DataReader::ReadRecord(json, loaded, problems);
+      if (problems.empty()) loaded.Check(problems);
+    }
+  }
+  if (problems.empty()) {
+    out = std::move(loaded);
+    return;
+  }
+  std::string warning;
+  if (problems.size() == 1) {
+    warning = DataReader::Message(file.Shown, problems[0]) + " (its built-in values are used instead)";
+  } else {
+    warning =
+        file.Shown + " has " + std::to_string(problems.size()) + " problems (its built-in values are used instead):";
+    for (const engine::DataProblem& p : problems) warning += "\n  " + DataReader::Message(file.Shown, p);
+  }
+  warnings.push_back(std::move(warning));
+}
+
+GameData& Current() {
+  static GameData data = [] {
+    GameData loaded;
+    std::vector<std::string> warnings;
+    loaded = LoadGameData(engine::DataFiles::Read, warnings);
+    for (const std::string& w : warnings) engine::Log::Warning(w);
+    return loaded;
+  }();
+  return data;
+}
+
+int& Generation() {
+  static int generation = 0;
+  return generation;
+}
+
+}  // namespace
+
+GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_view)>& read,
+                      std::vector<std::string>& warnings) {
+  GameData data;
+  LoadSubject(read, data.Rows, warnings);
+  LoadSubject(read, data.Stage, warnings);
+  LoadSubject(read, data.PickUps, warnings);
+  LoadSubject(read, data.Roadside, warnings);
+  LoadSubject(read, data.Ride, warnings);
+  LoadSubject(read, data.Difficulty, warnings);
+  return data;
+}
+
+const GameData& Data() { return Current(); }
+
+std::vector<std::string> ReloadData() {
+  std::vector<std::string> warnings;
+  GameData loaded = LoadGameData(engine::DataFiles::Read, warnings);
+  Current() = std::move(loaded);
+  ++Generation();
+  for (const std::string& w : warnings) engine::Log::Warning(w);
+  return warnings;
+}
+
+int DataGeneration() { return Generation(); }
+
+std::vector<std::pair<std::string, std::string>> BuiltInDataFiles() { return DataFileTexts(GameData{}); }
+
+std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
+  std::vector<std::pair<std::string, std::string>> files;
+  auto add = [&files](std::string_view name, nlohmann::ordered_json json) {
+    files.emplace_back(std::string(name), DataReader::Layout(json));
+  };
+  add(RowsData::kFile, DataReader::WriteRecord(data.Rows));
+  add(StageData::kFile, DataReader::WriteRecord(data.Stage));
+  add(PickUpsData::kFile, DataReader::WriteRecord(data.PickUps));
+  add(RoadsideData::kFile, DataReader::WriteRecord(data.Roadside));
+  add(RideData::kFile, DataReader::WriteRecord(data.Ride));
+  add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
+  return files;
+}
+
+}  // namespace content
