@@ -18,6 +18,7 @@ else
 fi
 unpacked="$out/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
+[ -f "$unpacked/usr/share/convoy/data/rows.json" ] || { echo "package.sh: the package lacks the game's data" >&2; exit 1; }
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$unpacked/usr/games/convoy" --headless --runs 2 --data-dir "$data"

@@ -81,6 +81,9 @@ std::string Usage() {
          "                       --screenshot instead, save the frame given by --frames\n"
          "  --data-dir DIR       folder for stored settings (default $XDG_DATA_HOME/convoy,\n"
          "                       else ~/.local/share/convoy)\n"
+         "  --data PATH          a tuning file read in place of the shipped one it is named\n"
+         "                       after (rows.json, or rows-wide.json for a variant), or a\n"
+         "                       folder of them in place of the game's data folder\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
          "  --player NAME        the built-in player: novice, competent (default) or expert\n"
@@ -163,6 +166,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (name == "--data-dir") {
       value(o.dataDir);
+    } else if (name == "--data") {
+      value(o.dataPath);
     } else if (name == "--report") {
       value(o.reportPath);
     } else if (name == "--screenshot") {

@@ -22,6 +22,7 @@ struct Options {
   std::optional<int> frames;  // screenshot: frames before the picture; headless: frames a run
   std::optional<uint32_t> seed;
   std::string dataDir;     // empty: the default data folder
+  std::string dataPath;    // --data: a data file in place of the shipped one, or a folder of them
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/DataOverride.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerProfile.h"
 #include "app/OutputFile.h"
@@ -119,6 +120,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.version) {
     out << VersionLine();
     return 0;
+  }
+  DataOverride data;
+  if (!options.dataPath.empty()) {
+    std::string refused;
+    switch (data.Use(options.dataPath, &refused)) {
+      case DataOverride::Outcome::Used: break;
+      case DataOverride::Outcome::WrongName: err << "convoy: " << refused << "\n\n" << Usage(); return 2;
+      case DataOverride::Outcome::Unreadable: return Failed(err, "nothing played: " + refused);
+    }
   }
 
   std::string fallbackNote;

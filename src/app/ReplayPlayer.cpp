@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/StageSession.h"
+#include "platform/input/Controls.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
@@ -39,6 +40,10 @@ void ReplayPlayer::Apply(const RecordedInput& e) {
     case Kind::Move: engine::Input::MoveFinger(e.finger, e.position); return;
     case Kind::Release: engine::Input::ReleaseFinger(e.finger); return;
     case Kind::Cancel: engine::Input::CancelFinger(e.finger); return;
+    case Kind::Hold:
+      engine::Controls::SetAim(e.position);
+      engine::Controls::SetFireHeld(e.finger != 0);
+      return;
     case Kind::Click: {
       engine::SceneObject* object = scene().Find(e.button);
       engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;

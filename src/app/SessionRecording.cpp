@@ -21,12 +21,13 @@ const char* KindName(Kind kind) {
     case Kind::Release: return "release";
     case Kind::Cancel: return "cancel";
     case Kind::Click: return "click";
+    case Kind::Hold: return "hold";
   }
   return "?";
 }
 
 bool KindFromName(const std::string& name, Kind& out) {
-  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click}) {
+  for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Cancel, Kind::Click, Kind::Hold}) {
     if (name == KindName(k)) {
       out = k;
       return true;
@@ -69,7 +70,7 @@ std::string SessionRecording::ToJson() const {
         item["inFrame"] = e.inFrame;
       } else {
         item["finger"] = e.finger;
-        if (e.kind == Kind::Press || e.kind == Kind::Move) {
+        if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold) {
           item["x"] = e.position.x;
           item["y"] = e.position.y;
         }
@@ -124,7 +125,7 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
           e.inFrame = item.at("inFrame").get<bool>();
         } else {
           e.finger = Whole<int>(item, "finger", INT32_MIN, INT32_MAX);
-          if (e.kind == Kind::Press || e.kind == Kind::Move)
+          if (e.kind == Kind::Press || e.kind == Kind::Move || e.kind == Kind::Hold)
             e.position = {Coordinate(item, "x"), Coordinate(item, "y")};
         }
         events.push_back(std::move(e));

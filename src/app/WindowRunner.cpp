@@ -8,6 +8,9 @@
 #include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
+#include "content/GameData.h"
+#include "platform/services/DataFiles.h"
+#include <filesystem>
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
@@ -86,6 +89,16 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
     window.SwapBuffers();
   }
   return WindowOutcome::Done;
+}
+
+void ReloadDataAndStage(StageSession& session) {
+  const std::vector<std::string> warnings = content::ReloadData();
+  const std::filesystem::path folder = engine::DataFiles::Folder();
+  std::printf("convoy: data read again from %s (%zu warning%s); the stage starts over\n",
+              folder.empty() ? "the built-in values" : folder.string().c_str(), warnings.size(),
+              warnings.size() == 1 ? "" : "s");
+  std::fflush(stdout);
+  session.world.ActiveScene().RequestReload();
 }
 
 WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Renderer& renderer) {
@@ -169,6 +182,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       // A tuning aid the player never sees unless asked for.
       if (input.FunctionKeyPressed(3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      // Balance work: the data files read again, and the stage built anew with them.
+      if (input.FunctionKeyPressed(5)) ReloadDataAndStage(session);
       if (input.FullscreenToggled()) {
         window.ToggleFullscreen();
         if (content::PauseMenu* menu = content::PauseMenu::Instance()) menu->NoteFullScreen(window.IsFullscreen());

@@ -2,7 +2,7 @@
 
 namespace content {
 
-std::string ControlsHint::TextFor(engine::InputDevice device, engine::AimMode mode) {
+const char* ControlsHint::TextFor(engine::InputDevice device, engine::AimMode mode) {
   switch (device) {
     case engine::InputDevice::Keys: return "Arrows or WASD aim, Space fires";
     case engine::InputDevice::Pad: return "Stick aims, trigger fires, A presses";
@@ -14,7 +14,7 @@ std::string ControlsHint::TextFor(engine::InputDevice device, engine::AimMode mo
 void ControlsHint::Show() {
   engine::TextLabel* label = Label.Get();
   if (!label) return;
-  const std::string text = TextFor(engine::Controls::LastDevice(), engine::Controls::AimMode());
+  const char* text = TextFor(engine::Controls::LastDevice(), engine::Controls::AimMode());
   // Set only on a change: a steady tick allocates nothing.
   if (label->Text != text) label->Text = text;
 }

@@ -1,8 +1,6 @@
 #pragma once
 // The start panel's line of controls help, for the device the player used last: the mouse (or a
 // touch screen), the keys or a game pad, and the aim mode.
-#include <string>
-
 #include "platform/input/Controls.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/TextLabel.h"
@@ -13,7 +11,7 @@ class ControlsHint : public engine::Behaviour {
  public:
   engine::Ref<engine::TextLabel> Label;
 
-  static std::string TextFor(engine::InputDevice device, engine::AimMode mode);
+  static const char* TextFor(engine::InputDevice device, engine::AimMode mode);
 
   void OnCreate() override { Show(); }
   void Tick() override { Show(); }

@@ -130,11 +130,16 @@ void PauseMenu::Resume() {
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(false);
   _fromPause = false;
   // Escape freed the cursor before the menu came up, so the lock to give back is the one the
-  // game is in: locked while the gun is in play.
+  // game is in: locked while the gun is in play and no panel of the game's is up (a loss that
+  // may be continued leaves the gun on under the end panel).
   engine::CursorLockMode lock = engine::CursorLockMode::None;
   if (game::GameManager* manager = game::GameManager::Instance()) {
     game::GunshipController* gun = manager->_gunshipController.Get();
-    if (gun && gun->IsEnabled()) lock = engine::CursorLockMode::Locked;
+    bool panelUp = false;
+    for (const auto* panel : {&manager->StartPanel, &manager->EndPanel, &manager->WinPanel}) {
+      if (const SceneObject* o = panel->Get()) panelUp = panelUp || o->ActiveSelf();
+    }
+    if (gun && gun->IsEnabled() && !panelUp) lock = engine::CursorLockMode::Locked;
   }
   engine::Input::SetCursorLock(lock);
 }

@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/ReplayPlayer.h"
+#include "app/SessionRecording.h"
 #include "app/StageSession.h"
+#include "content/ControlsHint.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
@@ -126,6 +129,7 @@ TEST_F(PauseGateTest, TheWindowGoingToTheBackgroundPausesWithTheMenuShown) {
   EXPECT_TRUE(gate.Paused());
   Key(SDLK_SPACE);  // RESUME
   EXPECT_FALSE(gate.Paused());
+  EXPECT_EQ(engine::Input::CursorLock(), engine::CursorLockMode::None) << "back on the start panel, free";
 }
 
 TEST_F(PauseGateTest, RetryPlaysTheStageAgainAndQuitAsksTheWindowToClose) {
@@ -217,6 +221,60 @@ TEST_F(PauseGateTest, TheStartPanelOpensTheSettingsAndBackReturnsToIt) {
   EXPECT_FALSE(Menu().IsOpen());
   EXPECT_FALSE(gate.Paused());
   EXPECT_TRUE(session.stage.Flow.Manager->StartPanel->ActiveSelf());
+}
+
+TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
+  SessionRecording recording;
+  engine::InputRecording::Start();
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&e);
+  Step(20);
+  e.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&e);
+  Step(10);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  e.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&e);
+  Step(10);
+  recording.runs.push_back(engine::InputRecording::Stop());
+  const std::pair<float, float> aimed = session.stage.Gun->TargetRotation();
+  EXPECT_GT(aimed.second, 15.0f) << "turned right for a third of a second";
+  const int frames = static_cast<int>(engine::Time::FrameCount());
+
+  SessionRecording back;
+  std::string error;
+  ASSERT_TRUE(SessionRecording::FromJson(recording.ToJson(), back, &error)) << error;
+  ASSERT_EQ(back.runs, recording.runs);
+  StageSession replayed(false);
+  StartReplay(replayed, back.runs[0]);
+  for (int i = 0; i < frames; ++i) replayed.world.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(replayed.stage.Gun->TargetRotation(), aimed);
+}
+
+TEST_F(PauseGateTest, TheStartPanelsControlsLineIsForTheDeviceUsedLast) {
+  Step(3);
+  const engine::TextLabel& line = *session.world.ActiveScene().FindFirst<content::ControlsHint>()->Label;
+  EXPECT_EQ(line.Text, "Drag to aim, hold to fire");
+  Key(SDLK_LSHIFT);
+  Step();
+  EXPECT_EQ(line.Text, "Arrows or WASD aim, Space fires");
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 100;
+  e.motion.y = 100;
+  e.motion.xrel = 4;
+  SDL_PushEvent(&e);
+  engine::Controls::SetAimMode(engine::AimMode::Follow);
+  Step(2);
+  EXPECT_EQ(line.Text, "Point to aim, hold to fire");
+  engine::Controls::SetLastDevice(engine::InputDevice::Pad);  // as a pad's press does (see the pad tests)
+  Step();
+  EXPECT_EQ(line.Text, "Stick aims, trigger fires, A presses");
 }
 
 TEST(GameSettingsTest, DamagedValuesAreBroughtIntoRange) {

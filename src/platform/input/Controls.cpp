@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/input/InputRecording.h"
 #include "platform/runtime/World.h"
 
 namespace engine {
@@ -35,9 +36,18 @@ struct Controls::WorldHooks {
 };
 
 Vector2 Controls::Aim() { return state().aim; }
-void Controls::SetAim(Vector2 aim) { state().aim = {AxisValue(aim.x), AxisValue(aim.y)}; }
+void Controls::SetAim(Vector2 aim) {
+  const Vector2 kept{AxisValue(aim.x), AxisValue(aim.y)};
+  if (kept == state().aim) return;
+  state().aim = kept;
+  InputRecording::NoteHold(state().aim, state().fire);
+}
 bool Controls::FireHeld() { return state().fire; }
-void Controls::SetFireHeld(bool held) { state().fire = held; }
+void Controls::SetFireHeld(bool held) {
+  if (held == state().fire) return;
+  state().fire = held;
+  InputRecording::NoteHold(state().aim, state().fire);
+}
 
 bool Controls::HasPointer() { return state().hasPointer; }
 Vector2 Controls::Pointer() { return state().pointer; }
@@ -61,8 +71,8 @@ engine::AimMode Controls::AimMode() { return state().mode; }
 void Controls::SetAimMode(engine::AimMode mode) { state().mode = mode; }
 
 void Controls::ReleaseHeld() {
-  state().aim = {};
-  state().fire = false;
+  SetAim({});
+  SetFireHeld(false);
 }
 
 void Controls::Reset() { state() = State{}; }

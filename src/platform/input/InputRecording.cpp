@@ -41,6 +41,17 @@ void InputRecording::NoteFinger(RecordedInput::Kind kind, int finger, Vector2 po
   log().events.push_back(e);
 }
 
+void InputRecording::NoteHold(Vector2 aim, bool fire) {
+  if (!log().active) return;
+  RecordedInput e;
+  e.kind = RecordedInput::Kind::Hold;
+  // Read by the ticks, like the fingers: after this frame's input step it counts from the next.
+  e.frame = Time::FrameCount() + (Input::InputStepDone() ? 1 : 0);
+  e.finger = fire ? 1 : 0;
+  e.position = aim;
+  log().events.push_back(e);
+}
+
 void InputRecording::NoteClick(std::string buttonPath) {
   if (!log().active) return;
   RecordedInput e;

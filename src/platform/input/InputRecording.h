@@ -1,5 +1,6 @@
 #pragma once
-// Writes down every finger press, move, release and cancel and every button click while it is on,
+// Writes down every finger press, move, release and cancel, every change of what the keys and pads
+// hold (aim and fire) and every button click while it is on,
 // with the frame to play each one back at, so a session can be replayed exactly.
 //
 // Fingers only count at the next frame's input step, so a finger event is stamped with the frame
@@ -14,7 +15,8 @@
 namespace engine {
 
 struct RecordedInput {
-  enum class Kind { Press, Move, Release, Cancel, Click };
+  // Hold: the keys' and pads' held aim (`position`) and fire (`finger` 1, else 0) from then on.
+  enum class Kind { Press, Move, Release, Cancel, Click, Hold };
   Kind kind = Kind::Press;
   uint64_t frame = 0;
   bool inFrame = false;  // clicks: after the frame's input step
@@ -36,6 +38,8 @@ class InputRecording {
   // Called by the input and the buttons.
   static void NoteFinger(RecordedInput::Kind kind, int finger, Vector2 position);
   static void NoteClick(std::string buttonPath);
+  // Called by Controls when what the keys and pads hold changes.
+  static void NoteHold(Vector2 aim, bool fire);
 };
 
 }  // namespace engine

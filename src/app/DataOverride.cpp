@@ -1,0 +1,50 @@
+#include "app/DataOverride.h"
+
+#include <filesystem>
+
+#include "content/GameData.h"
+#include "platform/services/DataFiles.h"
+
+namespace app {
+
+std::string DataFileFor(const std::string& fileName) {
+  for (const auto& [name, text] : content::BuiltInDataFiles()) {
+    const std::string stem = name.substr(0, name.size() - std::string(".json").size());
+    if (fileName == name || (fileName.starts_with(stem + "-") && fileName.ends_with(".json"))) return name;
+  }
+  return {};
+}
+
+DataOverride::Outcome DataOverride::Use(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (std::filesystem::is_directory(p, ec)) {
+    engine::DataFiles::UseFolder(p);
+  } else {
+    const std::string name = DataFileFor(p.filename().string());
+    if (name.empty()) {
+      std::string names;
+      for (const auto& [file, text] : content::BuiltInDataFiles()) names += (names.empty() ? "" : ", ") + file;
+      *error = "--data needs a data file named after the one it replaces (" + names + "), or a folder of them, not \"" +
+               path + "\"";
+      return Outcome::WrongName;
+    }
+    if (!std::filesystem::is_regular_file(p, ec)) {
+      *error = "--data " + path + (std::filesystem::exists(p, ec) ? " is not a file" : " does not exist");
+      return Outcome::Unreadable;
+    }
+    engine::DataFiles::Replace(name, p);
+  }
+  used_ = true;
+  content::ReloadData();
+  return Outcome::Used;
+}
+
+DataOverride::~DataOverride() {
+  if (!used_) return;
+  engine::DataFiles::ClearReplacements();
+  engine::DataFiles::UseFolder({});
+  content::ReloadData();
+}
+
+}  // namespace app
