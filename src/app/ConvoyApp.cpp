@@ -61,6 +61,11 @@ bool ReadRecording(const std::string& path, SessionRecording& out, std::string* 
     *error = path + " is not a recording this game can play: " + *error;
     return false;
   }
+  if (out.build != SessionRecording::ThisBuild()) {
+    *error = path + " was recorded by the " + out.build + " build, whose float results differ from this " +
+             SessionRecording::ThisBuild() + " build's: replay it on the " + out.build + " build";
+    return false;
+  }
   return true;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/WritableFolder.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserSettingsStore.h"
+#endif
 
 namespace app {
 namespace fs = std::filesystem;
@@ -27,7 +30,12 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
   if (folder.writable && mode == engine::FileSettingsStore::Mode::ReadOnly) {
     engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode));
   } else if (folder.writable) {
+#ifdef __EMSCRIPTEN__
+    // The page keeps the data folder in IndexedDB; each change is flushed there.
+    engine::StoredSettings::Use(std::make_shared<engine::BrowserSettingsStore>(folder.dir));
+#else
     engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode));
+#endif
     social->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "social-events.jsonl"));
     mobile->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "mobile-events.jsonl"));
   } else {

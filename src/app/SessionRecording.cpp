@@ -58,8 +58,16 @@ float Coordinate(const json& object, const char* field) {
 
 }  // namespace
 
+const char* SessionRecording::ThisBuild() {
+#ifdef __EMSCRIPTEN__
+  return "web";
+#else
+  return "native";
+#endif
+}
+
 std::string SessionRecording::ToJson() const {
-  json out = {{"convoyRecording", kVersion},           {"seed", seed},     {"frames", frames},
+  json out = {{"convoyRecording", kVersion},           {"build", build},   {"seed", seed},         {"frames", frames},
               {"screen", {screenWidth, screenHeight}}, {"player", player}, {"runs", json::array()}};
   for (const auto& events : runs) {
     json list = json::array();
@@ -90,6 +98,14 @@ bool SessionRecording::FromJson(const std::string& text, SessionRecording& out, 
     SessionRecording r;
     r.seed = Whole<uint32_t>(in, "seed", 0, UINT32_MAX);
     r.frames = Whole<int>(in, "frames", 1, kMaxFrames);
+    r.build = "native";
+    if (in.contains("build")) {
+      const json& build = in.at("build");
+      if (!build.is_string() || (build != "native" && build != "web")) {
+        throw std::invalid_argument("\"build\" must be \"native\" or \"web\"");
+      }
+      r.build = build.get<std::string>();
+    }
     if (in.contains("screen")) {
       const json& screen = in.at("screen");
       auto side = [](const json& v) {

@@ -17,6 +17,11 @@ struct SessionRecording {
   int screenHeight = 960;
   std::string player = "competent";  // the built-in player's profile that played it
   std::vector<std::vector<engine::RecordedInput>> runs;
+  // The kind of build that recorded it, "native" or "web" (a recording without one is native).
+  // The two builds' float results differ, so a run replays exactly only on the kind it came from.
+  std::string build = ThisBuild();
+
+  static const char* ThisBuild();
 
   std::string ToJson() const;
   // False with the reason in `error` for anything that is not a recording this game wrote.

@@ -25,6 +25,7 @@
 #include "platform/sdl/RealClock.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/gl/Screenshot.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/FramePacing.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screen.h"
@@ -136,7 +137,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     // the level) is a recording of its own.
     if (run.record) engine::InputRecording::Start();
     int frames = 0;
-    while (!input.QuitRequested() && frames < kMaxFrames) {
+    engine::FrameLoop::Run([&]() -> bool {
+      if (input.QuitRequested() || frames >= kMaxFrames) return false;
       const double now = engine::RealClock::Seconds();
       const float dt = static_cast<float>(now - last);
       last = now;
@@ -150,7 +152,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       const bool paused = pause.Paused();
       if (content::PauseMenu* menu = content::PauseMenu::Instance()) {
-        if (menu->QuitAsked()) break;
+        if (menu->QuitAsked()) return false;
         if (menu->Settings().fullScreen != window.IsFullscreen()) window.SetFullscreen(menu->Settings().fullScreen);
       }
       if (watcher.over && !reported) {
@@ -197,8 +199,11 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       const bool vsyncEnough = window.VSyncOn() && (paused || target >= engine::FramePacing::RefreshRate());
       double minSeconds = vsyncEnough ? 0.0 : engine::FramePacing::MinFrameSeconds();
       if (paused && !vsyncEnough) minSeconds = std::max(minSeconds, 1.0 / engine::FramePacing::RefreshRate());
-      if (minSeconds > 0.0) engine::RealClock::Sleep(minSeconds - (engine::RealClock::Seconds() - now));
-    }
+      if (minSeconds > 0.0 && !engine::FrameLoop::PacedByHost()) {
+        engine::RealClock::Sleep(minSeconds - (engine::RealClock::Seconds() - now));
+      }
+      return true;
+    });
     if (run.record) {
       run.record->seed = run.seed;
       run.record->frames = std::max(frames, 1);
@@ -215,9 +220,13 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
 }  // namespace
 
 static bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 WindowOutcome RunWindow(const WindowRun& run, std::string* message) {

@@ -155,6 +155,35 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   }
 }
 
+TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine) {
+  const fs::path recording = folder_.Path() / "session.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "120", "--seed", "5", "--record", recording.string()}).status, 0);
+  auto json = nlohmann::json::parse(convoy_test::ReadBytes(recording));
+  EXPECT_EQ(json["build"], "native");
+
+  // The browser build's float results differ from this one's: its runs would play out otherwise.
+  json["build"] = "web";
+  convoy_test::WriteBytes(recording, json.dump());
+  Outcome o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("was recorded by the web build"), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
+  EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "nothing is played";
+
+  // Recordings made before builds were named came from the native build.
+  json.erase("build");
+  convoy_test::WriteBytes(recording, json.dump());
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("run 1:"), std::string::npos);
+
+  json["build"] = "console";
+  convoy_test::WriteBytes(recording, json.dump());
+  o = Run({"--replay", recording.string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
+}
+
 TEST_F(ConvoyAppTest, ACopyThatCannotTakeTheLockPlaysWithoutSavingAndSaysSoInTheGame) {
   const fs::path data = folder_.Path() / "data";
   struct Case {

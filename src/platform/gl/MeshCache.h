@@ -2,7 +2,7 @@
 // Meshes uploaded to the GPU once and kept by the Mesh's address. Each entry watches its mesh
 // through a weak_ptr: a freed mesh's buffers are released, and a new mesh that happens to get a
 // freed one's address (or a mesh whose arrays changed length) is uploaded afresh.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstddef>
 #include <memory>

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/ParticleEffect.h"
@@ -263,7 +264,7 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
     auto define = [&](const char* name, int bit) {
       return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
     };
-    const std::string defines = std::string("#version 330 core\n") + define("TEXTURED", kTexturedBit) + "#define LIT " +
+    const std::string defines = std::string(kGlslHeader) + define("TEXTURED", kTexturedBit) + "#define LIT " +
                                 ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
                                 define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
                                 define("VERTEX_TEXTURE", kVertexTextureBit);
@@ -280,9 +281,8 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
            sp.Uniform("uTexture")};
   }
   for (int kind = 0; kind < static_cast<int>(sprites_.size()); ++kind) {
-    const std::string defines = std::string("#version 330 core\n#define FOG ") +
-                                (kind == kInterfaceSprites ? "0" : "1") + "\n#define FOG_EXP " +
-                                (kind == kExponentialFogSprites ? "1" : "0") + "\n";
+    const std::string defines = std::string(kGlslHeader) + "#define FOG " + (kind == kInterfaceSprites ? "0" : "1") +
+                                "\n#define FOG_EXP " + (kind == kExponentialFogSprites ? "1" : "0") + "\n";
     const std::string vertex = defines + kSpriteVertex, fragment = defines + kSpriteFragment;
     SpriteProgram& p = sprites_[static_cast<size_t>(kind)];
     p.program = ShaderProgram::Build("sprite kind " + std::to_string(kind), vertex.c_str(), fragment.c_str(), error);
@@ -292,14 +292,18 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
            sp.Uniform("uTexture")};
   }
 
-  // The atlas is coverage only; sampled as white with the coverage as alpha.
+  // The atlas is coverage only; sampled as white with the coverage as alpha. WebGL has no texture
+  // swizzle, so the white is stored with it.
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font_->Coverage().data());
-  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  {
+    const std::vector<uint8_t>& coverage = font_->Coverage();
+    std::vector<uint8_t> texels(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) texels[i * 4 + 3] = coverage[i];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font_->Width(), font_->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+  }
   glGenerateMipmap(GL_TEXTURE_2D);
 
   repeatSampler_ = MakeSampler(GL_REPEAT);
@@ -442,7 +446,7 @@ void Renderer::Render(const Scene& scene, const PixelRect& picture, int framebuf
   const Color background = camera ? camera->BackgroundColor : Color::Black;
   // The window is opaque: the background's alpha is not a see-through screen.
   glClearColor(background.r, background.g, background.b, 1.0f);
-  glClearDepth(1.0);
+  ClearDepthTo(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 

@@ -18,7 +18,7 @@
 // object (negative scale) is drawn with the opposite front face. Meshes and textures are
 // uploaded on first use and treated as fixed afterwards: an edit that keeps their sizes is not
 // seen (build a new one instead).
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <array>
 #include <cstdint>

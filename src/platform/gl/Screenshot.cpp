@@ -1,6 +1,6 @@
 #include "platform/gl/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 // One linked GLSL program: compiled from vertex and fragment source, with its uniform locations
 // looked up once by name. A compile or link failure comes back as the driver's log, not a throw.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <memory>
 #include <string>

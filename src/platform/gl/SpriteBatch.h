@@ -2,7 +2,7 @@
 // Coloured, textured triangles gathered on the CPU and drawn in as few calls as the textures
 // allow: a new draw starts only where the texture changes. Particles, ribbons, world text and
 // the whole interface go through it. Buffers grow to the busiest frame and are then reused.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // through a weak_ptr like MeshCache: freed textures are released, a reused address or a changed
 // size uploads afresh. It also remembers whether a texture has see-through pixels, so that the
 // renderer knows which materials to blend.
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,7 +2,16 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define CONVOY_AL_LOOPBACK 1
+#else
+// The browser's OpenAL (on WebAudio) has no extension header: no loopback devices, but it takes
+// float samples under AL_EXT_float32's formats.
+#define CONVOY_AL_LOOPBACK 0
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -84,6 +93,7 @@ std::shared_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, Buffe
     Log::Error("Sound: this OpenAL has no loopback devices (ALC_SOFT_loopback)");
     return nullptr;
   }
+#if CONVOY_AL_LOOPBACK
   auto openLoopback =
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto formatSupported =
@@ -126,6 +136,9 @@ std::shared_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, Buffe
   }
   if (!alIsExtensionPresent("AL_EXT_FLOAT32")) backend->format_ = BufferFormat::Int16;
   return backend;
+#else
+  return nullptr;
+#endif
 }
 
 bool OpenAlBackend::MakeContext(const int* attributes) {
@@ -491,7 +504,9 @@ bool OpenAlBackend::Render(float* out, int frames) {
     return false;
   }
   if (frames == 0) return true;
+#if CONVOY_AL_LOOPBACK
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(Dev(device_), out, frames);
+#endif
   return true;
 }
 

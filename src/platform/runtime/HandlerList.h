@@ -28,6 +28,28 @@ struct BoundHandler {
 };
 
 namespace detail {
+
+#if defined(__cpp_lib_atomic_shared_ptr)
+template <class T>
+using AtomicSharedPtr = std::atomic<std::shared_ptr<T>>;
+#else
+// libc++ before 15 (the browser build's) has no std::atomic<std::shared_ptr>; the free functions
+// it does have give the same load and compare-and-swap.
+template <class T>
+class AtomicSharedPtr {
+ public:
+  explicit AtomicSharedPtr(std::shared_ptr<T> p) : p_(std::move(p)) {}
+  std::shared_ptr<T> load(std::memory_order order) const { return std::atomic_load_explicit(&p_, order); }
+  bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired, std::memory_order order) {
+    return std::atomic_compare_exchange_weak_explicit(&p_, &expected, std::move(desired), order,
+                                                      std::memory_order_acquire);
+  }
+
+ private:
+  std::shared_ptr<T> p_;
+};
+#endif
+
 template <auto Method>
 inline constexpr char kMethodTag = 0;
 
@@ -132,7 +154,7 @@ class HandlerList {
     }
   }
 
-  std::atomic<std::shared_ptr<const std::vector<Entry>>> list_;
+  detail::AtomicSharedPtr<const std::vector<Entry>> list_;
 };
 
 }  // namespace engine

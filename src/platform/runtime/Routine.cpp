@@ -116,7 +116,7 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 // Inlined into the pass: it runs once per routine per frame.
 [[gnu::always_inline]] inline void RoutineScheduler::Step(uint32_t entry) {
   // `order_` may grow while the routine runs (it can start others), so re-index after resume.
-  const Routine::Handle h = order_[entry].handle;
+  Routine::Handle h = order_[entry].handle;
   order_[entry].state = State::Running;
   h.resume();
   Entry& e = order_[entry];
@@ -209,7 +209,7 @@ void RoutineScheduler::StopEverything() {
 void RoutineScheduler::Finish(uint32_t index) {
   Block& b = blocks_[index];
   Entry& e = order_[b.entry];
-  const Routine::Handle h = e.handle;
+  Routine::Handle h = e.handle;
   e.handle = {};
   e.state = State::Ended;
   e.deadline = std::numeric_limits<double>::infinity();

@@ -13,7 +13,11 @@
 // in the frame's routine pass: `NextFrame` is the next frame's pass, `WaitSeconds{s}` the first pass
 // (from the next frame on) whose scaled time has reached now + s, `WaitRealSeconds` the same on
 // real time. Coroutine frames come from a pool, so a steady game allocates nothing for them.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>  // libc++ before 14 (the browser build's) has only this one
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,6 +26,12 @@
 #include "platform/base/Time.h"
 
 namespace engine {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 class Component;
 class RoutineScheduler;
@@ -37,7 +47,7 @@ struct WaitRealSeconds {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   // Which clock a wait's deadline is on.
   enum class WaitClock : uint8_t { Scaled, Real };
@@ -49,22 +59,22 @@ class Routine {
     WaitClock clock = WaitClock::Scaled;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
 
-    std::suspend_always await_transform(NextFrame) {
+    coro::suspend_always await_transform(NextFrame) {
       deadline = -std::numeric_limits<double>::infinity();
       clock = WaitClock::Scaled;
       return {};
     }
-    std::suspend_always await_transform(WaitSeconds w) {
+    coro::suspend_always await_transform(WaitSeconds w) {
       deadline = Time::ScaledTime() + static_cast<double>(w.seconds);
       clock = WaitClock::Scaled;
       return {};
     }
-    std::suspend_always await_transform(WaitRealSeconds w) {
+    coro::suspend_always await_transform(WaitRealSeconds w) {
       deadline = Time::UnscaledTime() + static_cast<double>(w.seconds);
       clock = WaitClock::Real;
       return {};

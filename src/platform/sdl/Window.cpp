@@ -1,7 +1,7 @@
 #include "platform/sdl/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +98,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   w->driver_ = driver ? driver : "";
 
   SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -130,10 +137,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
     return fail(SdlError("Window: could not make the OpenGL context current"));
   }
+#ifndef __EMSCRIPTEN__
   if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
     return fail("Window: the context is OpenGL " + std::string(GlString(GL_VERSION)) +
                 ", but 3.3 core or newer is needed");
   }
+#endif
   w->glVersion_ = GlString(GL_VERSION);
   w->glRenderer_ = GlString(GL_RENDERER);
   const int iconSize = 64;

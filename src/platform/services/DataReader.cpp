@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -392,9 +393,21 @@ std::string DataReader::Message(std::string_view file, const DataProblem& proble
 std::string DataReader::Number(float value) {
   char buffer[64];
   // Plain digits for the sizes a data file holds; exponents only for the huge.
-  const auto format = std::fabs(value) < 1.0e7f ? std::chars_format::fixed : std::chars_format::general;
+  const bool plain = std::fabs(value) < 1.0e7f;
+#if defined(__cpp_lib_to_chars)
+  const auto format = plain ? std::chars_format::fixed : std::chars_format::general;
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+#else
+  // No float to_chars (libc++ before 14, the browser build's): the fewest digits that read back
+  // as the same float, as to_chars gives them.
+  for (int digits = 0; digits <= 12; ++digits) {
+    const int n = std::snprintf(buffer, sizeof buffer, plain ? "%.*f" : "%.*g", plain ? digits : digits + 1,
+                                static_cast<double>(value));
+    if (n > 0 && n < static_cast<int>(sizeof buffer) && std::strtof(buffer, nullptr) == value) return buffer;
+  }
+  return "?";
+#endif
 }
 
 }  // namespace engine

@@ -191,7 +191,18 @@ bool MoveAsideWithoutReplacing(const fs::path& from, const fs::path& to, std::st
     reason = "every name for a kept copy is taken";
     return false;
   }
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+#else
+  // No renameat2 (the browser build's file system): one game process owns the folder there, so
+  // a check before the rename is enough.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+  } else if (::rename(from.c_str(), to.c_str()) == 0) {
+    return true;
+  }
+#endif
   reason = ErrnoText(errno);
   return false;
 }
