@@ -52,6 +52,7 @@ std::string Check(Options& o, const std::set<std::string>& given) {
     if (screenshot) return std::string(headlessOnly) + " cannot be used with --screenshot";
     if (!o.headless) return std::string(headlessOnly) + " is for headless runs: add --headless";
   }
+  if (o.fps && o.headless) return "--fps shows the frame rate in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.headless)
     return "--gun-fx-panel shows a panel in the window and cannot be used with --headless";
   if (o.gunFxPanel && o.scene == SceneKind::Ride) return "--gun-fx-panel tunes the gun, and the ride has no gun";
@@ -85,6 +86,7 @@ std::string Usage() {
          "                       after (rows.json, or rows-wide.json for a variant), or a\n"
          "                       folder of them in place of the game's data folder\n"
          "  --gun-fx-panel       window: start with the gun effects panel shown (F3 toggles it)\n"
+         "  --fps                window: show the frame rate (F2 toggles it)\n"
          "  --scene NAME         stage (the gunship, default) or ride (ride a biker through the rows)\n"
          "  --player NAME        the built-in player: novice, competent (default) or expert\n"
          "  --window WxH         the window's size in pixels, as in --window 1280x720 (default\n"
@@ -154,6 +156,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (takesNoValue()) o.headless = true;
     } else if (name == "--gun-fx-panel") {
       if (takesNoValue()) o.gunFxPanel = true;
+    } else if (name == "--fps") {
+      if (takesNoValue()) o.fps = true;
     } else if (name == "--watch") {
       if (takesNoValue()) o.watch = true;
     } else if (name == "--runs") {

@@ -26,6 +26,7 @@ struct Options {
   std::string reportPath;  // headless: the runs as JSON
   std::string screenshotPath;
   bool gunFxPanel = false;  // --gun-fx-panel: the window starts with the gun effects panel shown
+  bool fps = false;         // --fps: the window (or the screenshot) shows the frame-rate label
   std::string recordPath;   // headless: the session's touches and presses, to replay
   std::string replayPath;   // a recording to play back headless
   bool watch = false;       // --replay: show the recording's first run in the window instead

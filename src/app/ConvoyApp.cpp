@@ -13,6 +13,7 @@
 #include "app/OutputFile.h"
 #include "app/SessionRecording.h"
 #include "app/WindowRunner.h"
+#include "core/Framerate.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioRecorder.h"
 #include "app/DataFolder.h"
@@ -175,6 +176,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   WindowRun run;
   run.seed = options.seed.value_or(1);
   run.gunFxPanel = options.gunFxPanel;
+  game::Framerate::ForceShow = options.fps;
   SessionRecording recording;
   if (record.IsOpen()) run.record = &recording;
   SessionRecording replay;

@@ -1,6 +1,7 @@
 #include "app/PauseGate.h"
 
 #include "content/PauseMenu.h"
+#include "platform/input/InputRecording.h"
 #include "platform/runtime/World.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -11,7 +12,10 @@ bool PauseGate::Step(engine::World& world, engine::SdlInput& input, const std::f
   if (runs) {
     world.RunFrame(dt);
   } else {
+    // The menu's clicks come before the next frame, as a device pump's do.
+    engine::InputRecording::SetBetweenFrames(true);
     pump();
+    engine::InputRecording::SetBetweenFrames(false);
   }
   Follow(input);
   return runs;

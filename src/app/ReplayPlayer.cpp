@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/StageSession.h"
+#include "content/PauseMenu.h"
 #include "platform/input/Controls.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Scene.h"
@@ -46,8 +47,13 @@ void ReplayPlayer::Apply(const RecordedInput& e) {
       return;
     case Kind::Click: {
       engine::SceneObject* object = scene().Find(e.button);
+      // The pause menu's buttons were pressed on a menu the replay never opened (opening it is
+      // no input of the game's): it is shown for the press and put away after it.
+      content::PauseMenu* menu = object ? nullptr : content::PauseMenu::Instance();
+      if (menu) object = menu->Reveal(e.button);
       engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
       if (!button || !button->Click()) ++_missed;
+      if (menu && menu->IsOpen()) menu->Resume();
       _clicked = true;
       return;
     }

@@ -9,6 +9,7 @@
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include "content/GameData.h"
+#include "content/Panels.h"
 #include "platform/services/DataFiles.h"
 #include <filesystem>
 #include "content/GameSettings.h"
@@ -184,6 +185,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       // A tuning aid the player never sees unless asked for.
       if (input.FunctionKeyPressed(3)) content::ToggleGunFxPanel(session.world.ActiveScene());
+      if (input.FunctionKeyPressed(2)) content::ToggleFrameRateLabel(session.world.ActiveScene());
       // Balance work: the data files read again, and the stage built anew with them.
       if (input.FunctionKeyPressed(5)) ReloadDataAndStage(session);
       if (input.FullscreenToggled()) {

@@ -64,7 +64,11 @@ const Assets& Assets::Get() {
     a.EnemyBike = MakeMaterial("EnemyBike", Color(0.72f, 0.14f, 0.10f, 1.0f));
     a.Rider = MakeMaterial("Rider", Color(0.15f, 0.12f, 0.12f, 1.0f));
     a.Gun = MakeMaterial("Gun", Color(0.30f, 0.32f, 0.35f, 1.0f));
-    a.Crosshair = MakeMaterial("Crosshair", Color(1.0f, 0.25f, 0.15f, 1.0f), nullptr, true);
+    // A bright dot in a dark ring in a pale ring: one of the three stands out over any biker,
+    // road, snow or sand.
+    a.Crosshair = MakeMaterial("Crosshair", Color(1.0f, 0.9f, 0.2f, 1.0f), nullptr, true);
+    a.CrosshairRim = MakeMaterial("CrosshairRim", Color(0.04f, 0.04f, 0.05f, 1.0f), nullptr, true);
+    a.CrosshairHalo = MakeMaterial("CrosshairHalo", Color(0.97f, 0.97f, 0.95f, 1.0f), nullptr, true);
     a.Tracer = MakeMaterial("Tracer", Color(1.0f, 0.92f, 0.6f, 1.0f), nullptr, true);
     a.TreeTrunk = MakeMaterial("TreeTrunk", Color(0.40f, 0.28f, 0.18f, 1.0f));
     a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));

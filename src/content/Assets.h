@@ -27,7 +27,9 @@ struct Assets {
   std::shared_ptr<engine::Material> Rider;
   std::shared_ptr<engine::Material> Gun;
   std::shared_ptr<engine::Material> Crosshair;
-  std::shared_ptr<engine::Material> Tracer;  // the gun's rounds in flight, unlit
+  std::shared_ptr<engine::Material> CrosshairRim;   // the dark ring round the dot
+  std::shared_ptr<engine::Material> CrosshairHalo;  // the pale ring round that
+  std::shared_ptr<engine::Material> Tracer;         // the gun's rounds in flight, unlit
   std::shared_ptr<engine::Material> TreeTrunk;
   std::shared_ptr<engine::Material> TreeTop;
   std::shared_ptr<engine::Material> Rock;

@@ -22,7 +22,7 @@ GameSettings GameSettings::Load() {
   s.aimSensitivity = sensitivity / kSensitivityStep * kSensitivityStep;
   s.followAim = StoredSettings::GetInt(kAimModeKey, 0) == 1;
   s.fullScreen = StoredSettings::GetInt(kFullScreenKey, 0) == 1;
-  s.showFrameRate = StoredSettings::GetInt(kFrameRateKey, 1) != 0;
+  s.showFrameRate = StoredSettings::GetInt(kFrameRateKey, 0) != 0;
   return s;
 }
 

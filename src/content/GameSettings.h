@@ -29,7 +29,7 @@ struct GameSettings {
   int32_t aimSensitivity = 100;
   bool followAim = false;
   bool fullScreen = false;
-  bool showFrameRate = true;
+  bool showFrameRate = false;  // a tuning aid: shown only when asked for
 
   static GameSettings Load();
   void Save() const;

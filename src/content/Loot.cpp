@@ -160,6 +160,7 @@ engine::Template CounterLabelTemplate() {
             root.AddComponent<game::TextEffect>([&](game::TextEffect& e) {
               e._text = label;
               e._coins = coins;
+              e.RiseSpeed = 80.0f;
             });
           }};
 }

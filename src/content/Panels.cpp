@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/ControlsHint.h"
+#include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/RunReport.h"
 #include "content/StartCaption.h"
@@ -242,7 +243,7 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   scene.CreateObject("SocialSdk").AddComponent<game::SocialSdkInitialisation>();
   scene.CreateObject("Framerate").AddComponent<game::Framerate>([](game::Framerate& f) {
     f.FramerateType = game::TargetFramerateType::ScreenRefreshRate;
-    f.ShowFps = true;
+    f.ShowFps = false;  // until asked for: the settings panel, F2 or --fps
   });
 
   // The gun waits for the start press.
@@ -324,6 +325,16 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   manager.WinCoinRewardNum = coins;
   manager.MuteImages = muteImages;
   return flow;
+}
+
+void ToggleFrameRateLabel(engine::Scene& scene) {
+  game::Framerate* label = scene.FindFirst<game::Framerate>(true);
+  GameSettings settings = GameSettings::Load();
+  // What is on screen flips, whether the flag or the stored choice put it there.
+  settings.showFrameRate = !(label ? label->Shown() : settings.showFrameRate || game::Framerate::ForceShow);
+  game::Framerate::ForceShow = false;
+  settings.Save();
+  if (label) label->ShowFps = settings.showFrameRate;
 }
 
 }  // namespace content

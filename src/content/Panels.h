@@ -32,4 +32,8 @@ FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::Gun
 FlowPanels MakeFlow(engine::Scene& scene, engine::SceneObject& canvas, game::GunshipController* gun,
                     game::Location& location);
 
+// Shows or hides the frame-rate label of `scene` and keeps the choice in the stored settings, as
+// the settings panel does (F2 in the window).
+void ToggleFrameRateLabel(engine::Scene& scene);
+
 }  // namespace content

@@ -20,7 +20,7 @@ using engine::Vector2;
 namespace {
 
 // The panels' look (as the start, end and win panels have it).
-constexpr Color kShade{0.04f, 0.06f, 0.09f, 0.78f};
+constexpr Color kShade{0.04f, 0.06f, 0.09f, 0.86f};
 constexpr Color kText{0.96f, 0.95f, 0.9f, 1.0f};
 constexpr Color kFace{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kSecondFace{0.3f, 0.62f, 0.86f, 1.0f};
@@ -161,8 +161,29 @@ void PauseMenu::OpenSettings() {
   _fromPause = pause && pause->ActiveSelf();
   if (pause) pause->SetActive(false);
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
+  // F2 may have flipped the frame-rate choice since: show what is stored.
+  _settings = GameSettings::Load();
   ShowValues();
   if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(true);
+}
+
+SceneObject* PauseMenu::Reveal(std::string_view path) {
+  const std::string& root = sceneObject().Name;
+  if (path.size() <= root.size() || path.substr(0, root.size()) != root || path[root.size()] != '/') return nullptr;
+  engine::Transform* found = transform().Find(path.substr(root.size() + 1));
+  if (!found) return nullptr;
+  for (const engine::Transform* t = found; t; t = t->Parent()) {
+    const SceneObject* o = &t->sceneObject();
+    if (o == PausePanel.Get()) {
+      Pause();
+      return &found->sceneObject();
+    }
+    if (o == SettingsPanel.Get()) {
+      OpenSettings();
+      return &found->sceneObject();
+    }
+  }
+  return nullptr;
 }
 
 void PauseMenu::RetryButton() {

@@ -50,6 +50,10 @@ class PauseMenu : public engine::Behaviour {
   // Set by QUIT; the window closes.
   bool QuitAsked() const { return _quitAsked; }
   const GameSettings& Settings() const { return _settings; }
+  // The object at `path` (from its root, as a recording names a button) when it is in the menu,
+  // with the menu's panel that holds it shown: a replay presses the buttons of a menu it never
+  // opened. Null for anything else.
+  engine::SceneObject* Reveal(std::string_view path);
   // The window went to full screen or back by a key: kept as the setting.
   void NoteFullScreen(bool fullScreen);
 

@@ -109,8 +109,7 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const st
       AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
       for (float x : {-1.3f, 1.3f})
         AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
-      for (float x : {-0.5f, 0.5f})
-        AddPart(model, "Lamp", a.Ball, a.Crosshair, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
+      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Tracer, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
       break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
@@ -305,7 +304,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
         SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
         crosshair.transform().SetLocalPosition({0, 0, Data().Stage.Gunship.CrosshairDistance});
-        AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.3f);
+        AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.2f);
+        // The rings are larger balls just behind the dot, as the camera sees it.
+        AddPart(crosshair, "Rim", a.Ball, a.CrosshairRim, {0, 0, 0.3f}, Vector3::One() * 0.33f);
+        AddPart(crosshair, "Halo", a.Ball, a.CrosshairHalo, {0, 0, 0.6f}, Vector3::One() * 0.42f);
         // Both bursts last less than the time between shots, so every shot plays them anew.
         auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
         flash.transform().SetLocalPosition({0, 0, 1.4f});

@@ -1,10 +1,18 @@
 #include "hud/TextEffect.h"
 
+#include "platform/base/Time.h"
 #include "platform/runtime/SceneCheck.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
 void TextEffect::OnCreate() { _animation = GetComponent<engine::AnimationPlayer>(); }
+
+void TextEffect::Tick() {
+  if (RiseSpeed == 0.0f) return;
+  if (auto* rect = GetComponent<engine::RectTransform>())
+    rect->AnchoredPosition.y += RiseSpeed * engine::Time::DeltaTime();
+}
 
 std::string TextEffect::Text() const {
   const engine::TextLabel* label = _text.Get();

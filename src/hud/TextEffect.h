@@ -17,9 +17,13 @@ class TextEffect : public engine::Behaviour {
   // Set by the scene data.
   engine::Ref<engine::TextLabel> _text;
   engine::Ref<engine::SceneObject> _coins;
+  // Canvas units a second the message drifts up while it shows (the interface lays out by
+  // rectangle, so an animation of the transform would not move it); 0 keeps it still.
+  float RiseSpeed = 0.0f;
 
   void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
+  void Tick() override;
 
   std::string Text() const;
   void SetText(std::string_view text);

@@ -60,7 +60,9 @@ void CounterEffectsPool::ShowAt(engine::Vector3 position, const std::string& tex
 
 void CounterEffectsPool::OnEnemyDie(Enemy* enemy) {
   if (!enemy) return;
-  ShowAt(enemy->transform().Position(), "+1", engine::Color::White, false);
+  // The biker rides on its lane, off the road's middle line where its root follows the path.
+  const engine::SceneObject* lane = enemy->LocalTrans.Get();
+  ShowAt(lane ? lane->transform().Position() : enemy->transform().Position(), "+1", engine::Color::White, false);
 }
 
 void CounterEffectsPool::OnObstacleExploded(Obstacle* obstacle, const std::vector<Enemy*>& enemies) {

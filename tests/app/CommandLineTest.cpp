@@ -35,6 +35,8 @@ TEST(CommandLineTest, ReadsEveryOptionSeparateOrJoined) {
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless) << "shown in the window";
   }
+  EXPECT_TRUE(ParseCommandLine({"--fps"}).options.fps);
+  EXPECT_FALSE(ParseCommandLine({}).options.fps) << "the frame rate waits to be asked for";
   EXPECT_EQ(ParseCommandLine({}).options.scene, SceneKind::Stage);
   EXPECT_EQ(ParseCommandLine({"--scene", "ride"}).options.scene, SceneKind::Ride);
   EXPECT_EQ(ParseCommandLine({"--headless", "--scene=stage"}).options.scene, SceneKind::Stage);
@@ -86,6 +88,7 @@ TEST(CommandLineTest, RefusesWhatCannotWorkWithAMessageNamingTheOption) {
       {{"--scene", "moon"}, "--scene needs stage or ride, not \"moon\""},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "ride", "--gun-fx-panel"}, "the ride has no gun"},
+      {{"--headless", "--fps"}, "--fps shows the frame rate in the window"},
       {{"--window", "1280"}, "--window needs a size like 1280x720"},
       {{"--window", "0x720"}, "--window"},
       {{"--window", "1280x720x2"}, "--window"},

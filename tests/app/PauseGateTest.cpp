@@ -176,19 +176,19 @@ TEST_F(PauseGateTest, TheSettingsAreKeptUnderTheirOwnKeysAndTakeEffectAtOnce) {
   Key(SDLK_RETURN);
   Key(SDLK_TAB);  // full screen
   Key(SDLK_RETURN);
-  Key(SDLK_TAB);  // frame rate
+  Key(SDLK_TAB);  // frame rate: hidden until asked for, so this shows it
   Key(SDLK_RETURN);
   EXPECT_EQ(store->GetInt(GameSettings::kMusicVolumeKey, -1), 8);
   EXPECT_EQ(store->GetInt(GameSettings::kEffectsVolumeKey, -1), 10);
   EXPECT_EQ(store->GetInt(GameSettings::kAimSensitivityKey, -1), 125);
   EXPECT_EQ(store->GetInt(GameSettings::kAimModeKey, -1), 1);
   EXPECT_EQ(store->GetInt(GameSettings::kFullScreenKey, -1), 1);
-  EXPECT_EQ(store->GetInt(GameSettings::kFrameRateKey, -1), 0);
+  EXPECT_EQ(store->GetInt(GameSettings::kFrameRateKey, -1), 1);
   EXPECT_EQ(store->GetInt("Audio", -1), 0) << "the sound switch keeps its own key and value";
   EXPECT_FLOAT_EQ(content::SoundLevels::Music(), 0.8f);
   EXPECT_FLOAT_EQ(content::SoundLevels::Effects(), 1.0f);
   EXPECT_TRUE(Menu().Settings().fullScreen) << "for the window to follow";
-  EXPECT_FALSE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
+  EXPECT_TRUE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
   EXPECT_EQ(Menu().MusicValue->Text, "8");
   EXPECT_EQ(Menu().SensitivityValue->Text, "1.25");
   EXPECT_EQ(Menu().AimModeValue->Text, "FOLLOW");
@@ -206,7 +206,7 @@ TEST_F(PauseGateTest, TheSettingsAreKeptUnderTheirOwnKeysAndTakeEffectAtOnce) {
   Key(SDLK_TAB);
   Key(SDLK_RETURN);  // RETRY
   Step();
-  EXPECT_FALSE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
+  EXPECT_TRUE(session.world.ActiveScene().FindFirst<game::Framerate>(true)->ShowFps);
   EXPECT_EQ(Menu().Settings().musicVolume, 8);
 }
 
@@ -275,6 +275,38 @@ TEST_F(PauseGateTest, TheStartPanelsControlsLineIsForTheDeviceUsedLast) {
   engine::Controls::SetLastDevice(engine::InputDevice::Pad);  // as a pad's press does (see the pad tests)
   Step();
   EXPECT_EQ(line.Text, "Stick aims, trigger fires, A presses");
+}
+
+TEST_F(PauseGateTest, ARetryFromThePauseMenuReplaysOnTheSameFrame) {
+  engine::InputRecording::Start();
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  Step(30);
+  Key(SDLK_ESCAPE);
+  Step(20);  // frozen: no frame runs
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);  // RETRY
+  const int loads = session.loads;
+  uint64_t reloadedAt = 0;
+  for (int i = 0; i < 5 && !reloadedAt; ++i) {
+    Step();
+    if (session.loads != loads) reloadedAt = engine::Time::FrameCount();
+  }
+  const std::vector<engine::RecordedInput> events = engine::InputRecording::Stop();
+  ASSERT_NE(reloadedAt, 0u);
+
+  StageSession replayed(false);
+  ReplayPlayer* player = StartReplay(replayed, events);
+  const int replayedLoads = replayed.loads;
+  uint64_t replayReloadedAt = 0;
+  for (uint64_t f = 0; f < reloadedAt + 5 && !replayReloadedAt; ++f) {
+    ASSERT_EQ(player->Missed(), 0) << "every recorded press found its button";
+    replayed.world.RunFrame(1.0f / 60.0f);
+    if (replayed.loads != replayedLoads) replayReloadedAt = engine::Time::FrameCount();
+  }
+  EXPECT_EQ(replayReloadedAt, reloadedAt);
+  EXPECT_FALSE(replayed.world.ActiveScene().FindFirst<PauseMenu>()->IsOpen());
 }
 
 TEST(GameSettingsTest, DamagedValuesAreBroughtIntoRange) {

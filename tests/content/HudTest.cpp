@@ -8,6 +8,8 @@
 #include "content/DeathBlast.h"
 #include "content/HitFlash.h"
 #include "content/DebugPanel.h"
+#include "content/Panels.h"
+#include "content/PauseMenu.h"
 #include "content/ShotTracers.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
@@ -20,12 +22,18 @@
 #include "hud/AmmoBelt.h"
 #include "hud/CoinCounter.h"
 #include "hud/HpBar.h"
+#include "hud/TextEffect.h"
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/services/StoredSettings.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -186,6 +194,75 @@ TEST(HudTest, ABikersDeathThrowsItsWreckAndABlastNearTheCarJoltsTheCamera) {
   EXPECT_FALSE(blast->WreckOut());
   EXPECT_FALSE(wreck->sceneObject().ActiveSelf());
   for (const auto& part : wreck->Parts) EXPECT_EQ(&part->transform().Parent()->sceneObject(), &wreck->sceneObject());
+}
+
+// A kill's "+1" rises from where the biker was on screen, not from somewhere else.
+TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
+  RunningStage run;
+  run.world.Step(60 * 3);
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  engine::Camera* camera = engine::Camera::Main();
+  const engine::Vector3 bike = camera->WorldToScreenPoint(enemy->BikeModelParent->transform().Position());
+  enemy->TakeDamage(1000.0f);
+  std::vector<game::TextEffect*> labels;
+  run.scene().FindAll(labels);
+  ASSERT_EQ(labels.size(), 1u);
+  auto* rect = labels[0]->GetComponent<engine::RectTransform>();
+  const float scale = rect->GetCanvas()->ScaleFactor();
+  const engine::Vector2 start = rect->AnchoredPosition * scale;
+  EXPECT_NEAR(start.x, bike.x, 30.0f) << "bike at " << bike.x << ", " << bike.y;
+  EXPECT_NEAR(start.y, bike.y, 60.0f) << "bike at " << bike.x << ", " << bike.y;
+  run.world.Step(30);
+  EXPECT_GT(rect->AnchoredPosition.y * scale, start.y + 10.0f) << "it rises";
+}
+
+// The frame-rate label is a tuning aid: hidden until asked for, and when shown it keeps clear of
+// the health bar and the coin counter, in a tall window and in a short wide one.
+TEST(HudTest, TheFrameRateLabelWaitsToBeAskedForAndNeverCoversTheHud) {
+  RunningStage run;
+  run.world.Step(2);
+  run.world.world.DrawImmediate();
+  EXPECT_EQ(engine::ImmediateGui::Count(), 0u) << "hidden by default";
+  content::ToggleFrameRateLabel(run.scene());
+  EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 0), 1) << "the choice is kept";
+  content::PauseMenu* menu = run.scene().FindFirst<content::PauseMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->OpenSettings();
+  EXPECT_EQ(menu->FrameRateValue->Text, "ON") << "the settings panel shows what F2 chose";
+  menu->ToggleFrameRate();
+  EXPECT_EQ(engine::StoredSettings::GetInt("ShowFrameRate", 1), 0) << "and flips it from there";
+  menu->ToggleFrameRate();
+  menu->BackButton();
+  game::HpBar* bar = run.stage.Car->HealthBar.Get();
+  game::CoinCounter* coins = run.scene().FindFirst<game::CoinCounter>();
+  ASSERT_NE(coins, nullptr);
+  auto* barRect = bar->Slider->sceneObject().transform().Parent()->sceneObject().GetComponent<engine::RectTransform>();
+  auto* coinRect = coins->GetComponent<engine::RectTransform>();
+  ASSERT_NE(barRect, nullptr);
+  ASSERT_NE(coinRect, nullptr);
+  auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{225, 400}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    run.world.Step(2);
+    run.world.world.DrawImmediate();
+    ASSERT_EQ(engine::ImmediateGui::Count(), 1u);
+    const engine::Rect label = engine::ImmediateGui::At(0).ScreenRect;
+    EXPECT_FALSE(overlaps(label, barRect->ScreenRect()));
+    EXPECT_FALSE(overlaps(label, coinRect->ScreenRect()));
+    EXPECT_LE(static_cast<float>(engine::ImmediateGui::At(0).FontSize), label.height + 1.0f);
+  }
+  content::ToggleFrameRateLabel(run.scene());
+  run.world.Step(2);
+  engine::ImmediateGui::Clear();
+  run.world.world.DrawImmediate();
+  EXPECT_EQ(engine::ImmediateGui::Count(), 0u) << "and hidden again";
 }
 
 TEST(HudTest, AHitFlashesTheBikerAndItsExplosionPlaysEveryLayer) {

@@ -8,6 +8,7 @@ namespace {
 
 struct Log {
   bool active = false;
+  bool betweenFrames = false;
   std::vector<RecordedInput> events;
 };
 
@@ -41,6 +42,8 @@ void InputRecording::NoteFinger(RecordedInput::Kind kind, int finger, Vector2 po
   log().events.push_back(e);
 }
 
+void InputRecording::SetBetweenFrames(bool between) { log().betweenFrames = between; }
+
 void InputRecording::NoteHold(Vector2 aim, bool fire) {
   if (!log().active) return;
   RecordedInput e;
@@ -56,8 +59,13 @@ void InputRecording::NoteClick(std::string buttonPath) {
   if (!log().active) return;
   RecordedInput e;
   e.kind = RecordedInput::Kind::Click;
-  e.frame = Time::FrameCount();
-  e.inFrame = Input::InputStepDone();
+  if (log().betweenFrames) {
+    e.frame = Time::FrameCount() + 1;
+    e.inFrame = false;
+  } else {
+    e.frame = Time::FrameCount();
+    e.inFrame = Input::InputStepDone();
+  }
   e.button = std::move(buttonPath);
   log().events.push_back(std::move(e));
 }

@@ -38,6 +38,10 @@ class InputRecording {
   // Called by the input and the buttons.
   static void NoteFinger(RecordedInput::Kind kind, int finger, Vector2 position);
   static void NoteClick(std::string buttonPath);
+  // While set, input comes in between frames (a window frozen under its pause menu, pumping its
+  // input with no frame running): a click then counts as made in the next frame's device pump,
+  // as the fingers already do.
+  static void SetBetweenFrames(bool between);
   // Called by Controls when what the keys and pads hold changes.
   static void NoteHold(Vector2 aim, bool fire);
 };
