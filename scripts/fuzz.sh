@@ -20,7 +20,7 @@ base=("$root/src/platform/base/Log.cpp" "$root/src/platform/base/LogCapture.cpp"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all -I"$root/src")
 "$cxx" "${flags[@]}" "$root/fuzz/SettingsFuzz.cpp" "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp" \
   "${base[@]}" -o "$out/settings_fuzz"
-"$cxx" "${flags[@]}" "$root/fuzz/DataFuzz.cpp" "$root/src/content/GameData.cpp" "$services/DataReader.cpp" \
+"$cxx" "${flags[@]}" "$root/fuzz/DataFuzz.cpp" "$root/src/content/GameData.cpp" "$root/src/content/SoundTable.cpp" "$services/DataReader.cpp" \
   "$services/DataFiles.cpp" "${base[@]}" -o "$out/data_fuzz"
 cd "$out"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}

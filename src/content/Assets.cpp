@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "content/Sounds.h"
 #include "platform/render/Texture.h"
 
 namespace content {
@@ -73,12 +72,6 @@ const Assets& Assets::Get() {
     a.TreeTrunk = MakeMaterial("TreeTrunk", Color(0.40f, 0.28f, 0.18f, 1.0f));
     a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));
     a.Rock = MakeMaterial("Rock", Color(0.52f, 0.50f, 0.47f, 1.0f));
-
-    const Sounds& sounds = Sounds::Get();
-    a.Shot = sounds.Shot;
-    a.EnemyHit = sounds.EnemyHit;
-    a.Explosion = sounds.Explosion;
-    a.Click = sounds.Click;
     return a;
   }();
   return assets;

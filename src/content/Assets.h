@@ -1,6 +1,6 @@
 #pragma once
-// The stage's shared look and sound, made once in code: low-poly meshes, materials (shared, so
-// identical parts draw as one instanced batch), procedural textures and synthesized clips.
+// The stage's shared look, made once in code: low-poly meshes, materials (shared, so identical
+// parts draw as one instanced batch) and procedural textures. The sounds are Sounds'.
 #include <memory>
 #include <string>
 
@@ -33,11 +33,6 @@ struct Assets {
   std::shared_ptr<engine::Material> TreeTrunk;
   std::shared_ptr<engine::Material> TreeTop;
   std::shared_ptr<engine::Material> Rock;
-
-  std::shared_ptr<const engine::AudioClip> Shot;
-  std::shared_ptr<const engine::AudioClip> EnemyHit;
-  std::shared_ptr<const engine::AudioClip> Explosion;
-  std::shared_ptr<const engine::AudioClip> Click;
 
   // Made on first use; materials are shared by every scene built from them.
   static const Assets& Get();

@@ -396,6 +396,182 @@ void DifficultyData::Check(DataProblems& problems) {
   }
 }
 
+// Locations.
+
+namespace {
+constexpr std::string_view kCarKits[] = {"armoured", "desert", "snow"};
+constexpr Limits kTint{0.0f, 4.0f};
+}  // namespace
+
+void LocationLook::Fields(FieldVisitor& v) {
+  v.Field("fog", Fog, kRequired);
+  v.Field("asphaltTint", AsphaltTint, kRequired, kTint);
+}
+
+void LocationTheme::Fields(FieldVisitor& v) {
+  v.Field("name", Name, kRequired);
+  v.Field("carBody", CarBody, kRequired);
+  v.Field("carCabin", CarCabin, kRequired);
+  v.Choice("carKit", Kit, kCarKits, kRequired);
+  v.Field("bike", Bike, kRequired);
+  v.Field("ground", Ground, kRequired);
+  v.Field("trunk", Trunk, kRequired);
+  v.Field("crown", Crown, kRequired);
+  v.Field("rock", Rock, kRequired);
+  v.Field("cacti", Cacti, kRequired);
+  v.Records("looks", Looks, kRequired);
+}
+
+std::vector<LocationTheme> LocationsData::BuiltInLocations() {
+  using engine::Color;
+  return {
+      {"Fields",
+       Color(0.22f, 0.36f, 0.24f, 1),
+       Color(0.16f, 0.26f, 0.18f, 1),
+       CarKit::Armoured,
+       Color(0.72f, 0.14f, 0.10f, 1),
+       Color(0.55f, 0.62f, 0.32f, 1),
+       Color(0.40f, 0.28f, 0.18f, 1),
+       Color(0.25f, 0.45f, 0.20f, 1),
+       Color(0.52f, 0.50f, 0.47f, 1),
+       false,
+       {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},      // clear morning
+        {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},   // harvest dusk
+        {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}}},  // rain grey
+      {"Desert",
+       Color(0.66f, 0.54f, 0.34f, 1),
+       Color(0.50f, 0.40f, 0.26f, 1),
+       CarKit::Desert,
+       Color(0.45f, 0.20f, 0.62f, 1),
+       Color(0.82f, 0.70f, 0.48f, 1),
+       Color(0.24f, 0.46f, 0.24f, 1),
+       Color(0.30f, 0.52f, 0.26f, 1),
+       Color(0.72f, 0.52f, 0.36f, 1),
+       true,
+       {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1)},  // noon haze
+        {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1)},    // red sunset
+        {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}}},  // dust storm
+      {"Snow",
+       Color(0.82f, 0.84f, 0.88f, 1),
+       Color(0.40f, 0.44f, 0.52f, 1),
+       CarKit::Snow,
+       Color(0.12f, 0.30f, 0.70f, 1),
+       Color(0.90f, 0.92f, 0.96f, 1),
+       Color(0.32f, 0.24f, 0.20f, 1),
+       Color(0.92f, 0.95f, 0.98f, 1),
+       Color(0.56f, 0.60f, 0.68f, 1),
+       false,
+       {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},   // bright frost
+        {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},     // blue evening
+        {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}}},  // whiteout
+  };
+}
+
+void LocationsData::Fields(FieldVisitor& v) {
+  v.Note(
+      "The locations in the order they are played, three stages each. Colours are [red, green, blue] "
+      "from 0 to 1; carKit is armoured, desert or snow; cacti grows cacti instead of trees. A location's "
+      "looks (the fog and a tint of the road, which may pass 1) follow each other from run to run.");
+  v.Records("locations", Locations, kRequired);
+}
+
+void LocationsData::Check(DataProblems& problems) {
+  if (Locations.empty()) problems.push_back({"locations", "should hold at least one location"});
+  std::set<std::string> names;
+  for (size_t i = 0; i < Locations.size(); ++i) {
+    const std::string at = "locations[" + std::to_string(i) + "]";
+    if (Locations[i].Name.empty()) problems.push_back({at + ".name", "should not be empty"});
+    if (!Locations[i].Name.empty() && !names.insert(Locations[i].Name).second) {
+      problems.push_back({at + ".name", "\"" + Locations[i].Name + "\" names another location too"});
+    }
+    if (Locations[i].Looks.empty()) problems.push_back({at + ".looks", "should hold at least one look"});
+  }
+}
+
+// Sounds (the built-in clips are in SoundTable.cpp).
+
+namespace {
+constexpr std::string_view kShapes[] = {"sine", "square", "triangle", "saw", "noise"};
+constexpr Limits kHz{0.0f, 24000.0f};
+constexpr Limits kSoundSeconds{0.0f, 30.0f};
+}  // namespace
+
+void SoundVoice::Fields(FieldVisitor& v) {
+  v.Choice("shape", Shape, kShapes, kRequired);
+  v.Field("hz", Hz, kRequired, kHz);
+  v.Field("endHz", EndHz, kOptional, kHz);
+  v.Field("start", Start, kRequired, kSoundSeconds);
+  v.Field("length", Length, kRequired, kSoundSeconds);
+  v.Field("attack", Attack, kOptional, kSoundSeconds);
+  v.Field("decay", Decay, kOptional, kSoundSeconds);
+  v.Field("volume", Volume, kRequired, {0.0f, 4.0f});
+  v.Field("lowPassHz", LowPassHz, kOptional, kHz);
+}
+
+void SoundClip::Fields(FieldVisitor& v) {
+  v.Field("name", Name, kRequired);
+  v.Field("seconds", Seconds, kRequired, {0.01f, 30.0f});
+  v.Field("noiseSeed", NoiseSeed, kOptional, {1.0f, 2147483647.0f});
+  v.Field("peak", Peak, kRequired, {0.01f, 1.0f});
+  v.Records("voices", Voices, kRequired);
+}
+
+void SoundsData::MusicData::Fields(FieldVisitor& v) {
+  v.Field("menuBeatsPerMinute", MenuBeatsPerMinute, kRequired, {40.0f, 240.0f});
+  v.Field("runBeatsPerMinute", RunBeatsPerMinute, kRequired, {40.0f, 240.0f});
+  v.Field("roots", Roots, kRequired, {-24.0f, 24.0f});
+  v.Field("thirds", Thirds, kRequired, {3.0f, 4.0f});
+}
+
+void SoundsData::Fields(FieldVisitor& v) {
+  v.Note(
+      "Every sound the game plays, by the name it asks for, mixed from voices: a shape (sine, square, "
+      "triangle, saw or noise) at hz, gliding to endHz, from start for length seconds, rising over attack "
+      "and falling by decay (seconds to 1/e), through a lowPassHz filter. The music's tunes are written in "
+      "code; here are their tempos and the four bars' chords (roots in semitones from A4; thirds 3 for "
+      "minor, 4 for major).");
+  v.Records("clips", Clips, kRequired);
+  v.Record("music", Music, kRequired);
+}
+
+const SoundClip* SoundsData::Find(std::string_view name) const {
+  for (const SoundClip& clip : Clips) {
+    if (clip.Name == name) return &clip;
+  }
+  return nullptr;
+}
+
+void SoundsData::Check(DataProblems& problems) {
+  std::string names;
+  for (std::string_view name : kNames) names += (names.empty() ? "" : ", ") + std::string(name);
+  std::set<std::string> seen;
+  for (size_t i = 0; i < Clips.size(); ++i) {
+    const std::string at = "clips[" + std::to_string(i) + "].name";
+    const std::string& name = Clips[i].Name;
+    if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) {
+      problems.push_back({at, "\"" + name + "\" is not a sound the game plays (it plays " + names + ")"});
+    } else if (!seen.insert(name).second) {
+      problems.push_back({at, "\"" + name + "\" is in the file twice"});
+    }
+  }
+  for (std::string_view name : kNames) {
+    if (!seen.count(std::string(name))) problems.push_back({"clips", "has no \"" + std::string(name) + "\""});
+  }
+  for (const char* bars : {"roots", "thirds"}) {
+    const std::vector<float>& list = std::string_view(bars) == "roots" ? Music.Roots : Music.Thirds;
+    if (list.size() != 4) {
+      problems.push_back(
+          {std::string("music.") + bars, "should hold four numbers, one a bar, not " + std::to_string(list.size())});
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i] != std::round(list[i])) {
+        problems.push_back({std::string("music.") + bars + "[" + std::to_string(i) + "]",
+                            Num(list[i]) + " should be a whole number of semitones"});
+      }
+    }
+  }
+}
+
 // Loading.
 
 namespace {
@@ -456,6 +632,8 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.PickUps, warnings);
   LoadSubject(read, data.Roadside, warnings);
   LoadSubject(read, data.Ride, warnings);
+  LoadSubject(read, data.Locations, warnings);
+  LoadSubject(read, data.Sounds, warnings);
   LoadSubject(read, data.Difficulty, warnings);
   return data;
 }
@@ -485,6 +663,8 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(PickUpsData::kFile, DataReader::WriteRecord(data.PickUps));
   add(RoadsideData::kFile, DataReader::WriteRecord(data.Roadside));
   add(RideData::kFile, DataReader::WriteRecord(data.Ride));
+  add(LocationsData::kFile, DataReader::WriteRecord(data.Locations));
+  add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
   add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
   return files;
 }

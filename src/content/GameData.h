@@ -219,6 +219,95 @@ struct DifficultyData {
   bool operator==(const DifficultyData&) const = default;
 };
 
+// What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
+// fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
+enum class CarKit { Armoured, Desert, Snow };
+
+// One of a location's looks, which follow each other from run to run.
+struct LocationLook {
+  engine::Color Fog;
+  engine::Color AsphaltTint{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the road's colours: may pass 1
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const LocationLook&) const = default;
+};
+
+// Everything that makes one location differ from the others.
+struct LocationTheme {
+  std::string Name;
+  engine::Color CarBody, CarCabin;
+  CarKit Kit = CarKit::Armoured;
+  engine::Color Bike;
+  engine::Color Ground;
+  engine::Color Trunk, Crown, Rock;
+  bool Cacti = false;  // tall single-part plants instead of trees
+  std::vector<LocationLook> Looks;
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const LocationTheme&) const = default;
+};
+
+// data/locations.json: the locations in the order they are played, three stages each.
+struct LocationsData {
+  static constexpr std::string_view kFile = "locations.json";
+  std::vector<LocationTheme> Locations = BuiltInLocations();
+  static std::vector<LocationTheme> BuiltInLocations();
+  void Fields(engine::FieldVisitor& v);
+  void Check(DataProblems& problems);
+  bool operator==(const LocationsData&) const = default;
+};
+
+// One voice of a synthesized sound: a waveform with a pitch glide, an attack, a hold or an
+// exponential decay, and a low-pass.
+enum class VoiceShape { Sine, Square, Triangle, Saw, Noise };
+struct SoundVoice {
+  VoiceShape Shape = VoiceShape::Sine;
+  float Hz = 440.0f;
+  float EndHz = 0.0f;     // glides to this over its length; 0 holds the pitch
+  float Start = 0.0f;     // seconds into the sound
+  float Length = 0.1f;    // seconds
+  float Attack = 0.004f;  // seconds to full volume
+  float Decay = 0.0f;     // seconds a fall to 1/e after the attack; 0 holds
+  float Volume = 0.5f;
+  float LowPassHz = 0.0f;  // 0 leaves it bright
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const SoundVoice&) const = default;
+};
+
+// A sound the game asks for by its name, mixed from its voices.
+struct SoundClip {
+  std::string Name;
+  float Seconds = 0.1f;
+  int32_t NoiseSeed = 1;  // the noise voices' own stream, so a sound is the same on every run
+  float Peak = 0.9f;      // the mix is scaled down to this when it is louder
+  std::vector<SoundVoice> Voices;
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const SoundClip&) const = default;
+};
+
+// data/sounds.json: every sound the stage plays, and the tempo and chords of its music (the
+// tunes themselves are written in code).
+struct SoundsData {
+  static constexpr std::string_view kFile = "sounds.json";
+  // The names the game's components and panels ask for: each must be in the file once.
+  static constexpr std::string_view kNames[] = {"shot",  "enemyHit", "explosion",  "health", "ammo", "click",
+                                                "death", "token",    "skinSwitch", "score",  "coin"};
+  std::vector<SoundClip> Clips = BuiltInClips();
+  struct MusicData {
+    float MenuBeatsPerMinute = 84.0f;
+    float RunBeatsPerMinute = 132.0f;
+    // The four bars' chords: their roots in semitones from A4, and their thirds (3 minor, 4 major).
+    std::vector<float> Roots{0.0f, -4.0f, -9.0f, -2.0f};
+    std::vector<float> Thirds{3.0f, 4.0f, 4.0f, 4.0f};
+    void Fields(engine::FieldVisitor& v);
+    bool operator==(const MusicData&) const = default;
+  } Music;
+  static std::vector<SoundClip> BuiltInClips();
+  // The clip of `name`, or null.
+  const SoundClip* Find(std::string_view name) const;
+  void Fields(engine::FieldVisitor& v);
+  void Check(DataProblems& problems);
+  bool operator==(const SoundsData&) const = default;
+};
+
 struct GameData {
   RowsData Rows;
   StageData Stage;
@@ -226,6 +315,8 @@ struct GameData {
   RoadsideData Roadside;
   RideData Ride;
   DifficultyData Difficulty;
+  LocationsData Locations;
+  SoundsData Sounds;
   bool operator==(const GameData&) const = default;
 };
 

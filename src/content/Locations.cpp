@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Assets.h"
+#include "content/GameData.h"
 #include "content/ModelParts.h"
 #include "content/Road.h"
 #include "content/Templates.h"
@@ -34,64 +35,7 @@ MaterialPtr Material(const std::string& name, Color color) {
   return std::make_shared<engine::Material>(color, nullptr, name);
 }
 
-struct Look {
-  Color fog;
-  Color asphaltTint;
-};
-
-// Everything that makes one location differ from the others.
-struct Theme {
-  std::string name;
-  Color carBody, carCabin;
-  CarKit carKit;
-  Color bike;
-  Color ground;
-  Color trunk, crown, rock;
-  bool cacti;  // tall single-part plants instead of trees
-  Look looks[3];
-};
-
-const Theme kThemes[] = {
-    {"Fields",
-     Color(0.22f, 0.36f, 0.24f, 1),
-     Color(0.16f, 0.26f, 0.18f, 1),
-     CarKit::Armoured,
-     Color(0.72f, 0.14f, 0.10f, 1),
-     Color(0.55f, 0.62f, 0.32f, 1),
-     Color(0.40f, 0.28f, 0.18f, 1),
-     Color(0.25f, 0.45f, 0.20f, 1),
-     Color(0.52f, 0.50f, 0.47f, 1),
-     false,
-     {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},      // clear morning
-      {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},   // harvest dusk
-      {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}}},  // rain grey
-    {"Desert",
-     Color(0.66f, 0.54f, 0.34f, 1),
-     Color(0.50f, 0.40f, 0.26f, 1),
-     CarKit::Desert,
-     Color(0.45f, 0.20f, 0.62f, 1),
-     Color(0.82f, 0.70f, 0.48f, 1),
-     Color(0.24f, 0.46f, 0.24f, 1),
-     Color(0.30f, 0.52f, 0.26f, 1),
-     Color(0.72f, 0.52f, 0.36f, 1),
-     true,
-     {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1)},  // noon haze
-      {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1)},    // red sunset
-      {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}}},  // dust storm
-    {"Snow",
-     Color(0.82f, 0.84f, 0.88f, 1),
-     Color(0.40f, 0.44f, 0.52f, 1),
-     CarKit::Snow,
-     Color(0.12f, 0.30f, 0.70f, 1),
-     Color(0.90f, 0.92f, 0.96f, 1),
-     Color(0.32f, 0.24f, 0.20f, 1),
-     Color(0.92f, 0.95f, 0.98f, 1),
-     Color(0.56f, 0.60f, 0.68f, 1),
-     false,
-     {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},   // bright frost
-      {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},     // blue evening
-      {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}}},  // whiteout
-};
+using Theme = LocationTheme;
 
 std::shared_ptr<const engine::Texture> TintedAsphalt(const engine::Texture& base, Color tint) {
   engine::Texture t(base.Width(), base.Height());
@@ -106,8 +50,8 @@ std::shared_ptr<const engine::Texture> TintedAsphalt(const engine::Texture& base
 
 // The stage's enemy biker with the theme's bike colour.
 engine::Template ThemedEnemy(const Theme& theme) {
-  const MaterialPtr bike = Material(theme.name + "Bike", theme.bike);
-  return {"Enemy" + theme.name, [bike](SceneObject& root) {
+  const MaterialPtr bike = Material(theme.Name + "Bike", theme.Bike);
+  return {"Enemy" + theme.Name, [bike](SceneObject& root) {
             EnemyTemplate().Build(root);
             std::vector<engine::MeshRenderer*> renderers;
             root.GetComponentsInChildren(renderers, true);
@@ -120,16 +64,16 @@ engine::Template ThemedEnemy(const Theme& theme) {
 void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
   const Assets& a = Assets::Get();
   engine::Scene& scene = root.scene();
-  const MaterialPtr ground = Material(theme.name + "Ground", theme.ground);
-  const MaterialPtr trunk = Material(theme.name + "Trunk", theme.trunk);
-  const MaterialPtr crown = Material(theme.name + "Crown", theme.crown);
-  const MaterialPtr rock = Material(theme.name + "Rock", theme.rock);
+  const MaterialPtr ground = Material(theme.Name + "Ground", theme.Ground);
+  const MaterialPtr trunk = Material(theme.Name + "Trunk", theme.Trunk);
+  const MaterialPtr crown = Material(theme.Name + "Crown", theme.Crown);
+  const MaterialPtr rock = Material(theme.Name + "Rock", theme.Rock);
   SceneObject& plane = scene.CreateObject("Ground", &root.transform());
   plane.transform().SetPosition({0, -0.05f, 0});
   plane.transform().SetLocalScale({3000, 1, 3000});
   AddModel(plane, a.Ground, ground);
 
-  MakeScenery(root, player, SceneryLook{theme.trunk, theme.crown, theme.rock, theme.cacti});
+  MakeScenery(root, player, SceneryLook{theme.Trunk, theme.Crown, theme.Rock, theme.Cacti});
 }
 
 }  // namespace
@@ -158,23 +102,24 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roa
     l._winZone = scene.Find("WinZone");
   });
   int index = 0;
-  for (const Theme& theme : kThemes) {
+  for (const Theme& theme : Data().Locations.Locations) {
     game::LocationPreset preset;
     preset.EnemyTemplate = ThemedEnemy(theme);
-    preset.RoadMaterial = std::make_shared<engine::Material>(Color::White, asphalt, theme.name + "Road");
+    preset.RoadMaterial = std::make_shared<engine::Material>(Color::White, asphalt, theme.Name + "Road");
     if (index == 0 && templateModel) {
       preset.PlayerModel = *templateModel;
     } else if (lane) {
       preset.PlayerModel =
-          MakeCarModel(*lane, "Model" + std::to_string(index), Material(theme.name + "CarBody", theme.carBody),
-                       Material(theme.name + "CarCabin", theme.carCabin), theme.carKit);
+          MakeCarModel(*lane, "Model" + std::to_string(index), Material(theme.Name + "CarBody", theme.CarBody),
+                       Material(theme.Name + "CarCabin", theme.CarCabin), theme.Kit);
     }
-    SceneObject& scenery = scene.CreateObject(theme.name, &root.transform());
+    SceneObject& scenery = scene.CreateObject(theme.Name, &root.transform());
     MakeLocationScenery(scenery, player, theme);
     const MaterialPtr roadMaterial = preset.RoadMaterial;
     preset.Environment = scenery.AddComponent<game::Environment>([&](game::Environment& e) {
       e._roadMaterial = roadMaterial;
-      for (const Look& look : theme.looks) e._presets.push_back({look.fog, TintedAsphalt(*asphalt, look.asphaltTint)});
+      for (const LocationLook& look : theme.Looks)
+        e._presets.push_back({look.Fog, TintedAsphalt(*asphalt, look.AsphaltTint)});
     });
     location._locations.push_back(preset);
     ++index;

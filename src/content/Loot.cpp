@@ -70,7 +70,6 @@ struct LootLook {
     auto m = std::make_shared<engine::Material>(Color(1.0f, 0.8f, 0.15f, 1.0f), nullptr, "Gold");
     return m;
   }();
-  std::shared_ptr<const engine::AudioClip> Collect = Sounds::Get().Coin;
   std::shared_ptr<const engine::Texture> CoinIcon =
       std::make_shared<const engine::Texture>(engine::Texture::SolidColor(Color(1.0f, 0.8f, 0.15f, 1.0f)));
   static const LootLook& Get() {
@@ -109,7 +108,7 @@ void MakeCoin(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
     l.lootValueMin = Data().PickUps.Loot.ValueMin;
     l.lootValueMax = Data().PickUps.Loot.ValueMax;
     l.playAudio = true;
-    l.collectClip = look.Collect;
+    l.collectClip = Sounds::Get().Coin;
     l.showEffects = true;
     l.lootCollectEffect = BurstTemplate("LootBurst", Color(1.0f, 0.85f, 0.2f, 1.0f), 30, 6.0f, 0.45f, 0.6f);
     l.displayValue = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/GameData.h"
 #include "content/Locations.h"
@@ -251,7 +252,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
   auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
     l.SourcesNum = 2;
     l.PitchRange = {0.85f, 1.0f};
-    l.Clips = {{"explosion", {a.Explosion}}};
+    l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
   });
   return root.AddComponent<game::PlayerController>([&](game::PlayerController& p) {
     p.MaxHp = Data().Ride.MaxHp;

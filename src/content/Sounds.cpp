@@ -1,5 +1,6 @@
 #include "content/Sounds.h"
 
+#include "content/GameData.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace content {
@@ -29,109 +30,60 @@ Voice Noise(float start, float length, float volume, float decay, float lowPassH
   return v;
 }
 
-Sounds::Clip MakeShot() {
-  SoundSynth s(0.16f, false, engine::AudioClip::kDefaultSampleRate, 11);
-  s.Add(Noise(0.0f, 0.16f, 0.9f, 0.035f, 5000.0f));
-  s.Add(Tone(Wave::Square, 320.0f, 0.0f, 0.08f, 0.35f, 0.02f, 70.0f));
-  return s.Make("shot", 0.8f);
+// A sound of the data's table, mixed from its voices.
+Sounds::Clip Synthesize(const SoundClip& clip) {
+  SoundSynth s(clip.Seconds, false, engine::AudioClip::kDefaultSampleRate, static_cast<uint32_t>(clip.NoiseSeed));
+  for (const SoundVoice& voice : clip.Voices) {
+    Voice v;
+    v.Shape = static_cast<Wave>(voice.Shape);
+    v.StartHz = voice.Hz;
+    v.EndHz = voice.EndHz;
+    v.Start = voice.Start;
+    v.Length = voice.Length;
+    v.Attack = voice.Attack;
+    v.Decay = voice.Decay;
+    v.Volume = voice.Volume;
+    v.LowPassHz = voice.LowPassHz;
+    s.Add(v);
+  }
+  return s.Make(clip.Name, clip.Peak);
 }
 
-Sounds::Clip MakeEnemyHit() {
-  SoundSynth s(0.12f, false, engine::AudioClip::kDefaultSampleRate, 12);
-  s.Add(Tone(Wave::Square, 1900.0f, 0.0f, 0.09f, 0.3f, 0.025f, 1300.0f));
-  s.Add(Tone(Wave::Sine, 2600.0f, 0.0f, 0.12f, 0.25f, 0.04f));
-  s.Add(Noise(0.0f, 0.03f, 0.4f, 0.008f, 8000.0f));
-  return s.Make("enemyHit", 0.6f);
+Sounds::Clip MakeClip(const SoundsData& data, std::string_view name) {
+  // The loader keeps only a table that has every name.
+  const SoundClip* clip = data.Find(name);
+  return clip ? Synthesize(*clip) : nullptr;
 }
 
-Sounds::Clip MakeExplosion() {
-  SoundSynth s(1.1f, false, engine::AudioClip::kDefaultSampleRate, 13);
-  s.Add(Noise(0.0f, 1.1f, 1.0f, 0.28f, 900.0f));
-  s.Add(Noise(0.0f, 0.25f, 0.6f, 0.05f, 4000.0f));
-  s.Add(Tone(Wave::Sine, 110.0f, 0.0f, 0.8f, 0.8f, 0.25f, 32.0f));
-  return s.Make("explosion", 0.9f);
-}
-
-Sounds::Clip MakeHealth() {
-  SoundSynth s(0.45f);
-  const int notes[] = {3, 7, 10, 15};  // C, E, G, C up from A4
-  for (int i = 0; i < 4; ++i)
-    s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
-  return s.Make("health", 0.6f);
-}
-
-Sounds::Clip MakeAmmo() {
-  SoundSynth s(0.22f, false, engine::AudioClip::kDefaultSampleRate, 14);
-  s.Add(Tone(Wave::Square, 420.0f, 0.0f, 0.05f, 0.3f, 0.015f));
-  s.Add(Noise(0.0f, 0.04f, 0.3f, 0.01f, 6000.0f));
-  s.Add(Tone(Wave::Square, 640.0f, 0.09f, 0.06f, 0.3f, 0.02f));
-  s.Add(Noise(0.09f, 0.05f, 0.3f, 0.012f, 6000.0f));
-  return s.Make("ammo", 0.6f);
-}
-
-Sounds::Clip MakeClick() {
-  SoundSynth s(0.06f);
-  s.Add(Tone(Wave::Triangle, 900.0f, 0.0f, 0.06f, 0.5f, 0.015f, 1500.0f));
-  return s.Make("click", 0.6f);
-}
-
-Sounds::Clip MakeDeath() {
-  SoundSynth s(1.4f, false, engine::AudioClip::kDefaultSampleRate, 7);
-  s.Add(Tone(Wave::Saw, 392.0f, 0.0f, 1.3f, 0.35f, 0.6f, 55.0f));
-  s.Add(Tone(Wave::Saw, 389.0f, 0.0f, 1.3f, 0.25f, 0.6f, 53.0f));
-  s.Add(Noise(0.0f, 1.4f, 0.6f, 0.4f, 600.0f));
-  return s.Make("death", 0.8f);
-}
-
-Sounds::Clip MakeToken() {
-  SoundSynth s(0.4f);
-  s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(14), 0.0f, 0.35f, 0.4f, 0.15f));
-  s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(19), 0.06f, 0.34f, 0.4f, 0.15f));
-  return s.Make("token", 0.6f);
-}
-
-Sounds::Clip MakeScore() {
-  SoundSynth s(0.7f);
-  const int notes[] = {0, 4, 7, 12, 16};
-  for (int i = 0; i < 5; ++i)
-    s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
-  return s.Make("score", 0.6f);
-}
-
-Sounds::Clip MakeSkinSwitch() {
-  SoundSynth s(0.35f, false, engine::AudioClip::kDefaultSampleRate, 15);
-  Voice whoosh = Noise(0.0f, 0.35f, 0.5f, 0.0f, 2500.0f);
-  whoosh.Attack = 0.15f;
-  s.Add(whoosh);
-  s.Add(Tone(Wave::Sine, 500.0f, 0.0f, 0.3f, 0.3f, 0.1f, 1200.0f));
-  return s.Make("skinSwitch", 0.5f);
-}
-
-Sounds::Clip MakeCoin() {
-  // Its length holds the collected loot's holder a moment: kept at the 0.18 s the stage is tuned to.
-  SoundSynth s(0.18f);
-  s.Add(Tone(Wave::Square, SoundSynth::NoteHz(26), 0.0f, 0.06f, 0.2f));          // B5
-  s.Add(Tone(Wave::Square, SoundSynth::NoteHz(31), 0.06f, 0.12f, 0.2f, 0.05f));  // E6
-  return s.Make("coin", 0.45f);
-}
-
-// Four bars of A minor, F, C and G: chords by their roots in semitones from A4.
-constexpr int kRoots[4] = {0, -4, -9, -2};
-constexpr int kThirds[4] = {3, 4, 4, 4};  // minor on A, major on the others
+// Four bars of chords (A minor, F, C and G as shipped): by their roots in semitones from A4, and
+// their thirds (3 minor, 4 major).
+struct Chords {
+  int Roots[4];
+  int Thirds[4];
+  explicit Chords(const SoundsData::MusicData& music) {
+    for (size_t bar = 0; bar < 4; ++bar) {
+      Roots[bar] = bar < music.Roots.size() ? static_cast<int>(music.Roots[bar]) : 0;
+      Thirds[bar] = bar < music.Thirds.size() ? static_cast<int>(music.Thirds[bar]) : 4;
+    }
+  }
+};
 
 // The menu: a slow arpeggio over soft bass notes, calm enough to sit under the panels.
-Sounds::Clip MakeMenuMusic() {
-  constexpr float kBeat = 60.0f / 84.0f;
-  SoundSynth s(16 * kBeat, true, engine::AudioClip::kDefaultSampleRate, 21);
+Sounds::Clip MakeMenuMusic(const SoundsData::MusicData& music) {
+  const Chords chords(music);
+  const int* roots = chords.Roots;
+  const int* thirds = chords.Thirds;
+  const float beatSeconds = 60.0f / music.MenuBeatsPerMinute;
+  SoundSynth s(16 * beatSeconds, true, engine::AudioClip::kDefaultSampleRate, 21);
   for (int bar = 0; bar < 4; ++bar) {
-    const float barStart = static_cast<float>(bar * 4) * kBeat;
-    const int root = kRoots[bar];
-    s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * kBeat, 0.45f, 2.5f));
-    s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * kBeat, 0.12f, 3.0f));
-    const int arpeggio[8] = {0, kThirds[bar], 7, 12, 7, kThirds[bar] + 12, 7, kThirds[bar]};
+    const float barStart = static_cast<float>(bar * 4) * beatSeconds;
+    const int root = roots[bar];
+    s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * beatSeconds, 0.45f, 2.5f));
+    s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * beatSeconds, 0.12f, 3.0f));
+    const int arpeggio[8] = {0, thirds[bar], 7, 12, 7, thirds[bar] + 12, 7, thirds[bar]};
     for (int step = 0; step < 8; ++step) {
       Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
-                        barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.9f, 0.22f, 0.35f);
+                        barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.9f, 0.22f, 0.35f);
       note.Attack = 0.01f;
       s.Add(note);
     }
@@ -141,30 +93,32 @@ Sounds::Clip MakeMenuMusic() {
 
 // The run: a driving kick, off-beat hats, an eighth-note bass and a short lead over the same
 // chords, twice through.
-Sounds::Clip MakeRunMusic() {
-  constexpr float kBeat = 60.0f / 132.0f;
-  SoundSynth s(32 * kBeat, true, engine::AudioClip::kDefaultSampleRate, 22);
+Sounds::Clip MakeRunMusic(const SoundsData::MusicData& music) {
+  const Chords chords(music);
+  const int* roots = chords.Roots;
+  const float beatSeconds = 60.0f / music.RunBeatsPerMinute;
+  SoundSynth s(32 * beatSeconds, true, engine::AudioClip::kDefaultSampleRate, 22);
   const int lead[2][8] = {{12, 10, 7, 10, 12, 15, 14, 10}, {7, 10, 12, 15, 17, 15, 12, 10}};
   for (int pass = 0; pass < 2; ++pass) {
     for (int bar = 0; bar < 4; ++bar) {
-      const float barStart = static_cast<float>(pass * 16 + bar * 4) * kBeat;
-      const int root = kRoots[bar];
+      const float barStart = static_cast<float>(pass * 16 + bar * 4) * beatSeconds;
+      const int root = roots[bar];
       for (int beat = 0; beat < 4; ++beat) {
-        const float t = barStart + static_cast<float>(beat) * kBeat;
-        s.Add(Tone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));     // kick
-        s.Add(Noise(t + kBeat * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));     // hat
-        if (beat % 2 == 1) s.Add(Noise(t, 0.18f, 0.35f, 0.05f, 3500.0f));  // snare
+        const float t = barStart + static_cast<float>(beat) * beatSeconds;
+        s.Add(Tone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));        // kick
+        s.Add(Noise(t + beatSeconds * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));  // hat
+        if (beat % 2 == 1) s.Add(Noise(t, 0.18f, 0.35f, 0.05f, 3500.0f));     // snare
       }
       for (int step = 0; step < 8; ++step) {
         Voice bass = Tone(Wave::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
-                          barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.45f, 0.16f, 0.12f);
+                          barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.45f, 0.16f, 0.12f);
         bass.LowPassHz = 900.0f;
         s.Add(bass);
       }
       if (pass == 1 || bar % 2 == 1) {
         for (int step = 0; step < 8; ++step) {
           Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
-                            barStart + static_cast<float>(step) * kBeat * 0.5f, kBeat * 0.4f, 0.14f, 0.15f);
+                            barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.4f, 0.14f, 0.15f);
           s.Add(note);
         }
       }
@@ -176,23 +130,25 @@ Sounds::Clip MakeRunMusic() {
 }  // namespace
 
 const Sounds& Sounds::Get() {
-  static const Sounds sounds = [] {
-    Sounds s;
-    s.Shot = MakeShot();
-    s.EnemyHit = MakeEnemyHit();
-    s.Explosion = MakeExplosion();
-    s.Health = MakeHealth();
-    s.Ammo = MakeAmmo();
-    s.Click = MakeClick();
-    s.Death = MakeDeath();
-    s.Token = MakeToken();
-    s.Score = MakeScore();
-    s.SkinSwitch = MakeSkinSwitch();
-    s.Coin = MakeCoin();
-    s.MenuMusic = MakeMenuMusic();
-    s.RunMusic = MakeRunMusic();
-    return s;
-  }();
+  // Made again when the data has been read again (the window's F5).
+  static Sounds sounds;
+  static int generation = -1;
+  if (generation == DataGeneration()) return sounds;
+  generation = DataGeneration();
+  const SoundsData& data = Data().Sounds;
+  sounds.Shot = MakeClip(data, "shot");
+  sounds.EnemyHit = MakeClip(data, "enemyHit");
+  sounds.Explosion = MakeClip(data, "explosion");
+  sounds.Health = MakeClip(data, "health");
+  sounds.Ammo = MakeClip(data, "ammo");
+  sounds.Click = MakeClip(data, "click");
+  sounds.Death = MakeClip(data, "death");
+  sounds.Token = MakeClip(data, "token");
+  sounds.Score = MakeClip(data, "score");
+  sounds.SkinSwitch = MakeClip(data, "skinSwitch");
+  sounds.Coin = MakeClip(data, "coin");
+  sounds.MenuMusic = MakeMenuMusic(data.Music);
+  sounds.RunMusic = MakeRunMusic(data.Music);
   return sounds;
 }
 

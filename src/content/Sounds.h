@@ -1,7 +1,8 @@
 #pragma once
-// Every sound the stage plays, synthesized once in code: the clips the game's components ask
-// for by name ("shot", "enemyHit", "explosion", "health", "ammo"), the global sounds of the
-// audio manager, the loot's coin, and the music for the menu and for the run.
+// Every sound the stage plays, synthesized from the sound table of data/sounds.json: the clips
+// the game's components ask for by name ("shot", "enemyHit", "explosion", "health", "ammo"), the
+// global sounds of the audio manager, the loot's coin, and the music for the menu and for the run
+// (tunes written in code, with their tempo and chords from the data).
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,7 @@ struct Sounds {
   Clip MenuMusic;
   Clip RunMusic;
 
-  // Made on first use.
+  // Made on first use, and again after the data has been read again.
   static const Sounds& Get();
   // Every clip by its name, for tables and checks.
   std::vector<std::pair<std::string_view, Clip>> Table() const;

@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/DeathBlast.h"
 #include "content/GameData.h"
@@ -205,7 +206,7 @@ engine::Template EnemyTemplate() {
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
               l.PitchRange = {0.9f, 1.1f};
-              l.Clips = {{"explosion", {a.Explosion}}};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
             auto& ragdoll =
                 root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
@@ -355,7 +356,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
           l.PitchRange = {0.95f, 1.05f};
-          l.Clips = {{"shot", {a.Shot}}, {"enemyHit", {a.EnemyHit}}};
+          l.Clips = {{"shot", {Sounds::Get().Shot}}, {"enemyHit", {Sounds::Get().EnemyHit}}};
         });
         copter.AddComponent<game::Copter>([&](game::Copter& c) {
           c._deflectionAngleCurve = engine::Curve::EaseInOut(0, 0, 1, 1);

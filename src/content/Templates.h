@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GameData.h"
 #include "platform/path/RoadPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -18,9 +19,7 @@ constexpr int kWreckLayer = 12;
 engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
-// What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
-// fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
-enum class CarKit { Armoured, Desert, Snow };
+// What a location bolts onto its car: CarKit, with the locations' data.
 // The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
                                   const std::shared_ptr<engine::Material>& body,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Assets.h"
+#include "content/Sounds.h"
 #include "content/Bursts.h"
 #include "content/GameData.h"
 #include "content/ModelParts.h"
@@ -118,7 +119,7 @@ engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 1;
               l.PitchRange = {0.85f, 1.0f};
-              l.Clips = {{"explosion", {a.Explosion}}};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
             (void)audio;
             game::PickUp* carried = nullptr;

@@ -107,6 +107,20 @@ TEST(GameDataTest, ADamagedFileIsNamedWithItsFieldAndFallsBackAlone) {
       {"ride.json", "\"rideSpeed\": 16.0", "\"rideSpeed\": 1e999",
        "data/ride.json is not valid JSON: number overflow parsing '1e999'" + builtIn},
       {"ride.json", "", "", "data/ride.json is missing" + builtIn},
+      {"locations.json", "\"carKit\": \"desert\"", "\"carKit\": \"camel\"",
+       "data/locations.json: locations[1].carKit: should be \"armoured\", \"desert\" or \"snow\", not \"camel\"" +
+           builtIn},
+      {"locations.json", "\"fog\": [0.62, 0.74, 0.86]", "\"fog\": [0.62, 0.74, 1.86]",
+       "data/locations.json: locations[0].looks[0].fog[2]: 1.86 should be from 0 to 1" + builtIn},
+      {"sounds.json", "\"name\": \"coin\"", "\"name\": \"coins\"",
+       "data/sounds.json has 2 problems (its built-in values are used instead):\n"
+       "  data/sounds.json: clips[10].name: \"coins\" is not a sound the game plays (it plays shot, enemyHit, "
+       "explosion, health, ammo, click, death, token, skinSwitch, score, coin)\n"
+       "  data/sounds.json: clips: has no \"coin\""},
+      {"sounds.json", "\"shape\": \"noise\"", "\"shape\": \"hiss\"",
+       "data/sounds.json: clips[0].voices[0].shape: should be \"sine\", \"square\", \"triangle\", \"saw\" or "
+       "\"noise\", not \"hiss\"" +
+           builtIn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.to);

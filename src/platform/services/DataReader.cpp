@@ -313,8 +313,12 @@ class JsonWriter final : public FieldVisitor {
 
 void LayOut(const ordered_json& value, int indent, std::string& out) {
   const std::string oneLine = value.dump(-1, ' ', false);
-  // Keys keep the order of the field list (nlohmann sorts them), so short ones go on one line.
-  if ((!value.is_structured() || oneLine.size() + static_cast<size_t>(indent) <= 100) &&
+  // Short lists and records go on one line, and so do records of plain values (a sound's voice)
+  // that fit a wider one; the file's top record never does.
+  bool flat = value.is_object();
+  for (const auto& item : value) flat = flat && !item.is_structured();
+  const size_t width = oneLine.size() + oneLine.size() / 6 + static_cast<size_t>(indent);
+  if ((!value.is_structured() || width <= 100 || (flat && width <= 160)) &&
       !(value.is_object() && value.size() > 0 && indent == 0)) {
     std::string spaced;
     spaced.reserve(oneLine.size() + oneLine.size() / 4);
