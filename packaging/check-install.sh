@@ -26,4 +26,9 @@ fi
 echo "{ damaged" >"$tmp/prefix/share/convoy/data/rows.json"
 "$tmp/prefix/games/convoy" --headless --frames 60 --data-dir "$tmp/data" >/dev/null 2>"$tmp/err"
 grep -q "rows.json" "$tmp/err" || { echo "check-install: the installed binary did not read its installed data" >&2; exit 1; }
+# ...and only that: with the installed data gone it says so, rather than reading the checkout it
+# was built from.
+rm -r "$tmp/prefix/share/convoy/data"
+"$tmp/prefix/games/convoy" --headless --frames 60 --data-dir "$tmp/data" >/dev/null 2>"$tmp/err" || true
+grep -q "rows.json.*missing" "$tmp/err" || { cat "$tmp/err" >&2; echo "check-install: the installed binary read data it was not installed with" >&2; exit 1; }
 "$tmp/prefix/games/convoy" --version | grep -qx "convoy [0-9.]*"

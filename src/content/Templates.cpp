@@ -12,6 +12,7 @@
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
 #include "gunship/ExplosionMaker.h"
+#include "platform/audio/AudioListener.h"
 #include "gunship/GunshipController.h"
 #include "gunship/Projectile.h"
 #include "gunship/Trace.h"
@@ -122,6 +123,8 @@ engine::Camera& AddMainCamera(SceneObject& parent, Vector3 position, Vector3 eul
   camera.Tag = "MainCamera";
   camera.transform().SetLocalPosition(position);
   camera.transform().SetLocalEulerAngles(euler);
+  // The ears ride with the eyes: the gun, the hits and the blasts are heard from where they are seen.
+  camera.AddComponent<engine::AudioListener>();
   return camera.AddComponent<engine::Camera>([](engine::Camera& c) {
     c.BackgroundColor = Color(0.62f, 0.74f, 0.86f, 1.0f);
     c.FieldOfView = 60.0f;
@@ -205,6 +208,7 @@ engine::Template EnemyTemplate() {
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
+              l._volume = 1.0f;  // heard from the gunship's height, over the music
               l.PitchRange = {0.9f, 1.1f};
               l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
             });
@@ -355,6 +359,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
+          l._volume = 1.0f;  // the gun is the game's loudest voice after a blast
           l.PitchRange = {0.95f, 1.05f};
           l.Clips = {{"shot", {Sounds::Get().Shot}}, {"enemyHit", {Sounds::Get().EnemyHit}}};
         });

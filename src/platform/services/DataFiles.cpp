@@ -21,6 +21,23 @@ bool IsFolder(const std::filesystem::path& p) {
   return !p.empty() && std::filesystem::is_directory(p, ec);
 }
 
+#ifdef CONVOY_BUILD_DIR
+// Whether the folder `inner` is `outer` or lies below it.
+bool IsInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  std::error_code ec;
+  const std::filesystem::path a = std::filesystem::weakly_canonical(inner, ec);
+  if (ec) return false;
+  const std::filesystem::path b = std::filesystem::weakly_canonical(outer, ec);
+  if (ec) return false;
+  auto ai = a.begin();
+  for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
+    if (bi->empty()) continue;  // the empty name a trailing separator leaves
+    if (ai == a.end() || *ai != *bi) return false;
+  }
+  return true;
+}
+#endif
+
 DataFiles::File ReadWhole(const std::filesystem::path& path, std::string shown) {
   DataFiles::File file;
   file.Shown = std::move(shown);
@@ -69,6 +86,11 @@ std::filesystem::path DataFiles::Folder() {
     if (IsFolder(exe.parent_path() / "share/convoy/data")) return exe.parent_path() / "share/convoy/data";
   }
 #ifdef CONVOY_SOURCE_DATA_DIR
+#ifdef CONVOY_BUILD_DIR
+  // Only a binary run from its build folder reads the checkout's data: an installed or packaged
+  // copy reads its own, and never the folders of the machine it was built on.
+  if (!exe.empty() && !IsInside(exe, CONVOY_BUILD_DIR)) return {};
+#endif
   if (IsFolder(CONVOY_SOURCE_DATA_DIR)) return CONVOY_SOURCE_DATA_DIR;
 #endif
   return {};

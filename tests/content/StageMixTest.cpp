@@ -1,0 +1,166 @@
+// The stage's mix as a player hears it: the real stage played through the sound levels into an
+// OpenAL loopback device, the music alone against the gun's shot, a hit and a biker's blast alone,
+// each heard from where the camera is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "content/SoundLevels.h"
+#include "content/StageScene.h"
+#include "core/LocalAudio.h"
+#include "enemies/EnemiesController.h"
+#include "enemies/Enemy.h"
+#include "gunship/GunshipController.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/openal/OpenAlBackend.h"
+#include "platform/ui/Button.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Tests never sound out loud: OpenAL's only driver is the null one (read on its first call).
+const bool kNullDriver = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
+
+constexpr int kRate = 48000;
+constexpr int kFrameSamples = kRate / 60;  // one game frame of sound
+constexpr int kWindow = kRate / 20;        // 50 ms, about how long the ear takes to judge a level
+
+float Decibels(float ratio) { return 20.0f * std::log10(std::max(ratio, 1e-9f)); }
+
+// The mono sum's root-mean-square level over [from, to) frames of interleaved stereo.
+float Rms(const std::vector<float>& stereo, size_t from, size_t to) {
+  to = std::min(to, stereo.size() / 2);
+  if (to <= from) return 0.0f;
+  double sum = 0.0;
+  for (size_t i = from; i < to; ++i) {
+    const double m = 0.5 * (stereo[2 * i] + stereo[2 * i + 1]);
+    sum += m * m;
+  }
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
+}
+
+// The loudest 50 ms of a stretch.
+float LoudestWindow(const std::vector<float>& stereo, size_t from, size_t to) {
+  float most = 0.0f;
+  for (size_t at = from; at + kWindow <= std::min(to, stereo.size() / 2); at += kWindow / 4)
+    most = std::max(most, Rms(stereo, at, at + kWindow));
+  return most;
+}
+
+// The stage, heard: every frame it steps, one frame of the mix is rendered and kept.
+struct HeardStage {
+  std::shared_ptr<engine::OpenAlBackend> device = engine::OpenAlBackend::OpenLoopback(kRate);
+  testing_support::TestWorld world;
+  content::Stage stage;
+  std::vector<float> heard;  // interleaved stereo
+
+  explicit HeardStage(float music, float effects) {
+    if (!device) return;
+    engine::Audio::Use(std::make_shared<content::SoundLevels>(device));
+    world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    content::SoundLevels::Set(music, effects);  // over the stored levels the stage has applied
+    Step(5);
+    EXPECT_TRUE(stage.StartButton->Click());
+    Step(3);
+  }
+  ~HeardStage() {
+    content::SoundLevels::Set(1.0f, 1.0f);
+    engine::Audio::Use(world.audio);
+  }
+  size_t Now() const { return heard.size() / 2; }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world.Step();
+      const size_t at = heard.size();
+      heard.resize(at + 2 * kFrameSamples);
+      device->Render(heard.data() + at, kFrameSamples);
+    }
+  }
+  // Renders `seconds` of sound after `play`, and returns the stretch's loudest 50 ms.
+  float Loudest(float seconds) {
+    const size_t from = Now();
+    Step(static_cast<int>(seconds * 60.0f));
+    return LoudestWindow(heard, from, Now());
+  }
+  game::Enemy* ABiker() {
+    for (const auto& e : stage.Enemies->Enemies) {
+      if (e && e->sceneObject().ActiveSelf() && !e->Exploded()) return e.Get();
+    }
+    return nullptr;
+  }
+};
+
+// The shot, a hit and a biker's blast, each alone, against the run's music alone, both heard
+// from the camera: every one stands well over the music, so a player hears the gun.
+TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
+  ASSERT_TRUE(kNullDriver);
+  float musicLevel = 0.0f, musicLoudest = 0.0f;
+  {
+    HeardStage music(1.0f, 0.0f);
+    ASSERT_NE(music.device, nullptr);
+    music.Step(30);
+    const size_t from = music.Now();
+    music.Step(180);
+    musicLevel = Rms(music.heard, from, music.Now());
+    musicLoudest = LoudestWindow(music.heard, from, music.Now());
+  }
+  ASSERT_GT(musicLevel, 0.01f) << "the run's music plays";
+
+  HeardStage effects(0.0f, 1.0f);
+  effects.Step(30);
+  auto* gun = effects.stage.Gun->GetComponent<game::LocalAudio>();
+  ASSERT_NE(gun, nullptr);
+  gun->PlayClip("shot");
+  const float shot = effects.Loudest(0.3f);
+  gun->PlayClip("enemyHit");
+  const float hit = effects.Loudest(0.3f);
+  game::Enemy* biker = effects.ABiker();
+  ASSERT_NE(biker, nullptr);
+  biker->TakeDamage(1.0e6f);
+  const float blast = effects.Loudest(1.2f);
+
+  struct Case {
+    const char* name;
+    float level;
+    float overMusicDb;  // at least, against the music's level
+  };
+  for (const Case& c : {Case{"shot", shot, 6.0f}, Case{"hit", hit, 3.0f}, Case{"blast", blast, 9.0f}}) {
+    SCOPED_TRACE(c.name);
+    const float over = Decibels(c.level / musicLevel);
+    std::printf(
+        "mix: %-5s loudest 50 ms %.4f, %+.1f dB over the music's level (%.4f), %+.1f dB over its loudest 50 ms\n",
+        c.name, c.level, over, musicLevel, Decibels(c.level / musicLoudest));
+    EXPECT_GE(over, c.overMusicDb);
+  }
+}
+
+// Holding the trigger in play: the effects of five seconds of fire (shots, hits, blasts) against
+// the music of the same five seconds, the same run heard twice.
+TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
+  ASSERT_TRUE(kNullDriver);
+  auto play = [](float music, float effects) {
+    HeardStage run(music, effects);
+    EXPECT_NE(run.device, nullptr);
+    if (!run.device) return std::vector<float>{};
+    engine::Input::PressFinger(0, {270, 400});
+    run.Step(300);
+    engine::Input::ReleaseFinger(0);
+    return run.heard;
+  };
+  const std::vector<float> music = play(1.0f, 0.0f);
+  const std::vector<float> effects = play(0.0f, 1.0f);
+  ASSERT_EQ(music.size(), effects.size());
+  const size_t from = 8 * kFrameSamples, to = music.size() / 2;
+  const float musicLevel = Rms(music, from, to), effectsLevel = Rms(effects, from, to);
+  ASSERT_GT(musicLevel, 0.01f);
+  const float over = Decibels(effectsLevel / musicLevel);
+  std::printf("mix: 5 s of fire %.4f against the music's %.4f: %+.1f dB\n", effectsLevel, musicLevel, over);
+  EXPECT_GE(over, 3.0f);
+}
+
+}  // namespace
