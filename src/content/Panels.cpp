@@ -208,7 +208,7 @@ game::AudioManager& MakeAudioManager(engine::Scene& scene) {
     return engine::Ref<engine::AudioSource>(s);
   };
   const Sounds& sounds = Sounds::Get();
-  auto music = source("BackgroundMusic", sounds.MenuMusic, 0.3f);  // under the gun and the blasts
+  auto music = source("BackgroundMusic", sounds.MenuMusic, 0.18f);  // under the gun and the blasts
   auto token = source("TokenSound", sounds.Token, 0.7f);
   auto score = source("ScoreSound", sounds.Score, 0.7f);
   auto death = source("DeathSound", sounds.Death, 0.9f);

@@ -371,13 +371,13 @@ Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower
   track.Obstacles->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin, difficulty.RowIntervalMax};
   if (auto& kinds = track.Obstacles->ObstacleTemplates; kinds.size() > static_cast<size_t>(difficulty.RowKindsCount()))
     kinds.resize(static_cast<size_t>(difficulty.RowKindsCount()));
-  // Pickups come in turn from their pool: one chest after every so many coins.
+  // Pickups come in turn from their pool: a run of coins, then a run of five chests, so one pickup
+  // in every so many is a chest.
   std::vector<engine::Template> pickUps;
-  const int every = difficulty.ChestEveryCount();
-  while (pickUps.size() < 6 || pickUps.size() % static_cast<size_t>(every) != 0) {
-    pickUps.push_back(pickUps.size() % static_cast<size_t>(every) == static_cast<size_t>(every - 1) ? ChestTemplate()
-                                                                                                    : CoinTemplate());
-  }
+  const size_t every = static_cast<size_t>(difficulty.ChestEveryCount());
+  constexpr size_t kChestsInPool = 5;
+  pickUps.assign(kChestsInPool * (every - 1), CoinTemplate());
+  pickUps.insert(pickUps.end(), kChestsInPool, ChestTemplate());
   track.PickUps =
       &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
         s._playerPathFollower = player;

@@ -24,9 +24,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 46.55, "kills": 23, "coins": 244, "carHealth": 100, "profile": "competent", "bunkerAt": 41.53},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 45.53, "kills": 40, "coins": 228, "carHealth": 100, "profile": "competent", "bunkerAt": 41.52},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 45.52, "kills": 45, "coins": 124, "carHealth": 100, "profile": "competent", "bunkerAt": 41.5}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 47.55, "kills": 14, "coins": 249, "carHealth": 100, "profile": "competent", "bunkerAt": 41.53},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 45.53, "kills": 38, "coins": 190, "carHealth": 100, "profile": "competent", "bunkerAt": 41.52},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 45.52, "kills": 44, "coins": 189, "carHealth": 100, "profile": "competent", "bunkerAt": 41.5}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

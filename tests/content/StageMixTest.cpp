@@ -115,10 +115,13 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
   effects.Step(30);
   auto* gun = effects.stage.Gun->GetComponent<game::LocalAudio>();
   ASSERT_NE(gun, nullptr);
+  // Each over its own length only, so a blast or a turret that happens to sound then is not
+  // taken for it.
   gun->PlayClip("shot");
-  const float shot = effects.Loudest(0.3f);
+  const float shot = effects.Loudest(0.1f);
+  effects.Step(12);
   gun->PlayClip("enemyHit");
-  const float hit = effects.Loudest(0.3f);
+  const float hit = effects.Loudest(0.1f);
   game::Enemy* biker = effects.ABiker();
   ASSERT_NE(biker, nullptr);
   biker->TakeDamage(1.0e6f);
