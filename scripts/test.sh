@@ -17,5 +17,5 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "$root/scripts/build.sh" sanitize
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
-# The settings-file fuzz target, from its seed corpus, for a bounded minute.
+# Each fuzz target (the settings file, the recording loader), from its seed corpus, for a bounded minute.
 "$root/scripts/fuzz.sh" 60

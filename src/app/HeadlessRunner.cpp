@@ -8,7 +8,6 @@
 
 #include "app/AutoPlayer.h"
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/RunWatcher.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
@@ -18,6 +17,7 @@
 #include "platform/input/InputRecording.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/World.h"
+#include "platform/services/RecordingFile.h"
 #include "platform/services/SocialSdk.h"
 
 namespace app {
@@ -96,9 +96,15 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
   {
     // A replay stands a replay player where the built-in player would be, on every load.
     StageSession session(!options.replay, true, options.seed, options.scene, options.player);
+    // One run's events in memory at a time.
+    std::vector<engine::RecordedInput> replayEvents;
     auto replayRun = [&](int run) {
-      const auto& runs = options.replay->runs;
-      if (static_cast<size_t>(run - 1) < runs.size()) StartReplay(session, runs[static_cast<size_t>(run - 1)]);
+      if (run > options.replay->End().runs) return;
+      std::string problem;
+      if (!options.replay->ReadRun(run, replayEvents, &problem) && options.replayProblem) {
+        *options.replayProblem = problem;
+      }
+      StartReplay(session, replayEvents);
     };
     if (options.replay) replayRun(1);
     // The social SDK finishes its start-up a few frames in, as it would on a phone; a replay's
@@ -111,7 +117,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
     for (int run = 1; run <= options.runs; ++run) {
       if (options.record) engine::InputRecording::Start();
       RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
-      r.profile = options.replay ? options.replay->player : std::string(options.player.Name);
+      r.profile = options.replay ? options.replay->Start().player : std::string(options.player.Name);
       out << RunLine(r) << '\n';
       results.push_back(r);
       if (run < options.runs) MoveToNextRun(session, run, r.over);
@@ -122,7 +128,7 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
         for (engine::RecordedInput& e : engine::InputRecording::Stop()) {
           (run < options.runs && e.frame >= nextFrame ? carried : events).push_back(std::move(e));
         }
-        options.record->runs.push_back(std::move(events));
+        options.record->AddRun(std::move(events));
       }
       if (options.replay && run < options.runs) replayRun(run + 1);
     }

@@ -11,6 +11,11 @@
 #include "app/PlayerProfile.h"
 #include "app/SceneKind.h"
 
+namespace engine {
+class RecordingReader;
+class RecordingWriter;
+}  // namespace engine
+
 namespace app {
 
 struct RunResult {
@@ -29,15 +34,14 @@ struct RunResult {
   float bunkerAt = -1.0f;  // seconds into the run when the car entered the bunker; negative: never
 };
 
-struct SessionRecording;
-
 struct HeadlessOptions {
   int runs = 1;
   uint32_t seed = 1;
   float secondsPerRun = 90.0f;
-  std::string reportPath;                    // empty: no report file
-  SessionRecording* record = nullptr;        // set: each run's touches and presses are added to it
-  const SessionRecording* replay = nullptr;  // set: played back instead of the built-in player
+  std::string reportPath;                     // empty: no report file
+  engine::RecordingWriter* record = nullptr;  // set: each run's touches and presses are written to it
+  engine::RecordingReader* replay = nullptr;  // set: played back instead of the built-in player
+  std::string* replayProblem = nullptr;       // set when a recorded run could not be read again
   SceneKind scene = SceneKind::Stage;
   PlayerProfile player = PlayerProfile::Competent();
 };

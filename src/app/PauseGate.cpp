@@ -27,7 +27,8 @@ void PauseGate::Follow(engine::SdlInput& input) {
     paused_ = false;
     return;
   }
-  if (!input.Shown()) menu->Pause();
+  // The window in the background or a pad pulled out only ever opens the menu.
+  if (!input.Shown() || input.PadLost()) menu->Pause();
   if (input.PauseAsked() || input.BackAsked()) {
     if (menu->IsOpen()) {
       menu->Back();

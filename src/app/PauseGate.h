@@ -1,8 +1,8 @@
 #pragma once
 // Whether the window's stage runs this frame or stays frozen under the pause menu. Escape or a
 // pad's Start opens the menu (and closes it again), a pad's B steps back out, and the window
-// going to the background opens it. While it is up no frame runs, so no game time passes: only
-// the input is pumped, for the menu's buttons.
+// going to the background or a pad pulled out opens it (and never closes it). While it is up no frame runs, so no game
+// time passes: only the input is pumped, for the menu's buttons.
 #include <functional>
 
 namespace engine {

@@ -30,12 +30,13 @@ void ShowSavingNotice(engine::Scene& scene) {
     r.AnchorMin = {0.0f, 0.0f};
     r.AnchorMax = {1.0f, 0.0f};
     r.Pivot = {0.5f, 0.0f};
-    r.AnchoredPosition = {0.0f, 8.0f};
-    r.SizeDelta = {-24.0f, 30.0f};
+    // The bottom edge, below the rounds of the HUD and the panels' corner buttons.
+    r.AnchoredPosition = {0.0f, 0.0f};
+    r.SizeDelta = {-24.0f, 20.0f};
   });
   line.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
     t.Text = Notice();
-    t.FontSize = 20;
+    t.FontSize = 18;
     t.Color = engine::Color(1.0f, 0.85f, 0.4f, 1.0f);
   });
 }

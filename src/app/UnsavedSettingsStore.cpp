@@ -26,6 +26,14 @@ void UnsavedSettingsStore::DeleteKey(std::string_view key) {
   deleted_.emplace(key);
 }
 
+std::map<std::string, int32_t, std::less<>> UnsavedSettingsStore::AllValues() const {
+  std::map<std::string, int32_t, std::less<>> values;
+  if (saved_ && !cleared_) values = saved_->AllValues();
+  for (const std::string& key : deleted_) values.erase(key);
+  for (const auto& [key, value] : changes_.AllValues()) values.insert_or_assign(key, value);
+  return values;
+}
+
 void UnsavedSettingsStore::DeleteAll() {
   changes_.DeleteAll();
   deleted_.clear();

@@ -19,6 +19,7 @@ class UnsavedSettingsStore : public engine::SettingsStore {
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::map<std::string, int32_t, std::less<>> AllValues() const override;
 
  private:
   std::shared_ptr<const engine::SettingsStore> saved_;

@@ -5,7 +5,6 @@
 #include "app/RunWatcher.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/DebugPanel.h"
 #include "content/GameData.h"
@@ -33,8 +32,10 @@
 #include "platform/base/Time.h"
 #include "platform/services/SocialSdk.h"
 #include "movement/Car.h"
+#include "movement/WinZone.h"
 #include "platform/sdl/Window.h"
 #include "platform/services/Random.h"
+#include "platform/services/RecordingFile.h"
 
 namespace app {
 
@@ -132,6 +133,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
     double last = engine::RealClock::Seconds();
     int runNumber = session.loads;
     float runSeconds = 0.0f;
+    float bunkerAt = -1.0f;  // seconds into the run when the car entered the bunker
     bool reported = false;
     PauseGate pause;
     // A recorded session is stepped 1/60 s a frame, as a replay plays it; each run (each load of
@@ -150,6 +152,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (pause.Step(session.world, input, pump, run.record ? 1.0f / 60.0f : std::clamp(dt, 0.0f, 0.25f))) {
         ++frames;
         if (watcher.started && !watcher.over) runSeconds += engine::Time::DeltaTime();
+        const game::WinZone* bunker = session.stage.Track.Bunker;
+        if (bunkerAt < 0.0f && watcher.started && bunker && bunker->Finishing()) bunkerAt = runSeconds;
       }
       const bool paused = pause.Paused();
       if (content::PauseMenu* menu = content::PauseMenu::Instance()) {
@@ -166,6 +170,8 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
         r.kills = watcher.kills;
         r.coins = watcher.coinsEarned;
         r.carHealth = session.Health();
+        r.profile = "player";  // a person plays here
+        r.bunkerAt = bunkerAt;
         r.ride = session.kind == SceneKind::Ride;
         r.stage = watcher.stage;
         r.location = watcher.location;
@@ -176,11 +182,12 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       if (session.loads != runNumber) {
         runNumber = session.loads;
         if (run.record) {
-          run.record->runs.push_back(engine::InputRecording::Stop());
+          run.record->AddRun(engine::InputRecording::Stop());
           engine::InputRecording::Start();
         }
         watcher.Reset();
         runSeconds = 0.0f;
+        bunkerAt = -1.0f;
         reported = false;
       }
       // A tuning aid the player never sees unless asked for.
@@ -207,11 +214,10 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       return true;
     });
     if (run.record) {
-      run.record->seed = run.seed;
-      run.record->frames = std::max(frames, 1);
-      run.record->screenWidth = engine::Screen::Width();
-      run.record->screenHeight = engine::Screen::Height();
-      run.record->runs.push_back(engine::InputRecording::Stop());
+      run.recordEnd->frames = std::max(frames, 1);
+      run.recordEnd->screenWidth = engine::Screen::Width();
+      run.recordEnd->screenHeight = engine::Screen::Height();
+      run.record->AddRun(engine::InputRecording::Stop());
     }
   }
   engine::Audio::Use(nullptr);

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "platform/input/InputRecording.h"
+#include "platform/services/RecordingFile.h"
 
 #include "app/SceneKind.h"
 
 namespace app {
-
-struct SessionRecording;
 
 struct WindowRun {
   uint32_t seed = 1;
@@ -22,8 +21,10 @@ struct WindowRun {
   // for `replayFrames` frames (or until the window is closed).
   const std::vector<engine::RecordedInput>* replay = nullptr;
   int replayFrames = 0;
-  // Set: the session played is recorded into it, stepped 1/60 s a frame so that it replays exactly.
-  SessionRecording* record = nullptr;
+  // Set: the session played is recorded into it, run by run, stepped 1/60 s a frame so that it
+  // replays exactly; what its end says is left in `recordEnd`.
+  engine::RecordingWriter* record = nullptr;
+  engine::RecordingEnd* recordEnd = nullptr;
   SceneKind scene = SceneKind::Stage;
   int windowWidth = 540;  // the window asked for; a shown one is kept inside the desktop
   int windowHeight = 960;

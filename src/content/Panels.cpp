@@ -276,9 +276,9 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   PauseMenu& menu = MakePauseMenu(scene);
   flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
-    // The bottom-left corner, across from the sound switch.
-    corner->AnchorMin = corner->AnchorMax = {0, 0};
-    corner->AnchoredPosition = {90, 70};
+    // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
+    corner->AnchorMin = corner->AnchorMax = {1, 0};
+    corner->AnchoredPosition = {-90, 144};
   }
   flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 

@@ -1,7 +1,13 @@
 #include "content/StageMusic.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
+#include "content/SoundLevels.h"
 #include "core/GameEvents.h"
+#include "enemies/Enemy.h"
+#include "platform/base/Time.h"
+#include "track/Obstacle.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/SceneCheck.h"
 
@@ -18,14 +24,51 @@ void StageMusic::CheckReferences(engine::SceneCheck& check) const {
 
 void StageMusic::OnCreate() {
   game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
+  game::Enemy::OnDie.Add(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
+  game::Obstacle::OnExploded.Add(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
 void StageMusic::OnDestroy() {
   game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
+  game::Enemy::OnDie.Remove(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
+  game::Obstacle::OnExploded.Remove(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
 // After the game manager's first frame has applied the stored sound switch.
-void StageMusic::OnFirstFrame() { Switch(MenuMusic); }
+void StageMusic::OnFirstFrame() {
+  game::AudioManager* audio = Audio.Get();
+  if (engine::AudioSource* source = audio ? audio->BackgroundMusic.Get() : nullptr) _volume = source->Volume();
+  Switch(MenuMusic);
+}
+
+void StageMusic::Tick() {
+  if (_duck >= 1.0f) return;
+  // Real time: a pause or a slowed finish does not hold the music down.
+  if (_held < DuckHold) {
+    _held += engine::Time::UnscaledDeltaTime();
+    return;
+  }
+  const float back = DuckSeconds > 0.0f ? (1.0f - DuckDepth) * engine::Time::UnscaledDeltaTime() / DuckSeconds : 1.0f;
+  _duck = std::min(1.0f, _duck + back);
+  ApplyVolume();
+}
+
+void StageMusic::OnEnemyDie(game::Enemy*) { DuckNow(); }
+void StageMusic::OnObstacleExploded(game::Obstacle*, const std::vector<game::Enemy*>&) { DuckNow(); }
+
+void StageMusic::DuckNow() {
+  // With the effects turned off there is no blast to make room for.
+  if (SoundLevels::Effects() <= 0.0f) return;
+  _duck = std::clamp(DuckDepth, 0.0f, 1.0f);
+  _held = 0.0f;
+  ApplyVolume();
+}
+
+void StageMusic::ApplyVolume() {
+  game::AudioManager* audio = Audio.Get();
+  engine::AudioSource* source = audio ? audio->BackgroundMusic.Get() : nullptr;
+  if (source && _volume >= 0.0f) source->SetVolume(_volume * _duck);
+}
 
 void StageMusic::OnGameStateChange(GameStateAction state) {
   if (state == GameStateAction::GameStart) Switch(RunMusic);

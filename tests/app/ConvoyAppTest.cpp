@@ -16,6 +16,9 @@
 #include "platform/services/DataFolderLock.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/Haptics.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/services/TempFolder.h"
 #include "support/TestWorld.h"
@@ -107,6 +110,33 @@ TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
   EXPECT_NE(err.str().find("could not write the output"), std::string::npos);
 }
 
+TEST_F(ConvoyAppTest, OutputsAreComparedAsFilesNotAsNames) {
+  const fs::path recording = folder_.Path() / "x.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "60", "--record", recording.string()}).status, 0);
+  const std::string recorded = convoy_test::ReadBytes(recording);
+  const fs::path dotted = folder_.Path() / "." / "x.json";
+  fs::create_symlink(recording, folder_.Path() / "link.json");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{{"--headless", "--record", recording.string(), "--report", dotted.string()},
+             "--record and --report name the same file"},
+        Case{{"--headless", "--record", (folder_.Path() / "link.json").string(), "--report", recording.string()},
+             "--record and --report name the same file"},
+        Case{{"--replay", recording.string(), "--report", dotted.string()},
+             "--report names the recording being replayed"}}) {
+    SCOPED_TRACE(c.message);
+    convoy_test::WriteBytes(recording, recorded);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "refused before playing";
+    EXPECT_EQ(convoy_test::ReadBytes(recording), recorded);
+  }
+}
+
 TEST_F(ConvoyAppTest, VersionPrintsTheGamesVersionAndPlaysNothing) {
   const Outcome o = Run({"--version"});
   EXPECT_EQ(o.status, 0);
@@ -133,9 +163,22 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   const Outcome first = Run({"--headless", "--runs", "2", "--frames", "900", "--seed", "31", "--record",
                              recording.string(), "--report", played.string()});
   ASSERT_EQ(first.status, 0) << first.err;
+  // The folder moves on after the recording (more levels, more coins): the replay plays from the
+  // settings the recording started from, and leaves the folder as it finds it.
+  ASSERT_EQ(Run({"--headless", "--runs", "3", "--frames", "900", "--seed", "5"}).status, 0);
+  const fs::path data = folder_.Path() / "data";
+  const std::string settings = convoy_test::ReadBytes(data / "settings.txt");
+  const std::string events = convoy_test::ReadBytes(data / "analytics" / "mobile-events.jsonl");
+  ASSERT_NE(settings, "");
   const Outcome again = Run({"--replay", recording.string(), "--report", replayed.string()});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(convoy_test::ReadBytes(data / "settings.txt"), settings) << "the replay saved progress";
+  EXPECT_EQ(convoy_test::ReadBytes(data / "analytics" / "mobile-events.jsonl"), events);
+  // It does not even need a data folder.
+  fs::remove_all(data);
+  ASSERT_EQ(Run({"--replay", recording.string()}).status, 0);
+  EXPECT_FALSE(fs::exists(data));
   const std::string report = convoy_test::ReadBytes(played);
   int kills = 0;
   const auto json = nlohmann::json::parse(report);
@@ -158,12 +201,16 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
 TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine) {
   const fs::path recording = folder_.Path() / "session.json";
   ASSERT_EQ(Run({"--headless", "--frames", "120", "--seed", "5", "--record", recording.string()}).status, 0);
-  auto json = nlohmann::json::parse(convoy_test::ReadBytes(recording));
-  EXPECT_EQ(json["build"], "native");
+  const std::string text = convoy_test::ReadBytes(recording);
+  const size_t headEnd = text.find('\n');
+  ASSERT_NE(headEnd, std::string::npos);
+  auto head = nlohmann::json::parse(text.substr(0, headEnd));
+  EXPECT_EQ(head["build"], "native");
+  auto withHead = [&](const nlohmann::json& h) { convoy_test::WriteBytes(recording, h.dump() + text.substr(headEnd)); };
 
   // The browser build's float results differ from this one's: its runs would play out otherwise.
-  json["build"] = "web";
-  convoy_test::WriteBytes(recording, json.dump());
+  head["build"] = "web";
+  withHead(head);
   Outcome o = Run({"--replay", recording.string()});
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("was recorded by the web build"), std::string::npos) << o.err;
@@ -171,14 +218,14 @@ TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine)
   EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "nothing is played";
 
   // Recordings made before builds were named came from the native build.
-  json.erase("build");
-  convoy_test::WriteBytes(recording, json.dump());
+  head.erase("build");
+  withHead(head);
   o = Run({"--replay", recording.string()});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("run 1:"), std::string::npos);
 
-  json["build"] = "console";
-  convoy_test::WriteBytes(recording, json.dump());
+  head["build"] = "console";
+  withHead(head);
   o = Run({"--replay", recording.string()});
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
@@ -225,6 +272,33 @@ TEST_F(ConvoyAppTest, TheNoticeStandsOverTheStageOnEveryLoad) {
   SetSavingNotice("Playing without saving: another copy is open");
   for (SceneKind kind : {SceneKind::Stage, SceneKind::Ride}) {
     StageSession session(false, true, 1, kind);
+    session.world.RunFrame(1.0f / 60.0f);
+    // The notice covers neither the rounds at the bottom left nor the start panel's corner
+    // buttons, and those cover no rounds.
+    std::vector<std::pair<std::string, engine::SceneObject*>> parts{
+        {"the notice", session.world.ActiveScene().Find("SavingNotice/Text")}};
+    if (kind == SceneKind::Stage) {
+      parts.emplace_back("the rounds", session.world.ActiveScene().Find("Canvas/Hud/AmmoRow"));
+      parts.emplace_back("SOUND", &session.stage.Flow.SoundButton->sceneObject());
+      parts.emplace_back("SETTINGS", &session.stage.Flow.SettingsButton->sceneObject());
+    } else {
+      parts.emplace_back("the rounds", session.world.ActiveScene().Find("AmmoHud/Panel"));
+    }
+    const std::pair<int, int> screen{engine::Screen::Width(), engine::Screen::Height()};
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{225, 400}}) {
+      engine::Screen::SetSize(w, h);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          ASSERT_NE(parts[i].second, nullptr) << parts[i].first;
+          ASSERT_NE(parts[j].second, nullptr) << parts[j].first;
+          const engine::Rect a = parts[i].second->GetComponent<engine::RectTransform>()->ScreenRect();
+          const engine::Rect b = parts[j].second->GetComponent<engine::RectTransform>()->ScreenRect();
+          EXPECT_FALSE(a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax())
+              << parts[i].first << " and " << parts[j].first << " overlap at " << w << " x " << h;
+        }
+      }
+    }
+    engine::Screen::SetSize(screen.first, screen.second);
     for (int load = 0; load < 2; ++load) {
       engine::SceneObject* text = session.world.ActiveScene().Find("SavingNotice/Text");
       ASSERT_NE(text, nullptr);

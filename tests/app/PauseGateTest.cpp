@@ -4,10 +4,11 @@
 #include "app/PauseGate.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app/ReplayPlayer.h"
-#include "app/SessionRecording.h"
 #include "app/StageSession.h"
 #include "content/ControlsHint.h"
 #include "content/GameSettings.h"
@@ -22,6 +23,8 @@
 #include "platform/input/Controls.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/services/MemorySettingsStore.h"
+#include "platform/services/RecordingFile.h"
+#include "platform/services/TempFolder.h"
 #include "platform/services/StoredSettings.h"
 
 namespace app {
@@ -132,6 +135,40 @@ TEST_F(PauseGateTest, TheWindowGoingToTheBackgroundPausesWithTheMenuShown) {
   EXPECT_EQ(engine::Input::CursorLock(), engine::CursorLockMode::None) << "back on the start panel, free";
 }
 
+TEST_F(PauseGateTest, APadPulledOutPausesTheRunAndLeavesAPauseThatIsUpAsItIs) {
+  std::string error;
+  ASSERT_TRUE(input.StartPads(&error)) << error;
+  const auto plug = [this] {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    Step();
+    return index;
+  };
+  const auto pull = [this](int index) {
+    SDL_JoystickDetachVirtual(index);
+    Step();
+  };
+  Step(5);
+  Key(SDLK_RETURN);  // START
+  Step(10);
+  pull(plug());
+  EXPECT_TRUE(gate.Paused()) << "the run stops when its pad goes";
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(gate.Paused());
+
+  const int index = plug();
+  Key(SDLK_ESCAPE);
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_TAB);
+  Key(SDLK_RETURN);  // SETTINGS
+  ASSERT_TRUE(Menu().SettingsOpen());
+  pull(index);
+  EXPECT_TRUE(gate.Paused());
+  EXPECT_TRUE(Menu().SettingsOpen()) << "pulling a pad out is no step back";
+}
+
 TEST_F(PauseGateTest, RetryPlaysTheStageAgainAndQuitAsksTheWindowToClose) {
   Step(5);
   const int loads = session.loads;
@@ -224,7 +261,11 @@ TEST_F(PauseGateTest, TheStartPanelOpensTheSettingsAndBackReturnsToIt) {
 }
 
 TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
-  SessionRecording recording;
+  convoy_test::TempFolder folder;
+  const std::string path = (folder.Path() / "held.json").string();
+  engine::RecordingWriter recording;
+  std::string error;
+  ASSERT_TRUE(recording.Open(path, &error) && recording.Begin({}, &error)) << error;
   engine::InputRecording::Start();
   Step(5);
   Key(SDLK_RETURN);  // START
@@ -241,17 +282,22 @@ TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
   e.key.keysym.sym = SDLK_RIGHT;
   SDL_PushEvent(&e);
   Step(10);
-  recording.runs.push_back(engine::InputRecording::Stop());
+  const std::vector<engine::RecordedInput> held = engine::InputRecording::Stop();
+  recording.AddRun(held);
+  ASSERT_TRUE(recording.Finish({}, &error)) << error;
   const std::pair<float, float> aimed = session.stage.Gun->TargetRotation();
   EXPECT_GT(aimed.second, 15.0f) << "turned right for a third of a second";
   const int frames = static_cast<int>(engine::Time::FrameCount());
 
-  SessionRecording back;
-  std::string error;
-  ASSERT_TRUE(SessionRecording::FromJson(recording.ToJson(), back, &error)) << error;
-  ASSERT_EQ(back.runs, recording.runs);
+  engine::RecordingReader back;
+  ASSERT_TRUE(back.Open(path, &error)) << error;
+  std::vector<engine::RecordedInput> run;
+  ASSERT_TRUE(back.ReadRun(1, run, &error)) << error;
+  ASSERT_EQ(run.size(), held.size());
+  EXPECT_TRUE(
+      std::any_of(run.begin(), run.end(), [](const auto& e) { return e.kind == engine::RecordedInput::Kind::Hold; }));
   StageSession replayed(false);
-  StartReplay(replayed, back.runs[0]);
+  StartReplay(replayed, run);
   for (int i = 0; i < frames; ++i) replayed.world.RunFrame(1.0f / 60.0f);
   EXPECT_EQ(replayed.stage.Gun->TargetRotation(), aimed);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/services/FileSettingsStore.h"
 #include "platform/base/Log.h"
@@ -30,9 +32,14 @@ TEST(UnsavedSettingsStoreTest, ReadsTheSavedProgressAndKeepsChangesInMemoryOnly)
   EXPECT_EQ(store.GetInt("GameStage", 1), 3);
   EXPECT_FALSE(store.HasKey("Coins"));
   EXPECT_EQ(store.GetInt("Coins", 0), 0);
+  // What a recording made now would start from: the saved keys under the changes.
+  using Values = std::map<std::string, int32_t, std::less<>>;
+  EXPECT_EQ(store.AllValues(), (Values{{"Audio", 0}, {"GameStage", 3}}));
   store.SetInt("Coins", 5);
   EXPECT_EQ(store.GetInt("Coins", 0), 5);
+  EXPECT_EQ(store.AllValues(), (Values{{"Audio", 0}, {"Coins", 5}, {"GameStage", 3}}));
   store.DeleteAll();
+  EXPECT_TRUE(store.AllValues().empty());
   EXPECT_FALSE(store.HasKey("Audio"));
   EXPECT_EQ(store.GetInt("GameStage", 1), 1);
 

@@ -23,6 +23,7 @@
 #include "hud/CoinCounter.h"
 #include "hud/HpBar.h"
 #include "hud/TextEffect.h"
+#include "loot/LootObject.h"
 #include "movement/Car.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/input/Input.h"
@@ -221,6 +222,34 @@ TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
   EXPECT_NEAR(start.y, bike.y, 60.0f) << "bike at " << bike.x << ", " << bike.y;
   run.world.Step(30);
   EXPECT_GT(rect->AnchoredPosition.y * scale, start.y + 10.0f) << "it rises";
+}
+
+// A coin's "+N" rises from the coin where it was shot, on screen.
+TEST(HudTest, APickupsCounterLabelRisesFromThePickupOnScreen) {
+  RunningStage run;
+  engine::Camera* camera = engine::Camera::Main();
+  game::LootObject* coin = nullptr;
+  engine::Vector3 at;
+  std::vector<game::LootObject*> loot;
+  run.scene().FindAll(loot);
+  for (game::LootObject* l : loot) {
+    const engine::Vector3 p = camera->WorldToScreenPoint(l->transform().Position());
+    if (p.z > 0.0f && p.x > 40.0f && p.x < 500.0f && p.y > 100.0f && p.y < 900.0f) {
+      coin = l;
+      at = p;
+      break;
+    }
+  }
+  ASSERT_NE(coin, nullptr) << "a coin in sight";
+  coin->TakeDamage(1.0f);
+  std::vector<game::TextEffect*> labels;
+  run.scene().FindAll(labels);
+  ASSERT_EQ(labels.size(), 1u);
+  auto* rect = labels[0]->GetComponent<engine::RectTransform>();
+  const engine::Vector2 start = rect->AnchoredPosition * rect->GetCanvas()->ScaleFactor();
+  EXPECT_NEAR(start.x, at.x, 30.0f);
+  EXPECT_NEAR(start.y, at.y, 30.0f);
+  EXPECT_EQ(labels[0]->Text(), "+" + std::to_string(coin->CoinsValue));
 }
 
 // The frame-rate label is a tuning aid: hidden until asked for, and when shown it keeps clear of

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/SoundLevels.h"
+#include "content/StageMusic.h"
 #include "content/StageScene.h"
 #include "core/LocalAudio.h"
 #include "enemies/EnemiesController.h"
@@ -164,6 +165,54 @@ TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
   const float over = Decibels(effectsLevel / musicLevel);
   std::printf("mix: 5 s of fire %.4f against the music's %.4f: %+.1f dB\n", effectsLevel, musicLevel, over);
   EXPECT_GE(over, 3.0f);
+}
+
+// A blast ducks the music for a moment: the blast against the music of the same second (the same
+// run heard twice: the music with the effects at -60 dB, so the duck still happens, and the effects
+// alone) and the music back where it was a little later.
+TEST(StageMixTest, ABlastDucksTheMusicUnderItForAMoment) {
+  ASSERT_TRUE(kNullDriver);
+  struct Heard {
+    std::vector<float> sound;
+    size_t blastAt = 0;
+    float duckAfter = 0.0f;
+  };
+  auto play = [](float music, float effects) {
+    Heard h;
+    HeardStage run(music, effects);
+    EXPECT_NE(run.device, nullptr);
+    if (!run.device) return h;
+    run.Step(60);
+    game::Enemy* biker = run.ABiker();
+    EXPECT_NE(biker, nullptr);
+    if (!biker) return h;
+    h.blastAt = run.Now();
+    biker->TakeDamage(1.0e6f);
+    run.Step(150);
+    h.sound = run.heard;
+    auto* tune = run.world.scene().FindFirst<content::StageMusic>();
+    h.duckAfter = tune ? tune->Duck() : 0.0f;
+    return h;
+  };
+  const Heard music = play(1.0f, 1.0e-3f);
+  const Heard effects = play(0.0f, 1.0f);
+  ASSERT_EQ(music.sound.size(), effects.sound.size());
+  ASSERT_EQ(music.blastAt, effects.blastAt);
+  const size_t at = music.blastAt, second = static_cast<size_t>(kRate);
+  const float before = Rms(music.sound, at - second, at);
+  const size_t loudPart = second * 2 / 5;  // the blast's loud part, about one beat of the music
+  const float under = LoudestWindow(music.sound, at, at + loudPart);
+  const float dipped = Rms(music.sound, at, at + loudPart);
+  const float blast = LoudestWindow(effects.sound, at, at + loudPart);
+  const float after = Rms(music.sound, at + 3 * second / 2, at + 5 * second / 2);
+  std::printf(
+      "mix: blast %.4f over the music's loudest 50 ms under it %.4f: %+.1f dB; music %.4f before, %.4f under "
+      "the blast (%+.1f dB), %.4f after\n",
+      blast, under, Decibels(blast / under), before, dipped, Decibels(dipped / before), after);
+  EXPECT_GE(Decibels(blast / under), 6.0f) << "the blast stands over even the music's loudest beat";
+  EXPECT_LT(Decibels(dipped / before), -3.0f) << "the music dips under it";
+  EXPECT_NEAR(Decibels(after / before), 0.0f, 1.5f) << "and comes back";
+  EXPECT_EQ(music.duckAfter, 1.0f);
 }
 
 }  // namespace

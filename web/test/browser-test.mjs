@@ -81,6 +81,31 @@ try {
     }, Array.from(png));
   };
   const isButtonFace = (rgb) => Math.abs(rgb[0] - 242) < 30 && Math.abs(rgb[1] - 158) < 30 && Math.abs(rgb[2] - 31) < 30;
+  // The panel's big button (START, NEXT or RETRY) as a person finds it: the tallest run of its
+  // face's colour down the column beside its label, below the stage's row of dots. Each panel
+  // places it at its own height. Null when no panel shows one.
+  const panelButton = async () => {
+    const top = at(0, 420).y, bottom = at(0, 840).y;
+    const png = await page.screenshot({ clip: { x: startButtonFace.x, y: top, width: 1, height: bottom - top } });
+    const column = await page.evaluate(async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+      const c = new OffscreenCanvas(1, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      return Array.from(c.getImageData(0, 0, 1, bitmap.height).data);
+    }, Array.from(png));
+    let best = null, runStart = -1;
+    for (let y = 0; y <= column.length / 4; ++y) {
+      const face = y < column.length / 4 && isButtonFace(column.slice(4 * y, 4 * y + 3));
+      if (face && runStart < 0) runStart = y;
+      if (!face && runStart >= 0) {
+        if (!best || y - runStart > best.height) best = { top: runStart, height: y - runStart };
+        runStart = -1;
+      }
+    }
+    // A button is tens of pixels tall; a coin or a spark of the same colour is not.
+    if (!best || best.height < at(0, 40).y - at(0, 0).y) return null;
+    return { x: startButton.x, y: top + best.top + best.height / 2 };
+  };
   const storedSettings = () => page.evaluate(() => {
     const values = {};
     try {
@@ -172,13 +197,15 @@ try {
   check('the run ended and said so', Boolean(runLine()), runLine() || 'no run line in 90 s');
   await sleep(1500);  // the panel slides in
   await page.screenshot({ path: join(shots, 'end-panel.png') });
-  check('its panel offers a button', isButtonFace(await pixel(startButtonFace)));
+  const endButton = await panelButton();
+  check('its panel offers a button', endButton !== null, endButton ? `at y ${Math.round(endButton.y)}` : 'none found');
   figures.runLine = runLine();
 
-  // The panel's button reloads the level; the saves reach IndexedDB, and a reload of the page
-  // finds them.
-  await page.mouse.click(startButton.x, startButton.y);
+  // The panel's button goes on to the next level (or the same one again); the saves reach
+  // IndexedDB, and a reload of the page finds them.
+  if (endButton) await page.mouse.click(endButton.x, endButton.y);
   await sleep(1500);
+  check('the panel\'s button brings the start panel back', isButtonFace(await pixel(startButtonFace)));
   await idleStorage();
   const stored = await storedSettings();
   await openGame();

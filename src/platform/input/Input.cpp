@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/base/Time.h"
 #include "platform/input/InputRecording.h"
@@ -21,6 +22,9 @@ struct Finger {
 
 struct State {
   std::vector<Finger> fingers;  // in the order they went down
+  // Where each finger is in `fingers`, so a press, move or release finds its finger at once
+  // however many are down.
+  std::unordered_map<int, size_t> index;
   std::vector<Touch> touches;
   bool multiTouch = true;
   CursorLockMode lock = CursorLockMode::None;
@@ -33,10 +37,9 @@ State& state() {
 }
 
 Finger* FindFinger(int id) {
-  for (Finger& f : state().fingers) {
-    if (f.id == id) return &f;
-  }
-  return nullptr;
+  State& s = state();
+  const auto it = s.index.find(id);
+  return it == s.index.end() ? nullptr : &s.fingers[it->second];
 }
 
 }  // namespace
@@ -60,7 +63,9 @@ void Input::PressFinger(int fingerId, Vector2 position) {
     f->position = position;
     return;
   }
-  state().fingers.push_back({fingerId, position, position, false, false, false, false});
+  State& s = state();
+  s.index.emplace(fingerId, s.fingers.size());
+  s.fingers.push_back({fingerId, position, position, false, false, false, false});
 }
 
 void Input::MoveFinger(int fingerId, Vector2 position) {
@@ -92,6 +97,7 @@ void Input::BeginFrame() {
   State& s = state();
   s.inputFrame = Time::FrameCount();
   s.touches.clear();
+  s.index.clear();
   size_t kept = 0;
   for (size_t i = 0; i < s.fingers.size(); ++i) {
     Finger f = s.fingers[i];
@@ -120,6 +126,7 @@ void Input::BeginFrame() {
       if (!f.downAgain) continue;
       f = {f.id, f.position, f.position, false, false, false, false};
     }
+    s.index.emplace(f.id, kept);
     s.fingers[kept++] = f;
   }
   s.fingers.resize(kept);

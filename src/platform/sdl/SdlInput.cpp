@@ -273,12 +273,12 @@ void SdlInput::HandlePad(const SDL_Event& event) {
       if (gone == pads_.end()) return;
       SDL_GameControllerClose(static_cast<SDL_GameController*>(gone->controller));
       pads_.erase(gone);
-      // What the pad held is let go; a pad pulled out mid-run asks for the pause.
+      // What the pad held is let go; a pad pulled out mid-run pauses it (PadLost).
       padStick_ = {};
       padDirections_ = 0;
       padFire_ = false;
       UpdateControls();
-      pauseAsks_ += 1;
+      padsLost_ += 1;
       return;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -466,6 +466,7 @@ void SdlInput::PumpEvents() {
   fullscreenToggles_ = 0;
   pauseAsks_ = 0;
   backAsks_ = 0;
+  padsLost_ = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   focus_.Refresh();

@@ -86,6 +86,8 @@ class SdlInput {
   bool PauseAsked() const { return pauseAsks_ > 0; }
   // A pad's B: back out of a menu.
   bool BackAsked() const { return backAsks_ > 0; }
+  // A pad was pulled out since the last PumpEvents began: pause, but never leave the pause.
+  bool PadLost() const { return padsLost_ > 0; }
   // The button focus the keys and pads move.
   ButtonFocus& Focus() { return focus_; }
 
@@ -164,6 +166,7 @@ class SdlInput {
   bool padsStarted_ = false;
   int pauseAsks_ = 0;
   int backAsks_ = 0;
+  int padsLost_ = 0;
   ButtonFocus focus_;
   // The mouse in picture pixels; in relative motion not held to the picture.
   Vector2 mouse_;

@@ -36,6 +36,7 @@ class FileSettingsStore : public SettingsStore {
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::map<std::string, int32_t, std::less<>> AllValues() const override { return values_; }
 
  private:
   enum class LoadResult { Loaded, IoError };

@@ -14,6 +14,7 @@ class MemorySettingsStore : public SettingsStore {
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::map<std::string, int32_t, std::less<>> AllValues() const override { return values_; }
 
  private:
   std::map<std::string, int32_t, std::less<>> values_;

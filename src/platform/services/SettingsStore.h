@@ -2,6 +2,9 @@
 // Settings that outlive a run (progress, coins, audio on/off): 32-bit integers by string key,
 // written through at once.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -16,6 +19,8 @@ class SettingsStore {
   virtual void SetInt(std::string_view key, int32_t value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  // Every key and its value, as GetInt reads them.
+  virtual std::map<std::string, int32_t, std::less<>> AllValues() const = 0;
 
   // The longest key, in bytes.
   static constexpr size_t kMaxKeyBytes = 256;

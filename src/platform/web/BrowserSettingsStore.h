@@ -19,6 +19,7 @@ class BrowserSettingsStore : public SettingsStore {
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::map<std::string, int32_t, std::less<>> AllValues() const override { return file_.AllValues(); }
 
   // Copies the page's files to IndexedDB in the background (the settings and anything else
   // written under the mounted folder).

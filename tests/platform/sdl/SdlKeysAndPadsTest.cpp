@@ -237,8 +237,10 @@ TEST_F(PadTest, APadPulledOutLetsGoAndAsksForThePauseAndOnePluggedInLaterIsTaken
   EXPECT_EQ(input.PadCount(), 0);
   EXPECT_EQ(Controls::Aim(), Vector2{});
   EXPECT_FALSE(Controls::FireHeld());
-  EXPECT_TRUE(input.PauseAsked());
+  EXPECT_TRUE(input.PadLost());
+  EXPECT_FALSE(input.PauseAsked()) << "a pause that is up must stay up";
   Plug();
+  EXPECT_FALSE(input.PadLost());
   EXPECT_EQ(input.PadCount(), 1);
   Axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768);  // either stick aims
   EXPECT_NEAR(Controls::Aim().x, -1.0f, 1e-3f);
