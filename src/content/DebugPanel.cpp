@@ -4,6 +4,7 @@
 
 #include "content/Bursts.h"
 #include "gunship/GunFxDebug.h"
+#include "platform/runtime/FieldText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -52,12 +53,14 @@ engine::RectTransform& Rect(SceneObject& o, engine::Vector2 position, engine::Ve
 }
 
 engine::TextLabel& Label(SceneObject& parent, const std::string& name, const std::string& text, engine::Vector2 at,
-                         engine::Vector2 size) {
+                         engine::Vector2 size, int fontSize = 24,
+                         engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
   Rect(o, at, size);
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.Text = text;
-    t.FontSize = 24;
+    t.FontSize = fontSize;
+    t.Alignment = align;
   });
 }
 
@@ -75,12 +78,25 @@ engine::Button& AddButton(SceneObject& parent, const std::string& name, const st
   return button;
 }
 
-// Wires the panel's buttons to the debug component, and unwires them with it.
+// Wires the panel's buttons to the debug component, and unwires them with it; under each list
+// it shows the fields of the effect in use, read from the effect's own field list.
 class GunFxButtons : public engine::Behaviour {
  public:
   engine::Ref<game::GunFxDebug> Debug;
   engine::Ref<engine::Button> Flash;
   engine::Ref<engine::Button> Hit;
+  engine::Ref<engine::TextLabel> FlashFields;
+  engine::Ref<engine::TextLabel> HitFields;
+
+  void Fields(engine::FieldVisitor& v) override {
+    v.Reference("Debug", Debug, engine::kRequired);
+    v.Reference("Flash", Flash, engine::kRequired);
+    v.Reference("Hit", Hit, engine::kRequired);
+    v.Reference("FlashFields", FlashFields, engine::kRequired);
+    v.Reference("HitFields", HitFields, engine::kRequired);
+  }
+  // After the debug component's own first frame (it was added first), which puts the effects in.
+  void OnFirstFrame() override { ShowFields(); }
 
   void OnCreate() override {
     if (engine::Button* b = Flash.Get()) b->OnClick.Add(engine::Handler::Of<&GunFxButtons::OnFlash>(this));
@@ -92,9 +108,21 @@ class GunFxButtons : public engine::Behaviour {
   }
   void OnFlash() {
     if (game::GunFxDebug* d = Debug.Get()) d->NextFlash();
+    ShowFields();
   }
   void OnHit() {
     if (game::GunFxDebug* d = Debug.Get()) d->NextHit();
+    ShowFields();
+  }
+
+ private:
+  static void Show(const engine::Ref<engine::TextLabel>& label, engine::ParticleEffect* effect) {
+    if (engine::TextLabel* l = label.Get()) l->Text = effect ? engine::FieldTextOf(*effect) : "none";
+  }
+  void ShowFields() {
+    game::GunFxDebug* d = Debug.Get();
+    Show(FlashFields, d ? d->Flash() : nullptr);
+    Show(HitFields, d ? d->Hit() : nullptr);
   }
 };
 
@@ -104,7 +132,7 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
   SceneObject& panel = scene.CreateObject(kGunFxPanelName);
   panel.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = 100; });
   SceneObject& box = scene.CreateObject("Box", &panel.transform());
-  Rect(box, {12, -12}, {340, 170});
+  Rect(box, {12, -12}, {516, 520});
   box.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.05f, 0.06f, 0.08f, 0.75f); });
   Label(box, "Title", "GUN EFFECTS (F3)", {10, -8}, {320, 34});
   Label(box, "FlashCaption", "Flash", {10, -52}, {100, 40});
@@ -113,6 +141,10 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
   Label(box, "HitCaption", "Hit", {10, -110}, {100, 40});
   auto& hitNumber = Label(box, "HitNumber", "1", {110, -110}, {40, 40});
   auto& hitButton = AddButton(box, "NextHit", "Next", {170, -106});
+  // The effects' fields, flash on the left, hit on the right.
+  const auto topLeft = engine::TextAlignment::TopLeft;
+  auto& flashFields = Label(box, "FlashFields", "", {10, -166}, {248, 344}, 15, topLeft);
+  auto& hitFields = Label(box, "HitFields", "", {262, -166}, {248, 344}, 15, topLeft);
 
   engine::SceneObject* weapon = gun._weapon.Get();
   auto& debug = panel.AddComponent<game::GunFxDebug>([&](game::GunFxDebug& d) {
@@ -128,6 +160,8 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
     b.Debug = debug;
     b.Flash = flashButton;
     b.Hit = hitButton;
+    b.FlashFields = flashFields;
+    b.HitFields = hitFields;
   });
   // Hidden until asked for: its effects replace the gun's only once it is first shown.
   panel.SetActive(false);

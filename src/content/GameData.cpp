@@ -12,12 +12,12 @@ namespace content {
 using engine::DataReader;
 using engine::FieldVisitor;
 using engine::Limits;
+using engine::kOptional;
+using engine::kRequired;
 using engine::Need;
 
 namespace {
 
-constexpr Need kRequired = Need::Required;
-constexpr Need kOptional = Need::Optional;
 constexpr Limits kPositive{0.001f, 1.0e6f};
 constexpr Limits kNotNegative{0.0f, 1.0e6f};
 constexpr Limits kSeconds{0.0f, 3600.0f};

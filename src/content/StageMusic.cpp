@@ -7,19 +7,19 @@
 #include "core/GameEvents.h"
 #include "enemies/Enemy.h"
 #include "platform/base/Time.h"
+#include "platform/runtime/Fields.h"
 #include "track/Obstacle.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/runtime/SceneCheck.h"
 
 namespace content {
 
 using game::GameStateAction;
 
-void StageMusic::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Audio, "Audio");
-  if (Audio) check.Require(Audio->BackgroundMusic, "Audio.BackgroundMusic");
-  check.Require(MenuMusic != nullptr, "MenuMusic");
-  check.Require(RunMusic != nullptr, "RunMusic");
+void StageMusic::Fields(engine::FieldVisitor& v) {
+  v.Reference("Audio", Audio, engine::kRequired);
+  v.Rule(!Audio || Audio->BackgroundMusic, "is not set", ".BackgroundMusic");
+  v.Reference("MenuMusic", MenuMusic, engine::kRequired);
+  v.Reference("RunMusic", RunMusic, engine::kRequired);
 }
 
 void StageMusic::OnCreate() {

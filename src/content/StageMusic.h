@@ -27,7 +27,7 @@ class StageMusic : public engine::Behaviour {
   float DuckHold = 0.4f;     // held down this long (the loud part of a blast), in real time
   float DuckSeconds = 0.6f;  // then back to full in this long
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

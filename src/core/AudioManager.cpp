@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/World.h"
 
 namespace game {
@@ -34,13 +34,13 @@ void AudioManager::PlaySource(const engine::Ref<engine::AudioSource>& source) {
   if (engine::AudioSource* s = source.Get()) s->Play();
 }
 
-void AudioManager::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(BackgroundMusic, "BackgroundMusic");
-  check.Require(TokenSound, "TokenSound");
-  check.Require(ScoreSound, "ScoreSound");
-  check.Require(DeathSound, "DeathSound");
-  check.Require(ButtonClickSound, "ButtonClickSound");
-  check.Require(SkinSwitchSound, "SkinSwitchSound");
+void AudioManager::Fields(engine::FieldVisitor& v) {
+  v.Reference("BackgroundMusic", BackgroundMusic, engine::kRequired);
+  v.Reference("TokenSound", TokenSound, engine::kRequired);
+  v.Reference("ScoreSound", ScoreSound, engine::kRequired);
+  v.Reference("DeathSound", DeathSound, engine::kRequired);
+  v.Reference("ButtonClickSound", ButtonClickSound, engine::kRequired);
+  v.Reference("SkinSwitchSound", SkinSwitchSound, engine::kRequired);
 }
 
 }  // namespace game

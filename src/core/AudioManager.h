@@ -31,7 +31,7 @@ class AudioManager : public engine::Behaviour {
   void PlaySkinSwitchSound();
   void StopBackgroundMusic();
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 
  private:
   void PlaySource(const engine::Ref<engine::AudioSource>& source);

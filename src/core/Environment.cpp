@@ -1,8 +1,8 @@
 #include "core/Environment.h"
 
 #include "core/GameEvents.h"
+#include "platform/runtime/Fields.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace game {
@@ -48,8 +48,9 @@ void Environment::SetPreset() {
   if (_roadMaterial) _roadMaterial->MainTexture = p.RoadTexture;
 }
 
-void Environment::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(!_presets.empty(), "_presets", "is empty");
+void Environment::Fields(engine::FieldVisitor& v) {
+  v.Records("_presets", _presets, engine::kRequired);
+  v.Rule(!_presets.empty(), "is empty");
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class Environment : public engine::Behaviour {
   std::vector<EnvironmentPeset> _presets;
   std::shared_ptr<engine::Material> _roadMaterial;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

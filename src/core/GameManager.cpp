@@ -9,12 +9,12 @@
 #include "core/Wallet.h"
 #include "gunship/GunshipController.h"
 #include "hud/StagePanelAnimator.h"
+#include "platform/runtime/Fields.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/StoredSettings.h"
@@ -174,17 +174,17 @@ engine::Routine GameManager::DoChangeLabel(engine::Ref<engine::TextLabel> label,
   if (engine::TextLabel* text = label.Get()) text->Text = std::to_string(value);
 }
 
-void GameManager::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(StartPanel, "StartPanel");
-  check.Require(EndPanel, "EndPanel");
-  check.Require(WinPanel, "WinPanel");
-  check.Require(StartPanelStage, "StartPanelStage");
-  check.Require(EndPanelStages, "EndPanelStages");
-  check.Require(WinPanelStages, "WinPanelStages");
-  check.Require(WinCoinRewardNum, "WinCoinRewardNum");
-  check.RequireEach(MuteImages, "MuteImages");
-  check.Require(_gunshipController, "_gunshipController");
-  check.Require(_location, "_location");
+void GameManager::Fields(engine::FieldVisitor& v) {
+  v.Reference("StartPanel", StartPanel, engine::kRequired);
+  v.Reference("EndPanel", EndPanel, engine::kRequired);
+  v.Reference("WinPanel", WinPanel, engine::kRequired);
+  v.Reference("StartPanelStage", StartPanelStage, engine::kRequired);
+  v.Reference("EndPanelStages", EndPanelStages, engine::kRequired);
+  v.Reference("WinPanelStages", WinPanelStages, engine::kRequired);
+  v.Reference("WinCoinRewardNum", WinCoinRewardNum, engine::kRequired);
+  v.References("MuteImages", MuteImages, engine::kRequired);
+  v.Reference("_gunshipController", _gunshipController, engine::kRequired);
+  v.Reference("_location", _location, engine::kRequired);
 }
 
 }  // namespace game

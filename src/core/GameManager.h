@@ -36,7 +36,7 @@ class GameManager : public engine::Behaviour {
   // The scene's GameManager, searched for when the cached one no longer lives.
   static GameManager* Instance();
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Log.h"
 #include "platform/services/Random.h"
 
@@ -69,14 +69,17 @@ void LocalAudio::ReportOnce(const std::string& key, const std::string& message) 
 
 std::string LocalAudio::Where() const { return "LocalAudio on \"" + sceneObject().Name + "\""; }
 
-void LocalAudio::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(SourcesNum >= 1, "SourcesNum", "is below 1");
-  check.Require(!Clips.empty(), "Clips", "is empty");
+void LocalAudio::Fields(engine::FieldVisitor& v) {
+  v.Field("SourcesNum", SourcesNum, engine::kRequired);
+  v.Rule(SourcesNum >= 1, "is below 1");
+  v.Records("Clips", Clips, engine::kRequired);
+  v.Rule(!Clips.empty(), "is empty");
   for (const AudioClipInfo& entry : Clips) {
     bool whole = true;
     for (const auto& clip : entry.Clips) whole = whole && clip != nullptr;
-    check.Require(!entry.Clips.empty(), "Clips[\"" + entry.Name + "\"]", "has no clips");
-    check.Require(whole, "Clips[\"" + entry.Name + "\"]", "has a missing clip");
+    const std::string at = "[\"" + entry.Name + "\"]";
+    v.Rule(!entry.Clips.empty(), "has no clips", at);
+    v.Rule(whole, "has a missing clip", at);
   }
 }
 

@@ -34,7 +34,7 @@ class LocalAudio : public engine::Behaviour {
   // source of the pool. An unknown name is logged as an error and nothing plays.
   void PlayClip(const std::string& clipName);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
 
  private:

@@ -6,7 +6,7 @@
 #include "core/GameEvents.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/base/Log.h"
 #include "platform/services/StoredSettings.h"
 
@@ -89,18 +89,19 @@ void Location::SetLocation() {
   if (enemies) enemies->CreateEnemies();
 }
 
-void Location::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(!_locations.empty(), "_locations", "is empty");
-  for (size_t i = 0; i < _locations.size(); ++i) {
-    const std::string at = "_locations[" + std::to_string(i) + "].";
-    check.Require(_locations[i].EnemyTemplate, at + "EnemyTemplate");
-    check.Require(_locations[i].PlayerModel, at + "PlayerModel");
-    check.Require(_locations[i].RoadMaterial != nullptr, at + "RoadMaterial");
-    check.Require(_locations[i].Environment, at + "Environment");
-  }
-  check.Require(_enemiesController, "_enemiesController");
-  check.Require(_road, "_road");
-  check.Require(_winZone, "_winZone");
+void LocationPreset::Fields(engine::FieldVisitor& v) {
+  v.Reference("EnemyTemplate", EnemyTemplate, engine::kRequired);
+  v.Reference("PlayerModel", PlayerModel, engine::kRequired);
+  v.Reference("RoadMaterial", RoadMaterial, engine::kRequired);
+  v.Reference("Environment", Environment, engine::kRequired);
+}
+
+void Location::Fields(engine::FieldVisitor& v) {
+  v.Records("_locations", _locations, engine::kRequired);
+  v.Rule(!_locations.empty(), "is empty");
+  v.Reference("_enemiesController", _enemiesController, engine::kRequired);
+  v.Reference("_road", _road, engine::kRequired);
+  v.Reference("_winZone", _winZone, engine::kRequired);
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class Location : public engine::Behaviour {
   engine::Ref<engine::SceneObject> _winZone;
   std::vector<LocationPreset> _locations;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

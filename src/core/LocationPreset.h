@@ -8,6 +8,10 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Template.h"
 
+namespace engine {
+class FieldVisitor;
+}
+
 namespace game {
 
 class Environment;
@@ -17,6 +21,7 @@ struct LocationPreset {
   engine::Ref<engine::SceneObject> PlayerModel;
   std::shared_ptr<engine::Material> RoadMaterial;
   engine::Ref<game::Environment> Environment;
+  void Fields(engine::FieldVisitor& v);  // in Location.cpp
 };
 
 }  // namespace game

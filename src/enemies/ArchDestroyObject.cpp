@@ -1,6 +1,6 @@
 #include "enemies/ArchDestroyObject.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/services/Haptics.h"
 
 namespace game {
@@ -22,9 +22,9 @@ void ArchDestroyObject::Destroy() {
   sceneObject().SetActive(false);
 }
 
-void ArchDestroyObject::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_archAnimator, "_archAnimator");
-  check.Require(_destroyParticles, "_destroyParticles");
+void ArchDestroyObject::Fields(engine::FieldVisitor& v) {
+  v.Reference("_archAnimator", _archAnimator, engine::kRequired);
+  v.Reference("_destroyParticles", _destroyParticles, engine::kRequired);
 }
 
 }  // namespace game

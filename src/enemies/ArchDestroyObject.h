@@ -18,7 +18,7 @@ class ArchDestroyObject : public engine::Behaviour, public IDamageable {
   // The amount is ignored: any hit brings the arch down.
   void TakeDamage(float damage) override;
   void Destroy();
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
 #include "enemies/Enemy.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -127,11 +127,11 @@ void EnemiesController::ReturnEnemy(int32_t num, bool) {
     _rearEnemiesStatus[static_cast<size_t>(num)] = false;
 }
 
-void EnemiesController::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(EnemyTemplate, "EnemyTemplate");
+void EnemiesController::Fields(engine::FieldVisitor& v) {
+  v.Reference("EnemyTemplate", EnemyTemplate, engine::kRequired);
   // The pool is made while the scene loads, so a template that makes no Enemy shows here.
-  if (EnemyTemplate) check.Require(_count <= 0 || !Enemies.empty(), "EnemyTemplate", "makes no Enemy");
-  check.Require(_path, "_path");
+  v.Rule(!EnemyTemplate || _count <= 0 || !Enemies.empty(), "makes no Enemy");
+  v.Reference("_path", _path, engine::kRequired);
 }
 
 }  // namespace game

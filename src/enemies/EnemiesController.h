@@ -30,7 +30,7 @@ class EnemiesController : public engine::Behaviour {
   int32_t RamDamage = 0;     // above 0: the ram damage given to every biker sent in
   int32_t _startCount = -1;  // bikers sent in at the start; negative: the whole pool
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

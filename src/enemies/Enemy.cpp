@@ -6,6 +6,7 @@
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
 #include "movement/Car.h"
+#include "platform/runtime/Fields.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/SceneCheck.h"
@@ -168,11 +169,14 @@ void Enemy::ReturnToEc(bool decreaseInEc) {
   }
 }
 
+void Enemy::Fields(engine::FieldVisitor& v) {
+  BaseBiker::Fields(v);
+  v.Reference("Ec", Ec, engine::kRequired);
+  v.Reference("_ragdoll", _ragdoll, engine::kRequired);
+}
+
 void Enemy::CheckReferences(engine::SceneCheck& check) const {
-  BaseBiker::CheckReferences(check);
   check.Require(GetComponent<game::Steering>() != nullptr, "Steering", "is not on its object");
-  check.Require(Ec, "Ec");
-  check.Require(_ragdoll, "_ragdoll");
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@ class Enemy : public BaseBiker, public IDamageable {
   float AccelerationTimeMult = 2.0f;
   float RushDistance = 2.0f;
 
+  void Fields(engine::FieldVisitor& v) override;
   void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void OnFirstFrame() override;

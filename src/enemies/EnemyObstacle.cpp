@@ -1,10 +1,10 @@
 #include "enemies/EnemyObstacle.h"
 
 #include "core/IDamageable.h"
+#include "platform/runtime/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
@@ -27,6 +27,6 @@ void EnemyObstacle::OnContactBegin(const engine::Contact& contact) {
   if (_crushes >= _maxCrushesCount) sceneObject().SetActive(false);
 }
 
-void EnemyObstacle::CheckReferences(engine::SceneCheck& check) const { check.Require(_crushEffect, "_crushEffect"); }
+void EnemyObstacle::Fields(engine::FieldVisitor& v) { v.Reference("_crushEffect", _crushEffect, engine::kRequired); }
 
 }  // namespace game

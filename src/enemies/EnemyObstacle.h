@@ -15,7 +15,7 @@ class EnemyObstacle : public engine::Behaviour {
   engine::Ref<engine::ParticleEffect> _crushEffect;
   int32_t _maxCrushesCount = 5;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnEnable() override;
   void OnContactBegin(const engine::Contact& contact) override;
 

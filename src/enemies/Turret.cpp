@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "enemies/TurretBullet.h"
+#include "platform/runtime/Fields.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Time.h"
 
 namespace game {
@@ -106,10 +106,10 @@ engine::Routine Turret::GetShotDelay() {
   _isDelay = false;
 }
 
-void Turret::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_model, "_model");
-  check.Require(_projectile, "_projectile");
-  check.Require(_shotPoint, "_shotPoint");
+void Turret::Fields(engine::FieldVisitor& v) {
+  v.Reference("_model", _model, engine::kRequired);
+  v.Reference("_projectile", _projectile, engine::kRequired);
+  v.Reference("_shotPoint", _shotPoint, engine::kRequired);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class Turret : public engine::Behaviour {
   float _shotDelay = 1.0f;
   float _rotateSpeed = 5.0f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;

@@ -1,12 +1,12 @@
 #include "enemies/TurretBullet.h"
 
 #include "core/IDamageable.h"
+#include "platform/runtime/Fields.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 
 namespace game {
 
@@ -94,10 +94,10 @@ void TurretBullet::OnContactBegin(const engine::Contact& contact) {
   Leave(0.0f);
 }
 
-void TurretBullet::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(hit, "hit");
-  check.Require(flash, "flash");
-  check.Require(rb, "rb");
+void TurretBullet::Fields(engine::FieldVisitor& v) {
+  v.Reference("hit", hit, engine::kRequired);
+  v.Reference("flash", flash, engine::kRequired);
+  v.Reference("rb", rb, engine::kRequired);
 }
 
 }  // namespace game

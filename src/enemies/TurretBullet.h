@@ -27,7 +27,7 @@ class TurretBullet : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rb;
   std::vector<engine::Ref<engine::SceneObject>> Detached;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -1,8 +1,8 @@
 #include "gunship/CameraController.h"
 
 #include "core/GameEvents.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Time.h"
 #include "platform/services/Random.h"
 
@@ -86,9 +86,9 @@ engine::Routine CameraController::DoChangeColor(engine::Color startCol, engine::
   if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = endCol;
 }
 
-void CameraController::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Cam, "Cam");
-  check.Require(DirectLight, "DirectLight");
+void CameraController::Fields(engine::FieldVisitor& v) {
+  v.Reference("Cam", Cam, engine::kRequired);
+  v.Reference("DirectLight", DirectLight, engine::kRequired);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ class CameraController : public engine::Behaviour {
   float LightningPeriod = 3.0f;
   float LightningLightIntensity = 4.0f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
 

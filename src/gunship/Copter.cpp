@@ -1,8 +1,8 @@
 #include "gunship/Copter.h"
 
 #include "core/GameEvents.h"
+#include "platform/runtime/Fields.h"
 #include "platform/animation/Tweens.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Time.h"
 #include "platform/services/Random.h"
 
@@ -117,9 +117,10 @@ void Copter::SetFinalStage() {
                                 kFinalPathResolution);
 }
 
-void Copter::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(static_cast<bool>(CopterCamera), "CopterCamera", "found no main camera");
-  check.Require(!_finishCameraPath.MoveSteps.empty(), "_finishCameraPath.MoveSteps", "is empty");
+void Copter::Fields(engine::FieldVisitor& v) {
+  v.Reference("CopterCamera", CopterCamera, engine::kOptional);
+  v.Rule(static_cast<bool>(CopterCamera), "found no main camera");
+  v.ReferenceList("_finishCameraPath.MoveSteps", _finishCameraPath.MoveSteps.size(), engine::kRequired);
 }
 
 }  // namespace game

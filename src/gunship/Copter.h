@@ -34,7 +34,7 @@ class Copter : public engine::Behaviour {
   void SetFinalStage();
   void OnGameStateChanged(GameStateAction state);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

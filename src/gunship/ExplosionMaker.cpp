@@ -1,6 +1,6 @@
 #include "gunship/ExplosionMaker.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -67,6 +67,6 @@ void ExplosionMaker::Explode() {
   }
 }
 
-void ExplosionMaker::CheckReferences(engine::SceneCheck& check) const { check.RequireEach(Parts, "Parts"); }
+void ExplosionMaker::Fields(engine::FieldVisitor& v) { v.References("Parts", Parts, engine::kRequired); }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class ExplosionMaker : public engine::Behaviour {
   // a stream of its own, so a wreck's pieces never move the game's dice.
   uint32_t RandomSeed = 0;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void Explode();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Log.h"
 
 namespace game {
@@ -58,12 +58,14 @@ void GunFxDebug::NextHit() {
   Show(_hitNumberField, _hitIndex);
 }
 
-void GunFxDebug::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_gunshipController, "_gunshipController");
-  check.Require(_gunRoot, "_gunRoot");
-  check.Require(_flashRoot, "_flashRoot");
-  check.Require(_flashNumberField, "_flashNumberField");
-  check.Require(_hitNumberField, "_hitNumberField");
+void GunFxDebug::Fields(engine::FieldVisitor& v) {
+  v.Reference("_gunshipController", _gunshipController, engine::kRequired);
+  v.Reference("_gunRoot", _gunRoot, engine::kRequired);
+  v.Reference("_flashRoot", _flashRoot, engine::kRequired);
+  v.Reference("_flashNumberField", _flashNumberField, engine::kRequired);
+  v.Reference("_hitNumberField", _hitNumberField, engine::kRequired);
+  v.References("_flashTemplates", _flashTemplates, engine::kOptional);
+  v.References("_hitTemplates", _hitTemplates, engine::kOptional);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class GunFxDebug : public engine::Behaviour {
   std::vector<engine::Template> _flashTemplates;  // each with a particle effect on its root
   std::vector<engine::Template> _hitTemplates;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnFirstFrame() override;
   void NextFlash();
   void NextHit();

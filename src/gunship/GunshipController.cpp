@@ -7,6 +7,7 @@
 #include "core/GameEvents.h"
 #include "gunship/Copter.h"
 #include "core/IDamageable.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -15,7 +16,6 @@
 #include "platform/input/Controls.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 #include "platform/services/Haptics.h"
@@ -284,13 +284,13 @@ engine::Routine GunshipController::GetGunCooling() {
   }
 }
 
-void GunshipController::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_pathFollower, "_pathFollower");
-  check.Require(_weapon, "_weapon");
-  check.Require(_crosshair, "_crosshair");
-  check.Require(_nozzleFireParticle, "_nozzleFireParticle");
-  check.Require(_explosionParticle, "_explosionParticle");
-  check.Require(_localAudio, "_localAudio");
+void GunshipController::Fields(engine::FieldVisitor& v) {
+  v.Reference("_pathFollower", _pathFollower, engine::kRequired);
+  v.Reference("_weapon", _weapon, engine::kRequired);
+  v.Reference("_crosshair", _crosshair, engine::kRequired);
+  v.Reference("_nozzleFireParticle", _nozzleFireParticle, engine::kRequired);
+  v.Reference("_explosionParticle", _explosionParticle, engine::kRequired);
+  v.Reference("_localAudio", _localAudio, engine::kRequired);
 }
 
 }  // namespace game

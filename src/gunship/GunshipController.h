@@ -49,7 +49,7 @@ class GunshipController : public engine::Behaviour {
   float _coolingStep = 5.0f;
   float _coolingStepTime = 0.5f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
   void Tick() override;

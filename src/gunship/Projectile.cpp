@@ -1,5 +1,5 @@
 #include "gunship/Projectile.h"
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 
 namespace game {
 
@@ -45,9 +45,9 @@ void Projectile::PlayHitAnim() {
   TurnOff();
 }
 
-void Projectile::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Model, "Model");
-  check.Require(HitPs, "HitPs");
+void Projectile::Fields(engine::FieldVisitor& v) {
+  v.Reference("Model", Model, engine::kRequired);
+  v.Reference("HitPs", HitPs, engine::kRequired);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ class Projectile : public engine::Behaviour {
   void PlayHitAnim();
   void SetTrailState(bool active);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
 

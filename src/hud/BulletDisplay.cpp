@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace game {
@@ -15,6 +15,6 @@ void BulletDisplay::SetBulletsNum(int num) {
   }
 }
 
-void BulletDisplay::CheckReferences(engine::SceneCheck& check) const { check.RequireEach(BulletImgs, "BulletImgs"); }
+void BulletDisplay::Fields(engine::FieldVisitor& v) { v.References("BulletImgs", BulletImgs, engine::kRequired); }
 
 }  // namespace game

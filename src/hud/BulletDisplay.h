@@ -16,7 +16,7 @@ class BulletDisplay : public engine::Behaviour {
 
   void SetBulletsNum(int num);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 #include "platform/base/Log.h"
@@ -75,11 +75,12 @@ engine::Routine HpBar::DoHpChange(float dur, float targetHp) {
   SetHpVisual(target);
 }
 
-void HpBar::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Canvas, "Canvas");
-  check.Require(Slider, "Slider");
-  check.Require(DamagePopUp, "DamagePopUp");
-  if (ChangeColor) check.Require(FillImage, "FillImage");
+void HpBar::Fields(engine::FieldVisitor& v) {
+  v.Reference("Canvas", Canvas, engine::kRequired);
+  v.Reference("Slider", Slider, engine::kRequired);
+  v.Reference("DamagePopUp", DamagePopUp, engine::kRequired);
+  v.Field("ChangeColor", ChangeColor, engine::kOptional);
+  v.Reference("FillImage", FillImage, engine::RequiredIf(ChangeColor));
 }
 
 }  // namespace game

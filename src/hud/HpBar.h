@@ -27,7 +27,7 @@ class HpBar : public engine::Behaviour {
   engine::Curve EaseCurve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   engine::Ref<PopUpLabel> DamagePopUp;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 
   // Sets up without animation or pop-up. A full health that is not positive, or a health that is
   // not finite, is refused with a warning.

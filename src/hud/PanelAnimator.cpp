@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -78,9 +78,9 @@ engine::Routine PanelAnimator::DoAnimateColor(bool appear, float dur, Callback o
   if (onComplete) onComplete();
 }
 
-void PanelAnimator::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(ParentCanvas, "ParentCanvas");
-  check.Require(PanelTrans, "PanelTrans");
+void PanelAnimator::Fields(engine::FieldVisitor& v) {
+  v.Reference("ParentCanvas", ParentCanvas, engine::kRequired);
+  v.Reference("PanelTrans", PanelTrans, engine::kRequired);
 }
 
 }  // namespace game

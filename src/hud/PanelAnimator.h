@@ -32,7 +32,7 @@ class PanelAnimator : public engine::Behaviour {
   engine::Vector2 OutPos;  // anchored position when hidden
   engine::Vector2 InPos;   // anchored position when shown
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnFirstFrame() override;
 
   void SetState(bool active);

@@ -1,8 +1,8 @@
 #include "hud/PopUpLabel.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector2.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -83,10 +83,9 @@ engine::Routine PopUpLabel::DoPopUp(float dur, Color outCol, Color inCol) {
   }
 }
 
-void PopUpLabel::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(PopLabel, "PopLabel");
-  if (PopLabel)
-    check.Require(PopLabel->GetComponent<engine::RectTransform>() != nullptr, "PopLabel", "has no RectTransform");
+void PopUpLabel::Fields(engine::FieldVisitor& v) {
+  v.Reference("PopLabel", PopLabel, engine::kRequired);
+  v.Rule(!PopLabel || PopLabel->GetComponent<engine::RectTransform>() != nullptr, "has no RectTransform");
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ class PopUpLabel : public engine::Behaviour {
   // Shape of the rise and of each fade, read at 0 to 1.
   engine::Curve ExpCurve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
 
   // Hides the label and puts it back at its base position.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace game {
@@ -36,15 +36,15 @@ void StagePanelAnimator::SetStageImmediate(int index, StageState state) {
   if (current) current->SetEnabled(state == StageState::Current);
 }
 
-void StagePanelAnimator::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(StagesNum >= 2, "StagesNum", "needs at least 2 markers");
-  check.Require(ProgressSlider, "ProgressSlider");
-  check.Require(CurrentStageImgs.size() >= static_cast<size_t>(std::max(StagesNum, 0)), "CurrentStageImgs",
-                "has fewer images than StagesNum");
-  check.Require(CompleteStageImgs.size() >= static_cast<size_t>(std::max(StagesNum, 0)), "CompleteStageImgs",
-                "has fewer images than StagesNum");
-  check.RequireEach(CurrentStageImgs, "CurrentStageImgs");
-  check.RequireEach(CompleteStageImgs, "CompleteStageImgs");
+void StagePanelAnimator::Fields(engine::FieldVisitor& v) {
+  v.Field("StagesNum", StagesNum, engine::kRequired);
+  v.Rule(StagesNum >= 2, "needs at least 2 markers");
+  v.Reference("ProgressSlider", ProgressSlider, engine::kRequired);
+  const size_t markers = static_cast<size_t>(std::max(StagesNum, 0));
+  v.References("CurrentStageImgs", CurrentStageImgs, engine::kRequired);
+  v.Rule(CurrentStageImgs.size() >= markers, "has fewer images than StagesNum");
+  v.References("CompleteStageImgs", CompleteStageImgs, engine::kRequired);
+  v.Rule(CompleteStageImgs.size() >= markers, "has fewer images than StagesNum");
 }
 
 }  // namespace game

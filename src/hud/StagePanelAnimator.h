@@ -19,7 +19,7 @@ class StagePanelAnimator : public engine::Behaviour {
   std::vector<engine::Ref<engine::Image>> CompleteStageImgs;
   engine::Ref<engine::Slider> ProgressSlider;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 
   // `stage` counts from 1: the markers before it complete, its own current, the rest next, and the
   // slider at its place along the row. Stage 0 draws every marker next; a stage below 0 or above

@@ -1,5 +1,6 @@
 #include "hud/TextEffect.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/SceneCheck.h"
 #include "platform/ui/RectTransform.h"
@@ -55,8 +56,9 @@ engine::Routine TextEffect::GetDeactivate(float delay) {
   sceneObject().SetActive(false);
 }
 
+void TextEffect::Fields(engine::FieldVisitor& v) { v.Reference("_text", _text, engine::kRequired); }
+
 void TextEffect::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_text, "_text");
   check.Require(GetComponent<engine::AnimationPlayer>() != nullptr, "AnimationPlayer", "is not on its object");
 }
 

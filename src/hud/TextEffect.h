@@ -21,6 +21,7 @@ class TextEffect : public engine::Behaviour {
   // rectangle, so an animation of the transform would not move it); 0 keeps it still.
   float RiseSpeed = 0.0f;
 
+  void Fields(engine::FieldVisitor& v) override;
   void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
   void Tick() override;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -75,11 +75,10 @@ void CounterEffectsPool::OnLootCollected(LootObject* lootObject) {
   ShowAt(lootObject->transform().Position(), "+" + std::to_string(lootObject->CoinsValue), kLootColor, true);
 }
 
-void CounterEffectsPool::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_counterEffectTemplate, "_counterEffectTemplate");
+void CounterEffectsPool::Fields(engine::FieldVisitor& v) {
+  v.Reference("_counterEffectTemplate", _counterEffectTemplate, engine::kRequired);
   // The pool is made when it is created, so a template without a TextEffect shows here.
-  if (_counterEffectTemplate)
-    check.Require(_poolCount <= 0 || !_effectsPool.empty(), "_counterEffectTemplate", "has no TextEffect on its root");
+  v.Rule(!_counterEffectTemplate || _poolCount <= 0 || !_effectsPool.empty(), "has no TextEffect on its root");
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class CounterEffectsPool : public engine::Behaviour {
   engine::Template _counterEffectTemplate;  // its root carries a TextEffect
   int32_t _poolCount = 25;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "core/Wallet.h"
+#include "platform/runtime/Fields.h"
 #include "platform/effects/SpawnPool.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Text3D.h"
@@ -119,8 +119,8 @@ void LootObject::Deactivate() {
   target.SetActive(false);
 }
 
-void LootObject::CheckReferences(engine::SceneCheck& check) const {
-  if (displayValue) check.Require(valueText, "valueText");
+void LootObject::Fields(engine::FieldVisitor& v) {
+  v.Reference("valueText", valueText, engine::RequiredIf(displayValue));
 }
 
 }  // namespace game

@@ -45,7 +45,7 @@ class LootObject : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::AudioSource> audioSource;
   engine::Ref<engine::SceneObject> lootFXContainer;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
   void OnFirstFrame() override;

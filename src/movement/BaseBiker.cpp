@@ -4,8 +4,8 @@
 
 #include "hud/HpBar.h"
 #include "movement/ColliderHost.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -93,15 +93,16 @@ void BaseBiker::StopShooting() {
   if (ShotCycleCor) StopRoutine(ShotCycleCor);
 }
 
-void BaseBiker::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(PathFol, "PathFol");
-  check.Require(BikeModelParent, "BikeModelParent");
-  check.Require(LocalTrans, "LocalTrans");
-  check.Require(BikeCollider, "BikeCollider");
-  if (WithUi) check.Require(HpBar, "HpBar");
-  check.Require(ExplosionPs, "ExplosionPs");
-  check.Require(LocalAudio, "LocalAudio");
-  check.Require(Rb, "Rb");
+void BaseBiker::Fields(engine::FieldVisitor& v) {
+  v.Reference("PathFol", PathFol, engine::kRequired);
+  v.Reference("BikeModelParent", BikeModelParent, engine::kRequired);
+  v.Reference("LocalTrans", LocalTrans, engine::kRequired);
+  v.Reference("BikeCollider", BikeCollider, engine::kRequired);
+  v.Field("WithUi", WithUi, engine::kOptional);
+  v.Reference("HpBar", HpBar, engine::RequiredIf(WithUi));
+  v.Reference("ExplosionPs", ExplosionPs, engine::kRequired);
+  v.Reference("LocalAudio", LocalAudio, engine::kRequired);
+  v.Reference("Rb", Rb, engine::kRequired);
 }
 
 }  // namespace game

@@ -37,7 +37,7 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   float CurHp() const { return _curHp; }
 
   // Subclasses extend the creation step and run this one first.
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   virtual void Explode() {}
   virtual void Explode(bool invokeEvent, bool damageCar) {}

@@ -3,7 +3,7 @@
 #include "hud/HpBar.h"
 #include "core/GameEvents.h"
 #include "core/RoutineCollection.h"
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 
@@ -88,13 +88,13 @@ void Car::Die() {
   OnDie.Raise();
 }
 
-void Car::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Follower, "Follower");
-  check.Require(ModelParent, "ModelParent");
-  check.Require(DeathPs, "DeathPs");
-  check.Require(Animator, "Animator");
-  check.Require(HealthBar, "HealthBar");
-  check.Require(_helpBubble, "_helpBubble");
+void Car::Fields(engine::FieldVisitor& v) {
+  v.Reference("Follower", Follower, engine::kRequired);
+  v.Reference("ModelParent", ModelParent, engine::kRequired);
+  v.Reference("DeathPs", DeathPs, engine::kRequired);
+  v.Reference("Animator", Animator, engine::kRequired);
+  v.Reference("HealthBar", HealthBar, engine::kRequired);
+  v.Reference("_helpBubble", _helpBubble, engine::kRequired);
 }
 
 }  // namespace game

@@ -32,7 +32,7 @@ class Car : public engine::Behaviour {
   engine::Ref<engine::AnimationPlayer> _helpBubble;
   int32_t MaxHp = 100;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
 

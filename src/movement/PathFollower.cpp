@@ -1,6 +1,6 @@
 #include "movement/PathFollower.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/base/Time.h"
 
 namespace game {
@@ -40,6 +40,6 @@ void PathFollower::PlaceAt(float distance, const engine::RoadPath& path) {
   transform().SetPositionAndRotation(_newPos, path.RotationAtDistance(distance, EndOfPathInstruction) * kUpright);
 }
 
-void PathFollower::CheckReferences(engine::SceneCheck& check) const { check.Require(Path, "Path"); }
+void PathFollower::Fields(engine::FieldVisitor& v) { v.Reference("Path", Path, engine::kRequired); }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class PathFollower : public engine::Behaviour {
   static inline float PlayerDistance = 0.0f;
   static inline float PlayerSpeed = 0.0f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void Tick() override;
 

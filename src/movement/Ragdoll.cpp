@@ -4,9 +4,9 @@
 
 #include "gunship/Copter.h"
 #include "movement/PathFollower.h"
+#include "platform/runtime/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -161,6 +161,6 @@ void Ragdoll::Delete() {
   scene().Destroy(*copy, _destroyDelay);
 }
 
-void Ragdoll::CheckReferences(engine::SceneCheck& check) const { check.Require(_ragdollTemplate, "_ragdollTemplate"); }
+void Ragdoll::Fields(engine::FieldVisitor& v) { v.Reference("_ragdollTemplate", _ragdollTemplate, engine::kRequired); }
 
 }  // namespace game

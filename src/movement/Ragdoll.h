@@ -36,7 +36,7 @@ class Ragdoll : public engine::Behaviour {
   // Copies made so far that still exist, flying or put away.
   size_t CopyCount() const;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 
  private:
   struct PartPose {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 #include "track/ObstacleSpawner.h"
@@ -77,6 +77,6 @@ engine::Routine Steering::DoChangeSpeed(float duration, float startSpeed, float 
   if (onComplete) onComplete();
 }
 
-void Steering::CheckReferences(engine::SceneCheck& check) const { check.Require(LocalTrans, "LocalTrans"); }
+void Steering::Fields(engine::FieldVisitor& v) { v.Reference("LocalTrans", LocalTrans, engine::kRequired); }
 
 }  // namespace game

@@ -15,7 +15,7 @@ class Steering : public engine::Behaviour {
   engine::Ref<engine::SceneObject> LocalTrans;  // its local x is the lane position
   engine::Curve EaseCurve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
 
   void StartDodging();

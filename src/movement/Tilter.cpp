@@ -1,7 +1,7 @@
 #include "movement/Tilter.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -63,6 +63,6 @@ engine::Routine Tilter::AnimateTilt(float tiltAmount, float rotAmount, float dur
   if (action) action();
 }
 
-void Tilter::CheckReferences(engine::SceneCheck& check) const { check.Require(BikerTransform, "BikerTransform"); }
+void Tilter::Fields(engine::FieldVisitor& v) { v.Reference("BikerTransform", BikerTransform, engine::kRequired); }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class Tilter : public engine::Behaviour {
   bool UseTrail = false;
   engine::Ref<engine::TrailRenderer> Trail;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void Tick() override;
 

@@ -1,6 +1,6 @@
 #include "movement/WheelSpinner.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -13,6 +13,6 @@ void WheelSpinner::Tick() {
   }
 }
 
-void WheelSpinner::CheckReferences(engine::SceneCheck& check) const { check.RequireEach(WheelTrans, "WheelTrans"); }
+void WheelSpinner::Fields(engine::FieldVisitor& v) { v.References("WheelTrans", WheelTrans, engine::kRequired); }
 
 }  // namespace game

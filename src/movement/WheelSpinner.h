@@ -11,7 +11,7 @@ class WheelSpinner : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> WheelTrans;
   float TurnSpeed = 720.0f;  // degrees per second
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void Tick() override;
 };
 

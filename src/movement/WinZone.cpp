@@ -6,9 +6,9 @@
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -170,13 +170,13 @@ engine::Routine WinZone::GetCheckWin() {
   }
 }
 
-void WinZone::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(PathFollower, "PathFollower");
-  check.Require(_bunkerAnimation, "_bunkerAnimation");
-  check.Require(_enemiesController, "_enemiesController");
-  check.Require(_gunshipController, "_gunshipController");
-  check.Require(_copter, "_copter");
-  check.RequireEach(_targetPathsEnters, "_targetPathsEnters");
+void WinZone::Fields(engine::FieldVisitor& v) {
+  v.Reference("PathFollower", PathFollower, engine::kRequired);
+  v.Reference("_bunkerAnimation", _bunkerAnimation, engine::kRequired);
+  v.Reference("_enemiesController", _enemiesController, engine::kRequired);
+  v.Reference("_gunshipController", _gunshipController, engine::kRequired);
+  v.Reference("_copter", _copter, engine::kRequired);
+  v.References("_targetPathsEnters", _targetPathsEnters, engine::kRequired);
 }
 
 }  // namespace game

@@ -34,7 +34,7 @@ class WinZone : public engine::Behaviour {
   float _doorsOffset = -5.0f;
   std::vector<engine::Ref<engine::SceneObject>> _targetPathsEnters;  // local x of each is a lane
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;

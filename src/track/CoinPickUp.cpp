@@ -1,6 +1,6 @@
 #include "track/CoinPickUp.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -12,9 +12,9 @@ void CoinPickUp::SetRandomLocalX(float maxX) {
   main->transform().SetLocalPosition({engine::Random::Range(-maxX, maxX), 0.75f, 0.0f});
 }
 
-void CoinPickUp::CheckReferences(engine::SceneCheck& check) const {
-  PickUp::CheckReferences(check);
-  check.Require(MainTrans, "MainTrans");
+void CoinPickUp::Fields(engine::FieldVisitor& v) {
+  PickUp::Fields(v);
+  v.Reference("MainTrans", MainTrans, engine::kRequired);
 }
 
 }  // namespace game

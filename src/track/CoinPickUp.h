@@ -11,7 +11,7 @@ class CoinPickUp : public PickUp {
 
   // MainTrans to (x, 0.75, 0), x drawn in [-maxX, +maxX].
   void SetRandomLocalX(float maxX);
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

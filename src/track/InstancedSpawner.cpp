@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/runtime/Fields.h"
 #include "platform/render/InstancedDraws.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/base/Log.h"
 #include "platform/services/Random.h"
 
@@ -104,10 +104,10 @@ void InstancedSpawner::Tick() {
   if (window[2] != window[0] && window[2] != window[1]) Draw(window[2]);
 }
 
-void InstancedSpawner::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(PlayerPath, "PlayerPath");
-  check.Require(OrigMesh != nullptr, "OrigMesh");
-  check.Require(OrigMaterial != nullptr, "OrigMaterial");
+void InstancedSpawner::Fields(engine::FieldVisitor& v) {
+  v.Reference("PlayerPath", PlayerPath, engine::kRequired);
+  v.Reference("OrigMesh", OrigMesh, engine::kRequired);
+  v.Reference("OrigMaterial", OrigMaterial, engine::kRequired);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ class InstancedSpawner : public engine::Behaviour {
   engine::Vector2 SpawnAreaFromCenter{10.0f, 20.0f};  // (minimum, maximum)
   bool CastShadows = false;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnFirstFrame() override;
   void Tick() override;
 

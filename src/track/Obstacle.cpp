@@ -3,6 +3,7 @@
 #include <array>
 
 #include "enemies/Enemy.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -137,10 +138,13 @@ void Obstacle::StopPersistentParticles() {
   }
 }
 
+void Obstacle::Fields(engine::FieldVisitor& v) {
+  v.Reference("_model", _model, engine::kRequired);
+  v.Reference("_explosionPosition", _explosionPosition, engine::kRequired);
+  v.References("TargetPathsEnters", TargetPathsEnters, engine::kRequired);
+}
+
 void Obstacle::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_model, "_model");
-  check.Require(_explosionPosition, "_explosionPosition");
-  check.RequireEach(TargetPathsEnters, "TargetPathsEnters");
   check.Require(GetComponent<LocalAudio>() != nullptr, "LocalAudio", "is not on its object");
 }
 

@@ -32,6 +32,7 @@ class Obstacle : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::ParticleEffect> _explosionPosition;
   std::vector<engine::Ref<engine::SceneObject>> _restoreObjects;
 
+  void Fields(engine::FieldVisitor& v) override;
   void CheckReferences(engine::SceneCheck& check) const override;
   void OnCreate() override;
 

@@ -1,13 +1,13 @@
 #include "track/ObstacleBox.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 
 namespace game {
 
-void ObstacleBox::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(ExplosionPs, "ExplosionPs");
-  check.Require(BoxParent, "BoxParent");
-  check.Require(BoxCollider, "BoxCollider");
+void ObstacleBox::Fields(engine::FieldVisitor& v) {
+  v.Reference("ExplosionPs", ExplosionPs, engine::kRequired);
+  v.Reference("BoxParent", BoxParent, engine::kRequired);
+  v.Reference("BoxCollider", BoxCollider, engine::kRequired);
 }
 
 }  // namespace game

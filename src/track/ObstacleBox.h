@@ -12,7 +12,7 @@ class ObstacleBox : public engine::Behaviour {
   engine::Ref<engine::ParticleEffect> ExplosionPs;
   engine::Ref<engine::SceneObject> BoxParent;
   engine::Ref<engine::Collider> BoxCollider;
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

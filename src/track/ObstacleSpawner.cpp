@@ -4,9 +4,9 @@
 
 #include "core/GameEvents.h"
 #include "movement/WinZone.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/World.h"
@@ -243,9 +243,9 @@ void ObstacleSpawner::AddRow(std::vector<engine::Vector2> row) {
   _curPath.insert(at, std::move(row));
 }
 
-void ObstacleSpawner::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(PlayerPathFollower, "PlayerPathFollower");
-  check.Require(_winZone, "_winZone");
+void ObstacleSpawner::Fields(engine::FieldVisitor& v) {
+  v.Reference("PlayerPathFollower", PlayerPathFollower, engine::kRequired);
+  v.Reference("_winZone", _winZone, engine::kRequired);
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ class ObstacleSpawner : public engine::Behaviour {
   engine::Ref<WinZone> _winZone;
   float _stopSpawningDistance = 100.0f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDisable() override;

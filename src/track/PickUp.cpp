@@ -1,6 +1,6 @@
 #include "track/PickUp.h"
 
-#include "platform/runtime/SceneCheck.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
 
@@ -32,10 +32,10 @@ engine::Routine PickUp::DelayDeactivation(float dur) {
   sceneObject().SetActive(false);
 }
 
-void PickUp::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(Model, "Model");
-  check.Require(GlowPs, "GlowPs");
-  check.Require(CollectPs, "CollectPs");
+void PickUp::Fields(engine::FieldVisitor& v) {
+  v.Reference("Model", Model, engine::kRequired);
+  v.Reference("GlowPs", GlowPs, engine::kRequired);
+  v.Reference("CollectPs", CollectPs, engine::kRequired);
 }
 
 }  // namespace game

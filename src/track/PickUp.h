@@ -18,7 +18,7 @@ class PickUp : public engine::Behaviour {
   void RemoveVisuals();
 
   engine::Routine DelayDeactivation(float dur);
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace game

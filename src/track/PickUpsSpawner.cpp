@@ -1,9 +1,9 @@
 #include "track/PickUpsSpawner.h"
 
 #include "core/GameEvents.h"
+#include "platform/runtime/Fields.h"
 #include "platform/math/Quaternion.h"
 #include "platform/runtime/Scene.h"
-#include "platform/runtime/SceneCheck.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
 
@@ -75,8 +75,8 @@ engine::Routine PickUpsSpawner::GetLife(engine::Ref<engine::SceneObject> spawnOb
   if (engine::SceneObject* object = spawnObject.Get()) object->SetActive(false);
 }
 
-void PickUpsSpawner::CheckReferences(engine::SceneCheck& check) const {
-  check.Require(_playerPathFollower, "_playerPathFollower");
+void PickUpsSpawner::Fields(engine::FieldVisitor& v) {
+  v.Reference("_playerPathFollower", _playerPathFollower, engine::kRequired);
 }
 
 }  // namespace game

@@ -22,7 +22,7 @@ class PickUpsSpawner : public engine::Behaviour {
   float _lifeTime = 10.0f;
   float _offset = 100.0f;
 
-  void CheckReferences(engine::SceneCheck& check) const override;
+  void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnDestroy() override;
 

@@ -35,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -134,6 +135,26 @@ TEST(HudTest, TracersKeepFlyingWithWhicheverFlashTheGunEffectsPanelShows) {
     panel->NextFlash();
     run.world.Step(2);
   }
+}
+
+// The panel shows the fields of the effects in use, read from the effect's own field list, and
+// the next effect's once a button steps on.
+TEST(HudTest, TheGunEffectsPanelShowsTheFieldsOfTheEffectsInUse) {
+  RunningStage run;
+  ASSERT_TRUE(content::ToggleGunFxPanel(run.scene()));
+  run.world.Step(2);
+  auto* panel = run.scene().FindFirst<game::GunFxDebug>();
+  ASSERT_NE(panel, nullptr);
+  engine::Transform& box = *panel->transform().Find("Box");
+  auto text = [&](const char* name) { return box.Find(name)->sceneObject().GetComponent<engine::TextLabel>()->Text; };
+  EXPECT_NE(text("FlashFields").find("Bursts[0].count: 8\n"), std::string::npos) << text("FlashFields");
+  EXPECT_NE(text("HitFields").find("Bursts[0].count: 12\n"), std::string::npos) << text("HitFields");
+  EXPECT_NE(text("FlashFields").find("EmitShape: sphere\n"), std::string::npos);
+  box.Find("NextFlash")->sceneObject().GetComponent<engine::Button>()->OnClick.Raise();
+  EXPECT_EQ(panel->FlashIndex(), 1);
+  EXPECT_NE(text("FlashFields").find("Bursts[0].count: 14\n"), std::string::npos) << text("FlashFields");
+  box.Find("NextHit")->sceneObject().GetComponent<engine::Button>()->OnClick.Raise();
+  EXPECT_NE(text("HitFields").find("Bursts[0].count: 20\n"), std::string::npos) << text("HitFields");
 }
 
 // Every shot's round shows while it flies; one that struck throws its sparks where it lands.

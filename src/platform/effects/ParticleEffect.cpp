@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Time.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Transform.h"
 #include "platform/base/Log.h"
 
@@ -45,6 +46,44 @@ Vector3 InCone(float angleDegrees) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view kSpaces[] = {"local", "world"};
+constexpr std::string_view kShapes[] = {"cone", "sphere", "point"};
+
+// A start value as its [least, most].
+void StartRange(FieldVisitor& v, std::string_view name, MinMax<float>& value) {
+  Vector2 range{value.Min, value.Max};
+  v.Field(name, range, kOptional);
+  value = {range.x, range.y};
+}
+
+}  // namespace
+
+void ParticleEffect::Burst::Fields(FieldVisitor& v) {
+  v.Field("time", time, kOptional, {0.0f, 3600.0f});
+  v.Field("count", count, kOptional, {0.0f, 100000.0f});
+}
+
+void ParticleEffect::Fields(FieldVisitor& v) {
+  v.Field("Duration", Duration, kOptional, {0.0f, 3600.0f});
+  v.Field("Looping", Looping, kOptional);
+  v.Field("PlayOnEnable", PlayOnEnable, kOptional);
+  v.Field("MaxParticles", MaxParticles, kOptional, {0.0f, 100000.0f});
+  StartRange(v, "StartLifetime", StartLifetime);
+  StartRange(v, "StartSpeed", StartSpeed);
+  StartRange(v, "StartSize", StartSize);
+  v.Field("StartColor", StartColor.Min, kOptional);
+  v.Field("StartColorMax", StartColor.Max, kOptional);
+  v.Field("GravityModifier", GravityModifier, kOptional);
+  v.Choice("SimulationSpace", SimulationSpace, kSpaces, kOptional);
+  v.Field("RateOverTime", RateOverTime, kOptional, {0.0f, 100000.0f});
+  v.Records("Bursts", Bursts, kOptional);
+  v.Choice("EmitShape", EmitShape, kShapes, kOptional);
+  v.Field("Angle", Angle, kOptional, {0.0f, 180.0f});
+  v.Field("Radius", Radius, kOptional, {0.0f, 1000.0f});
+}
 
 void ParticleEffect::OnCreate() { EnsureBuffer(); }
 

@@ -36,6 +36,7 @@ class ParticleEffect : public Behaviour {
   struct Burst {
     float time = 0.0f;  // seconds into the cycle
     int count = 0;
+    void Fields(FieldVisitor& v);
   };
 
   // One live particle. Position and velocity are in the simulation space: the effect's own
@@ -102,6 +103,8 @@ class ParticleEffect : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Tick() override;
+  // Its tuning: playback, start values, emission and shape (what the gun effects panel shows).
+  void Fields(FieldVisitor& v) override;
 
  private:
   void EnsureBuffer();

@@ -14,6 +14,7 @@ class Transform;
 struct Contact;
 class Collider;
 class SceneCheck;
+class FieldVisitor;
 
 class Component : public Object {
  public:
@@ -53,8 +54,12 @@ class Component : public Object {
   virtual void OnDisable() {}  // each time it stops being active and enabled
   virtual void OnDestroy() {}  // once, before its memory is freed (only if it was created)
 
-  // Names the references this component cannot work without (see SceneCheck.h); asked once the
-  // scene has loaded, whether the object is active or not.
+  // Lists the component's fields once (platform/runtime/Fields.h): the scene check asks it for
+  // the references the component cannot work without, the debug panel shows its values. Asked
+  // once the scene has loaded, whether the object is active or not; it only looks.
+  virtual void Fields(FieldVisitor&) {}
+  // What the component needs beyond its fields, such as another component on its object (see
+  // SceneCheck.h).
   virtual void CheckReferences(SceneCheck&) const {}
 
   bool HasStarted() const { return started_; }

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
 #include "platform/runtime/SceneObject.h"
 
@@ -24,6 +25,66 @@ void SceneCheck::RunOn(const SceneObject& root) {
   for (const Transform* child : root.transform().Children()) RunOn(child->sceneObject());
 }
 
+// Walks a component's field list for what the scene must have set: required references that are
+// unset or gone, empty required lists, and rules that do not hold. Values are not its business
+// (the data files' checks see to those).
+class SceneCheck::FieldCheck final : public FieldVisitor {
+ public:
+  explicit FieldCheck(SceneCheck& check) : check_(check) {}
+
+  void Field(std::string_view name, float&, Need, Limits) override { Seen(name); }
+  void Field(std::string_view name, int32_t&, Need, Limits) override { Seen(name); }
+  void Field(std::string_view name, bool&, Need) override { Seen(name); }
+  void Field(std::string_view name, std::string&, Need) override { Seen(name); }
+  void Field(std::string_view name, Vector2&, Need, Limits) override { Seen(name); }
+  void Field(std::string_view name, Vector3&, Need, Limits) override { Seen(name); }
+  void Field(std::string_view name, Color&, Need, Limits) override { Seen(name); }
+  void Field(std::string_view name, std::vector<float>&, Need, Limits) override { Seen(name); }
+  void Choice(std::string_view name, int&, std::span<const std::string_view>, Need) override { Seen(name); }
+  void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields, Need) override {
+    Seen(name);
+    const std::string outer = std::move(prefix_);
+    prefix_ = outer + std::string(name) + ".";
+    fields(*this);
+    prefix_ = outer;
+    Seen(name);
+  }
+  void Records(std::string_view name, RecordList& records, Need) override {
+    Seen(name);
+    const std::string outer = std::move(prefix_);
+    for (size_t i = 0; i < records.Size(); ++i) {
+      prefix_ = outer + std::string(name) + "[" + std::to_string(i) + "].";
+      records.VisitRecord(i, *this);
+    }
+    prefix_ = outer;
+    Seen(name);
+  }
+  void Reference(std::string_view name, bool set, bool alive, Need need) override {
+    Seen(name);
+    if (need == Need::Required && !alive) check_.Missing(last_, set ? "points at a destroyed object" : "is not set");
+  }
+  void ReferenceList(std::string_view name, size_t size, Need need) override {
+    Seen(name);
+    if (need == Need::Required && size == 0) check_.Missing(last_, "is empty");
+  }
+  void ReferenceEntry(std::string_view name, size_t index, bool set, bool alive, Need need) override {
+    if (need == Need::Required && !alive) {
+      check_.Missing(prefix_ + std::string(name) + "[" + std::to_string(index) + "]",
+                     set ? "points at a destroyed object" : "is not set");
+    }
+  }
+  void Rule(bool holds, std::string_view problem, std::string_view at) override {
+    if (!holds) check_.Missing(last_ + std::string(at), problem);
+  }
+
+ private:
+  void Seen(std::string_view name) { last_ = prefix_ + std::string(name); }
+
+  SceneCheck& check_;
+  std::string prefix_;
+  std::string last_;
+};
+
 void SceneCheck::CheckObject(const SceneObject& object) {
   bool pathMade = false;
   for (const auto& component : object.Components()) {
@@ -33,6 +94,9 @@ void SceneCheck::CheckObject(const SceneObject& object) {
       pathMade = true;
     }
     current_ = component.get();
+    // The check only looks; the list is written for visitors that may also set.
+    FieldCheck fields(*this);
+    const_cast<Component&>(*component).Fields(fields);
     component->CheckReferences(*this);
   }
   current_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The check a scene gets once it has loaded: every component names the references it cannot do
-// without (through Component::CheckReferences), and each one that is missing is reported once, by
-// the object's path and the field ("Canvas/StartPanel: PanelAnimator.PanelTrans is not set").
+// The check a scene gets once it has loaded: every component lists its fields once
+// (Component::Fields), with the references it cannot do without marked required, and names what
+// else it needs (Component::CheckReferences); each one that is missing is reported once, by the
+// object's path and the field ("Canvas/StartPanel: PanelAnimator.PanelTrans is not set").
 // The scene keeps the reports and writes each to the log as an error; tests load the real stage
 // through it and fail on any report. Components then trust what the check covers, and stay quiet
 // about it at run time.
@@ -40,7 +41,8 @@ class SceneCheck {
   // purpose: it is not reported, on any object.
   void LeaveUnset(std::string field) { leftUnset_.insert(std::move(field)); }
 
-  // What components call from CheckReferences. `field` is the field's name as written.
+  // What components call from CheckReferences, for what is not one of their fields (another
+  // component on the object). `field` is the name the report shows.
   template <class T>
   void Require(const Ref<T>& ref, std::string_view field) {
     if (ref) return;
@@ -65,6 +67,7 @@ class SceneCheck {
   static std::string ClassName(const Component& component);
 
  private:
+  class FieldCheck;
   void CheckObject(const SceneObject& object);
   void Missing(std::string_view field, std::string_view problem);
 

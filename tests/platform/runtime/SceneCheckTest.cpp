@@ -1,5 +1,6 @@
 // The scene check at load: each missing reference once, by object path and field, inactive
-// objects included, and nothing for what is set.
+// objects included, and nothing for what is set. It reads the components' field lists, the
+// same lists the debug panel shows.
 #include "platform/runtime/SceneCheck.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FieldText.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/Scene.h"
 #include "platform/base/Log.h"
 #include "support/TestWorld.h"
@@ -21,10 +24,37 @@ class Needy : public engine::Behaviour {
   std::vector<engine::Ref<SceneObject>> Parts;
   engine::Template Spawn;
   bool WantsSpawn = false;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Reference("Target", Target, engine::kRequired);
+    v.References("Parts", Parts, engine::kRequired);
+    v.Field("WantsSpawn", WantsSpawn, engine::kOptional);
+    v.Reference("Spawn", Spawn, engine::RequiredIf(WantsSpawn));
+  }
+};
+
+// A record in a list, with a reference of its own; a rule on a number; and a need that is no
+// field at all (another component on the object).
+struct Slot {
+  engine::Ref<SceneObject> Holder;
+  std::shared_ptr<int> Shared;
+  void Fields(engine::FieldVisitor& v) {
+    v.Reference("Holder", Holder, engine::kRequired);
+    v.Reference("Shared", Shared, engine::kOptional);
+  }
+};
+
+class Rack : public engine::Behaviour {
+ public:
+  int32_t Count = 1;
+  std::vector<Slot> Slots;
+  void Fields(engine::FieldVisitor& v) override {
+    v.Field("Count", Count, engine::kRequired);
+    v.Rule(Count >= 2, "needs at least 2 slots");
+    v.Records("Slots", Slots, engine::kRequired);
+    v.Rule(Slots.size() >= static_cast<size_t>(Count), "has fewer slots than Count", ".size");
+  }
   void CheckReferences(engine::SceneCheck& check) const override {
-    check.Require(Target, "Target");
-    check.RequireEach(Parts, "Parts");
-    if (WantsSpawn) check.Require(Spawn, "Spawn");
+    check.Require(GetComponent<Needy>() != nullptr, "Needy", "is not on its object");
   }
 };
 
@@ -94,6 +124,31 @@ TEST(SceneCheckTest, AnEmptyListIsReportedAsEmpty) {
   engine::SceneCheck check;
   check.RunOn(o);
   EXPECT_EQ(Texts(check.Reports()), std::vector<std::string>{"Lonely: Needy.Parts is empty"});
+}
+
+TEST(SceneCheckTest, RecordsInListsRulesAndOtherComponentsAreReportedUnderTheirFields) {
+  testing_support::TestWorld world;
+  SceneObject& o = world.Spawn("Shelf", [](SceneObject& s) {
+    s.AddComponent<Rack>([&](Rack& r) {
+      r.Count = 3;
+      r.Slots = {{s, nullptr}, {}};
+    });
+  });
+  engine::SceneCheck check;
+  check.RunOn(o);
+  EXPECT_EQ(Texts(check.Reports()), (std::vector<std::string>{
+                                        "Shelf: Rack.Slots[1].Holder is not set",
+                                        "Shelf: Rack.Slots.size has fewer slots than Count",
+                                        "Shelf: Rack.Needy is not on its object",
+                                    }));
+  // The debug panel's text reads the same list, in its order.
+  Rack& rack = *o.GetComponent<Rack>();
+  rack.Count = 1;
+  EXPECT_EQ(engine::FieldTextOf(rack),
+            "Count: 1\nSlots[0].Holder: set\nSlots[0].Shared: none\nSlots[1].Holder: none\nSlots[1].Shared: none\n");
+  engine::SceneCheck again;
+  again.RunOn(o);
+  EXPECT_EQ(Texts(again.Reports())[0], "Shelf: Rack.Count needs at least 2 slots");
 }
 
 TEST(SceneCheckTest, AFullScenePassesQuietly) {
