@@ -64,6 +64,8 @@ struct HeardStage {
     if (!device) return;
     engine::Audio::Use(std::make_shared<content::SoundLevels>(device));
     world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    // Heard alone: no roadside turret or crusher kills a biker (and blasts) while a sound is measured.
+    if (engine::SceneObject* roadside = world.scene().Find("Roadside")) roadside->SetActive(false);
     content::SoundLevels::Set(music, effects);  // over the stored levels the stage has applied
     Step(5);
     EXPECT_TRUE(stage.StartButton->Click());
