@@ -1,23 +1,29 @@
 // Whole stages played headless by the built-in player on the real content, the way
 // `convoy --headless` plays them: the mean and 99th percentile of a frame's time, and the heap
-// allocations of a steady frame (Bullet's allocator included). The sound back end keeps nothing,
-// so a long run measures the game rather than a recording growing.
+// allocations of a steady frame (Bullet's allocator included). As in the app, the sound and haptics
+// recorders keep nothing (a long run measures the game rather than a recording growing) and the
+// settings live in a settings file, here in a temporary folder, saved on every change.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/StageSession.h"
 #include "core/GameEvents.h"
 #include "movement/WinZone.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/HapticsRecorder.h"
+#include "platform/services/FileSettingsStore.h"
 #include "platform/services/Random.h"
+#include "platform/services/StoredSettings.h"
 #include "support/AllocationCounter.h"
-#include "support/NullAudioBackend.h"
 
 namespace {
 
@@ -79,10 +85,15 @@ void PlayRun(uint32_t seed, Totals& totals) {
 // Seeds 1 to `runs`, as `convoy --headless --seed 1 --runs N` plays them.
 void BM_StageHeadless(benchmark::State& state) {
   const int runs = static_cast<int>(state.range(0));
-  auto audio = std::make_shared<bench_support::NullAudioBackend>();
-  engine::Audio::Use(audio);
-  // As the app plays: impacts are felt by nobody and kept by nothing.
+  // As the app plays: sounds heard by nobody, impacts felt by nobody, and both kept by nothing.
+  engine::Audio::Use(std::make_shared<engine::AudioRecorder>(engine::AudioRecorder::Keep::Nothing));
   engine::Haptics::Use(std::make_shared<engine::HapticsRecorder>(engine::HapticsRecorder::Keep::Nothing));
+  std::string folder = (std::filesystem::temp_directory_path() / "convoy-stage-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("cannot make a temporary data folder");
+    return;
+  }
+  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder));
   Totals totals;
   totals.frameSeconds.reserve(static_cast<size_t>(runs) * kFramesPerRun);
   for (auto _ : state) {
@@ -92,6 +103,9 @@ void BM_StageHeadless(benchmark::State& state) {
   }
   engine::Audio::Use(nullptr);
   engine::Haptics::Use(nullptr);
+  engine::StoredSettings::Use(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 
   std::vector<double>& times = totals.frameSeconds;
   const double frames = static_cast<double>(std::max<size_t>(times.size(), 1));

@@ -1,11 +1,16 @@
 #include "app/PauseGate.h"
 
 #include "content/PauseMenu.h"
+#include "content/SoundLevels.h"
 #include "platform/input/InputRecording.h"
 #include "platform/runtime/World.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace app {
+
+PauseGate::~PauseGate() {
+  if (paused_) content::SoundLevels::Hold(false);
+}
 
 bool PauseGate::Step(engine::World& world, engine::SdlInput& input, const std::function<void()>& pump, float dt) {
   const bool runs = !paused_;
@@ -25,6 +30,7 @@ void PauseGate::Follow(engine::SdlInput& input) {
   content::PauseMenu* menu = content::PauseMenu::Instance();
   if (!menu) {
     paused_ = false;
+    content::SoundLevels::Hold(false);
     return;
   }
   // The window in the background or a pad pulled out only ever opens the menu.
@@ -37,6 +43,8 @@ void PauseGate::Follow(engine::SdlInput& input) {
     }
   }
   paused_ = menu->IsOpen();
+  // The stage's sounds wait with it.
+  content::SoundLevels::Hold(paused_);
 }
 
 }  // namespace app

@@ -230,6 +230,11 @@ void StageData::EnemiesData::Fields(FieldVisitor& v) {
   v.Field("startSpawnDistance", StartSpawnDistance, kRequired, {-500.0f, 500.0f});
   v.Field("rearSpeedSlowDelta", RearSpeedSlowDelta, kRequired, {0.0f, 100.0f});
   v.Field("wreckBlast", WreckBlast, kOptional, {0.0f, 100000.0f});
+  v.Field("blastParticles", BlastParticles, kOptional, {4.0f, 400.0f});
+  v.Field("blastScale", BlastScale, kOptional, {0.1f, 5.0f});
+  v.Field("joltDistance", JoltDistance, kOptional, {0.0f, 1000.0f});
+  v.Field("joltSeconds", JoltSeconds, kOptional, {0.0f, 5.0f});
+  v.Field("joltDegrees", JoltDegrees, kOptional, {0.0f, 30.0f});
 }
 
 void StageData::SkyData::Fields(FieldVisitor& v) {

@@ -100,7 +100,12 @@ struct StageData {
     float StartSpeed = 17.0f;
     engine::Vector2 StartSpawnDistance{-12.0f, 4.0f};  // from the gunship: behind the car
     engine::Vector2 RearSpeedSlowDelta{0.5f, 2.0f};
-    float WreckBlast = 450.0f;  // the force that throws a blown-up bike's pieces, over one physics step
+    float WreckBlast = 450.0f;    // the force that throws a blown-up bike's pieces, over one physics step
+    int32_t BlastParticles = 60;  // a biker's fireball; its smoke and debris follow from it
+    float BlastScale = 0.9f;      // sizes the fireball, the smoke and the debris together
+    float JoltDistance = 12.0f;   // a blast this close to the car shakes the camera
+    float JoltSeconds = 0.3f;
+    float JoltDegrees = 1.2f;
     void Fields(engine::FieldVisitor& v);
     bool operator==(const EnemiesData&) const = default;
   } Enemies;

@@ -10,6 +10,7 @@ namespace {
 struct Levels {
   float music = 1.0f;
   float effects = 1.0f;
+  bool held = false;
   std::vector<SoundLevels*> alive;
 };
 
@@ -32,6 +33,31 @@ void SoundLevels::Set(float music, float effects) {
   levels().music = Level(music);
   levels().effects = Level(effects);
   for (SoundLevels* s : levels().alive) s->Reapply();
+}
+
+void SoundLevels::Hold(bool held) {
+  if (held == levels().held) return;
+  levels().held = held;
+  for (SoundLevels* s : levels().alive) s->ApplyHold();
+}
+
+bool SoundLevels::Held() { return levels().held; }
+
+void SoundLevels::ApplyHold() {
+  for (auto& [id, v] : voices_) {
+    if (v.music) continue;
+    if (levels().held && !v.held) {
+      v.held = true;
+      inner_->SetPitch(id, 0.0f);
+    } else if (!levels().held && v.held) {
+      LetGo(id, v);
+    }
+  }
+}
+
+void SoundLevels::LetGo(engine::VoiceId id, Voice& v) {
+  v.held = false;
+  inner_->SetPitch(id, v.pitch);
 }
 
 float SoundLevels::Music() { return levels().music; }
@@ -58,16 +84,30 @@ void SoundLevels::DestroyVoice(engine::VoiceId voice) {
 }
 
 void SoundLevels::Play(engine::VoiceId voice, const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (auto it = voices_.find(voice); it != voices_.end() && it->second.held) LetGo(voice, it->second);
   inner_->Play(voice, clip);
 }
 
 void SoundLevels::PlayOneShot(engine::VoiceId voice, const std::shared_ptr<const engine::AudioClip>& clip,
                               float volumeScale) {
+  if (auto it = voices_.find(voice); it != voices_.end() && it->second.held) LetGo(voice, it->second);
   inner_->PlayOneShot(voice, clip, volumeScale);
 }
 
 void SoundLevels::Stop(engine::VoiceId voice) { inner_->Stop(voice); }
-void SoundLevels::SetPitch(engine::VoiceId voice, float pitch) { inner_->SetPitch(voice, pitch); }
+void SoundLevels::SetPitch(engine::VoiceId voice, float pitch) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) {
+    inner_->SetPitch(voice, pitch);
+    return;
+  }
+  if (!(pitch >= 0.0f) || !std::isfinite(pitch)) {
+    inner_->SetPitch(voice, pitch);  // refused there, with a warning
+    return;
+  }
+  it->second.pitch = pitch;
+  if (!it->second.held) inner_->SetPitch(voice, pitch);
+}
 
 void SoundLevels::SetVolume(engine::VoiceId voice, float volume) {
   auto it = voices_.find(voice);

@@ -2,7 +2,7 @@
 // The music and effects volume levels: a back end in front of the real one that scales every
 // voice's volume by its level, the music's voice by the music level and every other by the
 // effects level. The app puts it in front of the device; the listener volume (the sound switch)
-// stays over both.
+// stays over both. Under the pause menu the effects are held where they are (the music plays on).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +26,11 @@ class SoundLevels : public engine::AudioBackend {
   static void Set(float music, float effects);
   static float Music();
   static float Effects();
+  // Holds every effects voice sounding through every SoundLevels alive still where it is (at
+  // pitch 0), or lets them all go on. A voice played while held (a menu's click) is let go, so it
+  // sounds; one made while held is not held.
+  static void Hold(bool held);
+  static bool Held();
 
   engine::VoiceId CreateVoice(std::string_view name) override;
   void DestroyVoice(engine::VoiceId voice) override;
@@ -45,8 +50,12 @@ class SoundLevels : public engine::AudioBackend {
   struct Voice {
     bool music = false;
     float volume = 1.0f;  // as the source asked
+    float pitch = 1.0f;   // as the source asked
+    bool held = false;    // at pitch 0 for the hold
   };
   void Reapply();
+  void ApplyHold();
+  void LetGo(engine::VoiceId id, Voice& v);
   float LevelOf(const Voice& v) const;
 
   std::shared_ptr<engine::AudioBackend> inner_;

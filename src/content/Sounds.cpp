@@ -1,6 +1,12 @@
 #include "content/Sounds.h"
 
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
 #include "content/GameData.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace content {
@@ -49,10 +55,17 @@ Sounds::Clip Synthesize(const SoundClip& clip) {
   return s.Make(clip.Name, clip.Peak);
 }
 
+// A clip of the length it will have, made when first read.
+Sounds::Clip Later(std::string name, float seconds, std::function<Sounds::Clip()> make) {
+  return engine::AudioClip::Deferred(std::move(name), SoundSynth::FramesFor(seconds), 1,
+                                     engine::AudioClip::kDefaultSampleRate, std::move(make));
+}
+
 Sounds::Clip MakeClip(const SoundsData& data, std::string_view name) {
   // The loader keeps only a table that has every name.
   const SoundClip* clip = data.Find(name);
-  return clip ? Synthesize(*clip) : nullptr;
+  if (!clip) return nullptr;
+  return Later(clip->Name, clip->Seconds, [clip = *clip] { return Synthesize(clip); });
 }
 
 // Four bars of chords (A minor, F, C and G as shipped): by their roots in semitones from A4, and
@@ -68,13 +81,16 @@ struct Chords {
   }
 };
 
+float MenuMusicSeconds(const SoundsData::MusicData& music) { return 16 * 60.0f / music.MenuBeatsPerMinute; }
+float RunMusicSeconds(const SoundsData::MusicData& music) { return 32 * 60.0f / music.RunBeatsPerMinute; }
+
 // The menu: a slow arpeggio over soft bass notes, calm enough to sit under the panels.
 Sounds::Clip MakeMenuMusic(const SoundsData::MusicData& music) {
   const Chords chords(music);
   const int* roots = chords.Roots;
   const int* thirds = chords.Thirds;
   const float beatSeconds = 60.0f / music.MenuBeatsPerMinute;
-  SoundSynth s(16 * beatSeconds, true, engine::AudioClip::kDefaultSampleRate, 21);
+  SoundSynth s(MenuMusicSeconds(music), true, engine::AudioClip::kDefaultSampleRate, 21);
   for (int bar = 0; bar < 4; ++bar) {
     const float barStart = static_cast<float>(bar * 4) * beatSeconds;
     const int root = roots[bar];
@@ -97,7 +113,7 @@ Sounds::Clip MakeRunMusic(const SoundsData::MusicData& music) {
   const Chords chords(music);
   const int* roots = chords.Roots;
   const float beatSeconds = 60.0f / music.RunBeatsPerMinute;
-  SoundSynth s(32 * beatSeconds, true, engine::AudioClip::kDefaultSampleRate, 22);
+  SoundSynth s(RunMusicSeconds(music), true, engine::AudioClip::kDefaultSampleRate, 22);
   const int lead[2][8] = {{12, 10, 7, 10, 12, 15, 14, 10}, {7, 10, 12, 15, 17, 15, 12, 10}};
   for (int pass = 0; pass < 2; ++pass) {
     for (int bar = 0; bar < 4; ++bar) {
@@ -147,8 +163,27 @@ const Sounds& Sounds::Get() {
   sounds.Score = MakeClip(data, "score");
   sounds.SkinSwitch = MakeClip(data, "skinSwitch");
   sounds.Coin = MakeClip(data, "coin");
-  sounds.MenuMusic = MakeMenuMusic(data.Music);
-  sounds.RunMusic = MakeRunMusic(data.Music);
+  sounds.MenuMusic =
+      Later("menuMusic", MenuMusicSeconds(data.Music), [music = data.Music] { return MakeMenuMusic(music); });
+  sounds.RunMusic =
+      Later("runMusic", RunMusicSeconds(data.Music), [music = data.Music] { return MakeRunMusic(music); });
+  // Only a device reads the samples. With one installed they are made on a thread of their own,
+  // the menu's first, so that a sound's first play rarely waits for it (one that comes before its
+  // turn is made there and then). The thread holds its own list of the clips; one still making
+  // the last data's sounds is stopped and joined first, as is the last at exit.
+  static std::jthread maker;
+  maker = std::jthread();
+  if (!engine::Audio::Recorder()) {
+    maker = std::jthread(
+        [clips = std::vector<Clip>{sounds.MenuMusic, sounds.Click, sounds.Shot, sounds.EnemyHit, sounds.Explosion,
+                                   sounds.Coin, sounds.Health, sounds.Ammo, sounds.Token, sounds.Score, sounds.Death,
+                                   sounds.SkinSwitch, sounds.RunMusic}](std::stop_token stop) {
+          for (const Clip& clip : clips) {
+            if (stop.stop_requested()) return;
+            if (clip) clip->Samples();
+          }
+        });
+  }
   return sounds;
 }
 

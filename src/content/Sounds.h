@@ -32,7 +32,8 @@ struct Sounds {
   Clip MenuMusic;
   Clip RunMusic;
 
-  // Made on first use, and again after the data has been read again.
+  // Made on first use, and again after the data has been read again; each clip's samples are
+  // made when first read (a device's thread reads them ahead; headless reads none).
   static const Sounds& Get();
   // Every clip by its name, for tables and checks.
   std::vector<std::pair<std::string_view, Clip>> Table() const;

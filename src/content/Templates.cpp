@@ -202,9 +202,10 @@ engine::Template EnemyTemplate() {
               b.Center = {0, 1.0f, 0};
             });
             lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            // Big enough to read from the gunship: half a row's blast.
-            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), 60, 0.9f,
-                                           Color(0.15f, 0.14f, 0.13f, 1.0f));
+            // Big enough to read from the gunship: well over a third of a row's blast on screen.
+            const auto& tuning = Data().Stage.Enemies;
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), tuning.BlastParticles,
+                                           tuning.BlastScale, Color(0.15f, 0.14f, 0.13f, 1.0f));
             explosion.transform().SetLocalPosition({0, 1.0f, 0});
             auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
               l.SourcesNum = 2;
@@ -232,6 +233,9 @@ engine::Template EnemyTemplate() {
             root.AddComponent<DeathBlast>([&](DeathBlast& d) {
               d.Biker = root.GetComponent<game::Enemy>();
               d.Wreck = wreck;
+              d.JoltDistance = Data().Stage.Enemies.JoltDistance;
+              d.JoltSeconds = Data().Stage.Enemies.JoltSeconds;
+              d.JoltStrength = Data().Stage.Enemies.JoltDegrees;
             });
             root.AddComponent<HitFlash>([&](HitFlash& h) {
               h.Biker = root.GetComponent<game::Enemy>();

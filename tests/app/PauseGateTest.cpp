@@ -96,6 +96,7 @@ TEST_F(PauseGateTest, EscapeFreezesTheRunAndTheMenuResumesItWhereItWas) {
   const double gameTime = engine::Time::ScaledTime();
   const uint64_t frame = engine::Time::FrameCount();
   const engine::Vector3 car = session.stage.Car->transform().Position();
+  EXPECT_TRUE(content::SoundLevels::Held()) << "the stage's sounds wait with it";
   EXPECT_EQ(Step(120), 0);
   EXPECT_EQ(engine::Time::ScaledTime(), gameTime);
   EXPECT_EQ(engine::Time::FrameCount(), frame);
@@ -110,6 +111,7 @@ TEST_F(PauseGateTest, EscapeFreezesTheRunAndTheMenuResumesItWhereItWas) {
   Key(SDLK_TAB, KMOD_LSHIFT);
   Key(SDLK_RETURN);
   EXPECT_FALSE(gate.Paused());
+  EXPECT_FALSE(content::SoundLevels::Held());
   EXPECT_EQ(engine::Input::CursorLock(), engine::CursorLockMode::Locked) << "the run's lock is back";
   EXPECT_EQ(Step(30), 30);
   EXPECT_GT(engine::Time::ScaledTime(), gameTime);

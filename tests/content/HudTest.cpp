@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/BurstChain.h"
 #include "content/DeathBlast.h"
@@ -35,6 +40,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "content/TrackContent.h"
+#include "track/Obstacle.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/TextLabel.h"
 #include "support/TestWorld.h"
 
@@ -216,6 +225,96 @@ TEST(HudTest, ABikersDeathThrowsItsWreckAndABlastNearTheCarJoltsTheCamera) {
   EXPECT_FALSE(blast->WreckOut());
   EXPECT_FALSE(wreck->sceneObject().ActiveSelf());
   for (const auto& part : wreck->Parts) EXPECT_EQ(&part->transform().Parent()->sceneObject(), &wreck->sceneObject());
+}
+
+// How much of the screen an explosion covers: every live particle as a disc of its size at its
+// depth, marked on a grid of 4-pixel cells, so overlapping particles count once.
+struct Coverage {
+  int total = 0;
+  std::vector<std::pair<std::string, int>> layers;  // per effect, alone
+};
+
+Coverage ScreenCoverage(const engine::SceneObject& blast) {
+  const engine::Camera* camera = engine::Camera::Main();
+  const int w = engine::Screen::Width() / 4 + 1, h = engine::Screen::Height() / 4 + 1;
+  const float pixelsPerUnit = 0.5f * static_cast<float>(engine::Screen::Height()) /
+                              std::tan(camera->FieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  std::vector<char> all(static_cast<size_t>(w * h), 0);
+  std::vector<engine::ParticleEffect*> effects;
+  blast.GetComponentsInChildren(effects, true);
+  Coverage c;
+  for (const engine::ParticleEffect* e : effects) {
+    std::vector<char> own(all.size(), 0);
+    const auto particles = e->Particles();
+    for (int i = 0; i < e->ParticleCount(); ++i) {
+      if (particles[static_cast<size_t>(i)].color.a < 0.1f) continue;
+      const engine::Vector3 p = camera->WorldToScreenPoint(e->WorldPosition(i));
+      if (p.z <= 0.1f) continue;
+      const float r = 0.5f * particles[static_cast<size_t>(i)].size * pixelsPerUnit / p.z / 4.0f;
+      const int x0 = static_cast<int>(p.x / 4.0f), y0 = static_cast<int>(p.y / 4.0f), ri = static_cast<int>(r) + 1;
+      for (int y = std::max(0, y0 - ri); y <= std::min(h - 1, y0 + ri); ++y) {
+        for (int x = std::max(0, x0 - ri); x <= std::min(w - 1, x0 + ri); ++x) {
+          const float dx = static_cast<float>(x - x0), dy = static_cast<float>(y - y0);
+          if (dx * dx + dy * dy <= r * r) own[static_cast<size_t>(y * w + x)] = all[static_cast<size_t>(y * w + x)] = 1;
+        }
+      }
+    }
+    c.layers.emplace_back(e->sceneObject().Name, static_cast<int>(std::count(own.begin(), own.end(), 1)));
+  }
+  c.total = static_cast<int>(std::count(all.begin(), all.end(), 1));
+  return c;
+}
+
+// The most an explosion covers while it plays, with each layer's own most.
+Coverage LargestCoverage(RunningStage& run, const engine::SceneObject& blast) {
+  Coverage most;
+  for (int frame = 0; frame < 90; ++frame) {
+    run.world.Step();
+    const Coverage now = ScreenCoverage(blast);
+    if (most.layers.empty()) most.layers = now.layers;
+    most.total = std::max(most.total, now.total);
+    for (size_t i = 0; i < now.layers.size() && i < most.layers.size(); ++i)
+      most.layers[i].second = std::max(most.layers[i].second, now.layers[i].second);
+  }
+  return most;
+}
+
+// A biker's death reads from the gunship: its fire, smoke and debris together cover at least a
+// third of what a row's blast covers at the same distance from the camera, and each layer shows.
+TEST(HudTest, ABikersBlastReadsFromTheGunshipBesideARowsBlast) {
+  RunningStage run;
+  run.world.Step(60);
+  game::Enemy* enemy = nullptr;
+  for (const auto& e : run.stage.Enemies->Enemies) {
+    if (e && e->sceneObject().ActiveSelf()) enemy = e.Get();
+  }
+  ASSERT_NE(enemy, nullptr);
+  engine::Transform& camera = engine::Camera::Main()->transform();
+  const engine::SceneObject& bikerBlast = enemy->ExplosionPs->sceneObject();
+  enemy->TakeDamage(1000.0f);
+  const engine::Vector3 fromCamera = bikerBlast.transform().Position() - camera.Position();
+  const Coverage biker = LargestCoverage(run, bikerBlast);
+
+  // A row of the first kind, put where the biker's blast was as the camera sees it, going up.
+  engine::SceneObject& row = run.scene().Instantiate(content::RowTemplates().front(), nullptr);
+  auto* obstacle = row.GetComponent<game::Obstacle>();
+  ASSERT_NE(obstacle, nullptr);
+  engine::ParticleEffect* rowFire = obstacle->_explosionPosition.Get();
+  ASSERT_NE(rowFire, nullptr);
+  row.transform().SetPosition(camera.Position() + fromCamera -
+                              (rowFire->transform().Position() - row.transform().Position()));
+  rowFire->Play();
+  const Coverage rowBlast = LargestCoverage(run, rowFire->sceneObject());
+
+  for (const auto& [name, cells] : biker.layers) {
+    std::printf("blast: biker %s covers %d cells\n", name.c_str(), cells);
+    EXPECT_GT(cells, 0) << name << " shows";
+  }
+  std::printf("blast: biker %d cells, row %d cells at the same place (%.2f of it)\n", biker.total, rowBlast.total,
+              static_cast<float>(biker.total) / static_cast<float>(std::max(1, rowBlast.total)));
+  EXPECT_GE(biker.layers.size(), 3u) << "fire, smoke and debris";
+  EXPECT_GE(3 * biker.total, rowBlast.total);
+  EXPECT_GE(biker.total, engine::Screen::Width() * engine::Screen::Height() / 16 / 100) << "at least 1% of the screen";
 }
 
 // A kill's "+1" rises from where the biker was on screen, not from somewhere else.

@@ -1,5 +1,6 @@
 // The music and effects levels in front of the sound back end: the music's voice follows the
-// music level, every other voice the effects level, at once and for voices made later.
+// music level, every other voice the effects level, at once and for voices made later; under the
+// pause every effect is held where it is while the music plays on.
 #include "content/SoundLevels.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,37 @@ TEST(SoundLevelsTest, EachVoiceSoundsAtItsOwnVolumeTimesItsLevel) {
   EXPECT_FLOAT_EQ(SoundLevels::Effects(), 1.0f);
   levels.DestroyVoice(shot);
   SoundLevels::Set(1.0f, 1.0f);
+}
+
+TEST(SoundLevelsTest, HeldEffectsWaitAtTheirPitchAndAMenuClickStillSounds) {
+  auto recorder = std::make_shared<engine::AudioRecorder>();
+  SoundLevels levels(recorder);
+  const auto clip = engine::AudioClip::Click("click");
+  const engine::VoiceId music = levels.CreateVoice(SoundLevels::kMusicVoiceName);
+  const engine::VoiceId loot = levels.CreateVoice("loot");
+  const engine::VoiceId click = levels.CreateVoice("click");
+  levels.SetPitch(loot, 1.5f);
+  levels.SetPitch(music, 0.9f);
+
+  SoundLevels::Hold(true);
+  EXPECT_TRUE(SoundLevels::Held());
+  EXPECT_EQ(recorder->FindVoice(loot)->pitch, 0.0f) << "held where it is";
+  EXPECT_EQ(recorder->FindVoice(click)->pitch, 0.0f);
+  EXPECT_EQ(recorder->FindVoice(music)->pitch, 0.9f) << "the music plays on";
+  levels.SetPitch(loot, 1.25f);  // asked while held: kept for later
+  EXPECT_EQ(recorder->FindVoice(loot)->pitch, 0.0f);
+  levels.PlayOneShot(click, clip, 1.0f);
+  ASSERT_EQ(recorder->Plays().size(), 1u);
+  EXPECT_EQ(recorder->Plays()[0].pitch, 1.0f) << "a sound started under the pause is heard";
+  const engine::VoiceId later = levels.CreateVoice("later");
+  EXPECT_EQ(recorder->FindVoice(later)->pitch, 1.0f);
+  levels.SetPitch(loot, -1.0f);  // refused by the back end, and not kept
+
+  SoundLevels::Hold(false);
+  EXPECT_FALSE(SoundLevels::Held());
+  EXPECT_EQ(recorder->FindVoice(loot)->pitch, 1.25f) << "goes on at the pitch last asked for";
+  EXPECT_EQ(recorder->FindVoice(click)->pitch, 1.0f);
+  EXPECT_EQ(recorder->FindVoice(music)->pitch, 0.9f);
 }
 
 }  // namespace

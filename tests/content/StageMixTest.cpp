@@ -15,6 +15,7 @@
 #include "core/LocalAudio.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/Enemy.h"
+#include "enemies/Turret.h"
 #include "gunship/GunshipController.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
@@ -67,6 +68,11 @@ struct HeardStage {
     // Heard alone: no roadside turret or crusher kills a biker (and blasts) while a sound is measured.
     if (engine::SceneObject* roadside = world.scene().Find("Roadside")) roadside->SetActive(false);
     content::SoundLevels::Set(music, effects);  // over the stored levels the stage has applied
+    // The car's turret is held: the bikers it would shoot down would blast at moments of their
+    // own, into the stretches where one sound is to be heard alone.
+    std::vector<game::Turret*> turrets;
+    world.scene().FindAll(turrets);
+    for (game::Turret* t : turrets) t->SetEnabled(false);
     Step(5);
     EXPECT_TRUE(stage.StartButton->Click());
     Step(3);

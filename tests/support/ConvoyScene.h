@@ -1,6 +1,7 @@
 #pragma once
 // A small convoy scene for tests and benchmarks: a closed road, a player follower standing in for
 // the gunship, and the stage's own car and enemy pool, with the lane record.
+#include <algorithm>
 #include <string>
 
 #include "content/Templates.h"
@@ -20,10 +21,11 @@ struct ConvoyScene {
   game::ObstacleSpawner* spawner = nullptr;
   game::EnemiesController* controller = nullptr;
 
-  // `enemies` is the pool size; the player follower (the gunship's stand-in) rides at 20.
-  ConvoyScene(TestWorld& world, int enemies, float playerSpeed = 20.0f) {
+  // `enemies` is the pool size; the player follower (the gunship's stand-in) rides at 20. The
+  // closed road is `roadLength` long, with a bend every 42 or so.
+  ConvoyScene(TestWorld& world, int enemies, float playerSpeed = 20.0f, float roadLength = 2000.0f) {
     engine::Scene& scene = world.scene();
-    road = &MakeLoopRoad(scene, 2000.0f, 48);
+    road = &MakeLoopRoad(scene, roadLength, std::max(48, static_cast<int>(roadLength / 42.0f)));
     world.Spawn("Player", [&](engine::SceneObject& o) {
       player = &o.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
         f.Path = road;

@@ -34,7 +34,48 @@ size_t FramesFor(float seconds, int sampleRate) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(samples_.size() / static_cast<size_t>(channels)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, size_t frames, int channels, int sampleRate,
+                                                     std::function<std::shared_ptr<const AudioClip>()> make) {
+  auto clip = Create(std::move(name), {}, channels, sampleRate);
+  if (!clip || !make) return clip;
+  auto* deferred = const_cast<AudioClip*>(clip.get());  // not shared with anyone yet
+  deferred->frames_ = frames;
+  deferred->make_ = std::move(make);
+  deferred->made_.store(false, std::memory_order_release);
+  return clip;
+}
+
+std::span<const float> AudioClip::Samples() const {
+  if (!made_.load(std::memory_order_acquire)) std::call_once(once_, [this] { MakeSamples(); });
+  return samples_;
+}
+
+void AudioClip::MakeSamples() const {
+  const std::shared_ptr<const AudioClip> made = make_();
+  make_ = nullptr;
+  const size_t count = frames_ * static_cast<size_t>(channels_);
+  if (made && made->channels_ == channels_) {
+    const std::span<const float> from = made->Samples();
+    // Nobody else holds the made clip: its samples become these without a copy.
+    if (made.use_count() == 1) {
+      samples_ = std::move(const_cast<AudioClip&>(*made).samples_);
+    } else {
+      samples_.assign(from.begin(), from.end());
+    }
+  }
+  if (samples_.size() != count) {
+    Log::Error("Audio clip \"" + name_ + "\": made " + std::to_string(samples_.size()) + " samples where " +
+               std::to_string(count) + " were due; cut or padded with silence");
+    samples_.resize(count, 0.0f);
+  }
+  made_.store(true, std::memory_order_release);
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
                                                    int sampleRate) {

@@ -10,8 +10,13 @@ SoundSynth::SoundSynth(float seconds, bool loop, int sampleRate, uint32_t noiseS
     : sampleRate_(std::clamp(sampleRate, 8000, AudioClip::kMaxSampleRate)),
       loop_(loop),
       noise_(noiseSeed ? noiseSeed : 1) {
+  mix_.assign(FramesFor(seconds, sampleRate_), 0.0f);
+}
+
+size_t SoundSynth::FramesFor(float seconds, int sampleRate) {
   const float s = std::isfinite(seconds) ? std::clamp(seconds, 0.001f, AudioClip::kMaxSynthSeconds) : 0.001f;
-  mix_.assign(static_cast<size_t>(std::lround(static_cast<double>(s) * sampleRate_)), 0.0f);
+  const int rate = std::clamp(sampleRate, 8000, AudioClip::kMaxSampleRate);
+  return static_cast<size_t>(std::lround(static_cast<double>(s) * rate));
 }
 
 float SoundSynth::NoteHz(int semitone) { return 440.0f * std::pow(2.0f, static_cast<float>(semitone) / 12.0f); }

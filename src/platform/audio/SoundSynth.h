@@ -40,6 +40,8 @@ class SoundSynth {
   static float NoteHz(int semitone);
 
   size_t FrameCount() const { return mix_.size(); }
+  // The frames a buffer of `seconds` at `sampleRate` holds, without making it.
+  static size_t FramesFor(float seconds, int sampleRate = AudioClip::kDefaultSampleRate);
   int SampleRate() const { return sampleRate_; }
   // The mix as a mono clip, scaled down to `peak` when it is louder (never up).
   std::shared_ptr<const AudioClip> Make(std::string name, float peak = 0.9f) const;

@@ -18,6 +18,16 @@ Collider::~Collider() = default;
 
 int Collider::LayerOf() const { return sceneObject().Layer; }
 
+Rigidbody* Collider::OwnerBody() const {
+  // Bodies note a change of version as they come and go, and so does any move to a new parent.
+  // One destroyed this frame is skipped at once, as the search skips it, before it is gone.
+  if (ownerVersion_ != Component::HearingVersion() || (owner_ && !owner_->IsAlive())) {
+    owner_ = sceneObject().GetComponentInParent<Rigidbody>();
+    ownerVersion_ = Component::HearingVersion();
+  }
+  return owner_;
+}
+
 void Collider::OnEnable() {
   world_ = &PhysicsWorld::Of(scene());
   // One brought back as new (Scene::Revive) takes its place in the order contacts are told in
@@ -29,8 +39,7 @@ void Collider::OnEnable() {
     world_ = nullptr;
     return;
   }
-  Rigidbody* body =
-      (IsTrigger || dynamic_cast<MeshCollider*>(this)) ? nullptr : sceneObject().GetComponentInParent<Rigidbody>();
+  Rigidbody* body = (IsTrigger || IsMesh()) ? nullptr : OwnerBody();
   if (body && body->IsInWorld()) {
     body->Attach(*this);
   } else {
@@ -86,12 +95,14 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
 
 struct MeshCollider::MeshData {
   btTriangleIndexVertexArray triangles;
+  std::future<void> tree;  // the shape's search tree, being built
 };
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+  FinishShape();  // a tree still being built reads the triangles
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   Rebuild();
@@ -114,7 +125,23 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape() const {
   mesh.m_indexType = PHY_INTEGER;
   mesh.m_vertexType = PHY_FLOAT;
   data_->triangles.addIndexedMesh(mesh, PHY_INTEGER);
-  return std::make_unique<btBvhTriangleMeshShape>(&data_->triangles, true);
+  // Its bounds from the vertices (one that no triangle uses only widens them a little), which
+  // Bullet would otherwise find in six passes over every triangle.
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  for (const Vector3& v : vertices_) {
+    low.setMin(bullet::ToBt(v));
+    high.setMax(bullet::ToBt(v));
+  }
+  data_->triangles.setPremadeAabb(low, high);
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(&data_->triangles, true, false);
+  // The tree is only read by steps and queries; until then the world needs the bounds alone.
+  btBvhTriangleMeshShape* building = shape.get();
+  data_->tree = std::async(std::launch::async, [building] { building->buildOptimizedBvh(); });
+  return shape;
+}
+
+void MeshCollider::FinishShape() const {
+  if (data_ && data_->tree.valid()) data_->tree.get();
 }
 
 }  // namespace engine

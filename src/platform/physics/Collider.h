@@ -4,6 +4,7 @@
 // static collision object that follows its transform. Triggers always stand on their own, carry no
 // contact response, and report enter and leave.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,12 +31,21 @@ class Collider : public Behaviour {
   // Switching while enabled moves the collider between its body and a trigger of its own.
   void SetTrigger(bool trigger);
   Rigidbody* AttachedRigidbody() const { return body_; }
+  // The nearest body on its object or above, which hears its contacts too, whether or not the
+  // collider is part of it (a trigger never is). Kept from one call to the next until the
+  // hierarchy or the bodies in it change (Component::HearingVersion), so pairs ask it freely.
+  Rigidbody* OwnerBody() const;
   int LayerOf() const;
 
   void OnEnable() override;
   void OnDisable() override;
 
  protected:
+  // Only the road's mesh says yes: it never joins a body.
+  virtual bool IsMesh() const { return false; }
+  // Waits for what of the shape is still being made in the background (a mesh's search tree);
+  // the world calls it before it steps, queries or lets go of the collider.
+  virtual void FinishShape() const {}
   // The shape in the collider's own units; the object's scale is applied by the engine.
   virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
   // Re-make the shape after a size change, when enabled.
@@ -48,7 +58,9 @@ class Collider : public Behaviour {
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // when standing on its own
   PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;  // when part of a body's compound
+  Rigidbody* body_ = nullptr;  // when part of a body's shape
+  mutable Rigidbody* owner_ = nullptr;
+  mutable uint64_t ownerVersion_ = ~0ull;  // the hearing version owner_ was found at
   // Its place in the order in which its world first saw it touch something: pairs are told in
   // this order, the same in every world fed the same steps (registry slots are not).
   uint64_t pairOrder_ = 0;
@@ -101,7 +113,10 @@ class MeshCollider : public Collider {
   void SetTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
 
  protected:
+  // The shape's search tree is built on a thread of its own, so loading goes on meanwhile.
   std::unique_ptr<btCollisionShape> MakeShape() const override;
+  bool IsMesh() const override { return true; }
+  void FinishShape() const override;
 
  private:
   struct MeshData;

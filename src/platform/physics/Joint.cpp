@@ -35,6 +35,8 @@ void Joint::TryConnect(btDiscreteDynamicsWorld& world) {
     frameA = bullet::MakeTransform(anchor, Quaternion::FromToRotation(Vector3::Forward(), Axis.Normalized()));
   }
   btRigidBody& bodyA = *a->body_;
+  // Bullet's body may stand away from its object (a lone shape off the object's origin).
+  frameA = a->InBodySpace(frameA);
   // Frame on B: the same world frame in B's space, so the joint starts at rest in this pose.
   const btTransform world_frame = bodyA.getWorldTransform() * frameA;
   const btTransform frameB = b ? b->body_->getWorldTransform().inverse() * world_frame : world_frame;

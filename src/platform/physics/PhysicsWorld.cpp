@@ -55,7 +55,7 @@ void CallOnObject(SceneObject& object, const auto& call) {
 void Deliver(Collider& self, const auto& call) {
   SceneObject& own = self.sceneObject();
   CallOnObject(own, call);
-  Rigidbody* body = own.GetComponentInParent<Rigidbody>();
+  Rigidbody* body = self.OwnerBody();
   if (body && &body->sceneObject() != &own && self.IsAlive()) CallOnObject(body->sceneObject(), call);
 }
 
@@ -135,13 +135,39 @@ struct PhysicsWorld::Impl {
   }
 
   Scene* scene;
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's own pools for manifolds and collision algorithms, made with every world: room for
+  // the stage's busiest moments (a few hundred pairs); past it Bullet takes from its allocator,
+  // BulletMemoryPool. Bullet's default of 4,096 each would take and touch megabytes at every load.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   Dispatcher dispatcher{&configuration, *this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // Bullet works out every collision object's bounding box again at every step. Static and
+  // kinematic ones move only when the game moves them, and SyncBeforeStep (and the adding of each)
+  // sets their boxes then; so a step refreshes only the dynamic bodies that are awake.
+  struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+      for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!o->isStaticOrKinematicObject() && o->isActive()) updateSingleAabb(o);
+      }
+    }
+  };
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   std::vector<Collider*> standalone;
+  std::vector<Collider*> unfinished;  // standing colliders whose shapes are still being made
+  void FinishShapes() {
+    for (Collider* c : unfinished) c->FinishShape();
+    unfinished.clear();
+  }
   std::vector<Rigidbody*> bodies;
   std::vector<Joint*> joints;
   uint64_t syncedChangeCount = ~0ull;
@@ -206,7 +232,7 @@ struct PhysicsWorld::Impl {
       case bullet::kStandalone: {
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
         if (ObjectHears(collider->sceneObject())) return true;
-        const Rigidbody* body = collider->sceneObject().GetComponentInParent<Rigidbody>();
+        const Rigidbody* body = collider->OwnerBody();
         return body && ObjectHears(body->sceneObject());
       }
       case bullet::kBody: {
@@ -249,7 +275,7 @@ struct PhysicsWorld::Impl {
   static bool Bodiless(const btCollisionObject* o) {
     if (o->getUserIndex() != bullet::kStandalone) return false;
     const auto* collider = static_cast<const Collider*>(o->getUserPointer());
-    return !collider->sceneObject().GetComponentInParent<Rigidbody>();
+    return !collider->OwnerBody();
   }
 };
 
@@ -272,6 +298,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) 
 
 PhysicsWorld::~PhysicsWorld() {
   // Components remove themselves when the scene unloads; anything left is only detached here.
+  impl_->FinishShapes();
   for (Joint* j : impl_->joints) {
     if (j->constraint_) impl_->world.removeConstraint(j->constraint_.get());
     j->constraint_.reset();
@@ -330,15 +357,21 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   c.lastScale_ = c.transform().LossyScale();
   c.lastCenter_ = c.Center;
   c.syncedAt_ = Transform::ChangeCount();
+  // A mesh's tree is built anew for another scale: never while one is still being built.
+  if ((c.shape_->getLocalScaling() - bullet::AbsScale(c.lastScale_)).length2() > SIMD_EPSILON) c.FinishShape();
   c.shape_->setLocalScaling(bullet::AbsScale(c.lastScale_));
   o.setWorldTransform(bullet::MakeTransform(c.lastPosition_, c.lastRotation_));
   impl_->NoteMoved(o);
   impl_->world.addCollisionObject(&o, static_cast<int>(Layers::Bit(c.LayerOf())), -1);
+  impl_->world.updateSingleAabb(&o);  // with the margin every box has once a step has seen it
   impl_->standalone.push_back(&c);
+  if (c.IsMesh()) impl_->unfinished.push_back(&c);
   Impl::NoteHeard(&o);
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& c) {
+  c.FinishShape();
+  std::erase(impl_->unfinished, &c);
   auto& list = impl_->standalone;
   auto it = std::find(list.begin(), list.end(), &c);
   if (it == list.end()) return;
@@ -358,6 +391,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   }
   impl_->NoteMoved(*b.body_);
   impl_->world.addRigidBody(b.body_.get(), group, mask);
+  impl_->world.updateSingleAabb(b.body_.get());
   Impl::NoteHeard(b.body_.get());
   if (!b.UseGravity) b.body_->setGravity(btVector3(0, 0, 0));
   b.inWorld_ = true;
@@ -392,6 +426,8 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
 }
 
 void PhysicsWorld::SyncBeforeStep() {
+  // Every step and query comes this way first.
+  if (!impl_->unfinished.empty()) impl_->FinishShapes();
   if (impl_->syncedChangeCount == Transform::ChangeCount()) return;
   impl_->syncedChangeCount = Transform::ChangeCount();
   // Only placements that may have changed are worked out again: nothing along a collider's
@@ -420,7 +456,7 @@ void PhysicsWorld::SyncBeforeStep() {
     const Vector3 position = b->transform().Position();
     const Quaternion rotation = b->transform().Rotation();
     if (b->IsKinematic) {
-      const btTransform t = bullet::MakeTransform(position, rotation);
+      const btTransform t = b->BodyFrame(position, rotation);
       // Standing still, Bullet's own pass over every object refreshes its box as before.
       if (t == b->body_->getWorldTransform()) continue;
       impl_->NoteMoved(*b->body_);
@@ -429,7 +465,7 @@ void PhysicsWorld::SyncBeforeStep() {
       impl_->world.updateSingleAabb(b->body_.get());
     } else if (!(position == b->writtenPosition_) || !(rotation == b->writtenRotation_)) {
       // Moved by the game since the last step: a teleport.
-      const btTransform t = bullet::MakeTransform(position, rotation);
+      const btTransform t = b->BodyFrame(position, rotation);
       b->body_->setWorldTransform(t);
       b->body_->setInterpolationWorldTransform(t);
       b->motion_->setWorldTransform(t);
@@ -445,8 +481,10 @@ void PhysicsWorld::SyncBeforeStep() {
 void PhysicsWorld::WriteBackAfterStep() {
   for (Rigidbody* b : impl_->bodies) {
     if (!b->inWorld_ || b->IsKinematic || !b->body_->isActive()) continue;
-    const btTransform& t = b->body_->getWorldTransform();
-    b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    Vector3 position;
+    Quaternion rotation;
+    b->ObjectPlacement(b->body_->getWorldTransform(), position, rotation);
+    b->transform().SetPositionAndRotation(position, rotation);
     b->writtenPosition_ = b->transform().Position();
     b->writtenRotation_ = b->transform().Rotation();
   }

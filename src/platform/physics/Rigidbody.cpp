@@ -15,12 +15,28 @@ namespace engine {
 using bullet::FromBt;
 using bullet::ToBt;
 
+namespace {
+
+// The inertia of a solid box filling the shape's bounds, in the shape's own frame: what Bullet's
+// compound gives itself, so a lone shape turns as it did inside one.
+btVector3 BoxInertia(const btCollisionShape& shape, float mass) {
+  btVector3 low, high;
+  shape.getAabb(btTransform::getIdentity(), low, high);
+  const btVector3 size = high - low;
+  const btScalar x2 = size.x() * size.x(), y2 = size.y() * size.y(), z2 = size.z() * size.z();
+  return btVector3(y2 + z2, x2 + z2, x2 + y2) * (mass / btScalar(12.0));
+}
+
+}  // namespace
+
 Rigidbody::Rigidbody() {
   // Made with its object, so a body first switched on mid-stage (one of a pool) allocates no list.
   colliders_.reserve(4);
   found_.reserve(4);
 }
-Rigidbody::~Rigidbody() = default;
+// Colliders keep the body above them (Collider::OwnerBody) until the hearing version changes; a
+// body coming or going changes it.
+Rigidbody::~Rigidbody() { Component::NoteHearingChange(); }
 
 Collider* Rigidbody::ColliderAt(int index) const {
   if (colliders_.empty()) return nullptr;
@@ -28,10 +44,14 @@ Collider* Rigidbody::ColliderAt(int index) const {
   return colliders_[static_cast<size_t>(index)];
 }
 
+bool Rigidbody::UsesCompound() const { return body_ && compound_ && body_->getCollisionShape() == compound_.get(); }
+
 void Rigidbody::OnEnable() {
+  Component::NoteHearingChange();
   world_ = &PhysicsWorld::Of(scene());
   compound_ = std::make_unique<btCompoundShape>(true, 4);
   empty_ = std::make_unique<btSphereShape>(0.05f);
+  shapeOffset_ = false;
   const btTransform start = bullet::MakeTransform(transform().Position(), transform().Rotation());
   motion_ = std::make_unique<btDefaultMotionState>(start);
   btRigidBody::btRigidBodyConstructionInfo info(std::max(Mass, 1e-4f), motion_.get(), empty_.get());
@@ -47,8 +67,8 @@ void Rigidbody::OnEnable() {
   found.clear();
   sceneObject().GetComponentsInChildren<Collider>(found);
   for (Collider* c : found) {
-    if (c->IsTrigger || !c->IsActiveAndEnabled() || !c->world_ || c->body_ || dynamic_cast<MeshCollider*>(c)) continue;
-    if (c->sceneObject().GetComponentInParent<Rigidbody>() != this) continue;
+    if (c->IsTrigger || !c->IsActiveAndEnabled() || !c->world_ || c->body_ || c->IsMesh()) continue;
+    if (c->OwnerBody() != this) continue;
     world_->RemoveStandalone(*c);
     c->body_ = this;
     colliders_.push_back(c);
@@ -60,6 +80,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
+  Component::NoteHearingChange();
   if (!world_) return;
   world_->RemoveBody(*this);
   // Colliders that are still on become static ones of their own, once the body has none. The
@@ -105,12 +126,52 @@ void Rigidbody::RebuildShape() {
   const Vector3 bodyPosition = transform().Position();
   const Quaternion bodyRotation = transform().Rotation();
   const btTransform toBody = bullet::MakeTransform(bodyPosition, bodyRotation).inverse();
+  btTransform lone = btTransform::getIdentity();
   for (Collider* c : colliders_) {
     c->shape_->setLocalScaling(bullet::AbsScale(c->transform().LossyScale()));
     const btTransform at = bullet::MakeTransform(c->transform().TransformPoint(c->Center), c->transform().Rotation());
-    compound_->addChildShape(toBody * at, c->shape_.get());
+    lone = toBody * at;
+    compound_->addChildShape(lone, c->shape_.get());
   }
-  body_->setCollisionShape(colliders_.empty() ? static_cast<btCollisionShape*>(empty_.get()) : compound_.get());
+  // The compound costs every pair of the body a pass through Bullet's compound algorithm; a lone
+  // shape needs none: the body's frame moves to where the shape stands instead.
+  const bool wasOffset = shapeOffset_;
+  const Vector3 wasAt = shapeAt_;
+  const Quaternion wasTurn = shapeTurn_;
+  const bool alone = colliders_.size() == 1;
+  shapeOffset_ = alone && !(lone == btTransform::getIdentity());
+  shapeAt_ = shapeOffset_ ? FromBt(lone.getOrigin()) : Vector3::Zero();
+  shapeTurn_ = shapeOffset_ ? FromBt(lone.getRotation()) : Quaternion::Identity();
+  btCollisionShape* shape = colliders_.empty() ? static_cast<btCollisionShape*>(empty_.get())
+                            : alone            ? colliders_.front()->shape_.get()
+                                               : compound_.get();
+  body_->setCollisionShape(shape);
+  if (shapeOffset_ != wasOffset || !(shapeAt_ == wasAt) || !(shapeTurn_ == wasTurn)) {
+    const btTransform t = BodyFrame(transform().Position(), transform().Rotation());
+    body_->setWorldTransform(t);
+    body_->setInterpolationWorldTransform(t);
+    motion_->setWorldTransform(t);
+  }
+}
+
+btTransform Rigidbody::BodyFrame(Vector3 position, Quaternion rotation) const {
+  const btTransform placed = bullet::MakeTransform(position, rotation);
+  return shapeOffset_ ? placed * bullet::MakeTransform(shapeAt_, shapeTurn_) : placed;
+}
+
+void Rigidbody::ObjectPlacement(const btTransform& frame, Vector3& position, Quaternion& rotation) const {
+  if (!shapeOffset_) {
+    position = FromBt(frame.getOrigin());
+    rotation = FromBt(frame.getRotation());
+    return;
+  }
+  const btTransform placed = frame * bullet::MakeTransform(shapeAt_, shapeTurn_).inverse();
+  position = FromBt(placed.getOrigin());
+  rotation = FromBt(placed.getRotation());
+}
+
+btTransform Rigidbody::InBodySpace(const btTransform& objectFrame) const {
+  return shapeOffset_ ? bullet::MakeTransform(shapeAt_, shapeTurn_).inverse() * objectFrame : objectFrame;
 }
 
 void Rigidbody::ApplyFlags() {
@@ -124,7 +185,13 @@ void Rigidbody::ApplyFlags() {
   } else {
     const float mass = std::max(Mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
-    body_->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    if (colliders_.empty()) {
+      empty_->calculateLocalInertia(mass, inertia);
+    } else if (UsesCompound()) {
+      compound_->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia = BoxInertia(*body_->getCollisionShape(), mass);
+    }
     body_->setMassProps(mass, inertia);
     body_->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body_->forceActivationState(ACTIVE_TAG);
@@ -153,7 +220,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   world_->RemoveBody(*this);
   if (!kinematic) {
     // Released where the game last put it.
-    const btTransform t = bullet::MakeTransform(transform().Position(), transform().Rotation());
+    const btTransform t = BodyFrame(transform().Position(), transform().Rotation());
     body_->setWorldTransform(t);
     body_->setInterpolationWorldTransform(t);
     motion_->setWorldTransform(t);

@@ -1,7 +1,11 @@
 #pragma once
 // A rigid body on Bullet. Dynamic bodies are simulated and write their placement back to their
 // transform; kinematic ones follow their transform each physics step. Its shape is every
-// non-trigger collider on its object and on descendants that have no body of their own.
+// non-trigger collider on its object and on descendants that have no body of their own. A body of
+// one collider takes that collider's shape as its own, and Bullet's body then stands where the
+// shape does (its centre of mass at the shape's centre, the object placed back from it after every
+// step); a body of several is a compound of their shapes about the object's origin. Either way it
+// turns with the inertia of its shapes' box of bounds.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +16,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+class btTransform;
 class btDefaultMotionState;
 class btCollisionShape;
 
@@ -75,6 +80,8 @@ class Rigidbody : public Component {
 
   // The collider behind compound child `index` (the only one when there is one).
   Collider* ColliderAt(int index) const;
+  // Whether the body's shape is its compound, rather than its one collider's own shape.
+  bool UsesCompound() const;
   // Every child shape with its world placement, for queries.
   template <class Fn>
   void ForEachChild(Fn&& fn) const;
@@ -89,6 +96,12 @@ class Rigidbody : public Component {
   void RebuildShape();
   void ApplyConstraints();
   void ApplyFlags();
+  // Bullet's frame of the body for its object placed at (position, rotation), and the object's
+  // placement for a frame of Bullet's; the same but for a lone shape placed away from the object.
+  btTransform BodyFrame(Vector3 position, Quaternion rotation) const;
+  void ObjectPlacement(const btTransform& frame, Vector3& position, Quaternion& rotation) const;
+  // A frame given in the object's space, in the space of Bullet's body.
+  btTransform InBodySpace(const btTransform& objectFrame) const;
 
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
@@ -97,6 +110,10 @@ class Rigidbody : public Component {
   std::vector<Collider*> colliders_;  // compound child i is colliders_[i]
   std::vector<Collider*> found_;      // colliders below, gathered when enabled
   std::vector<Collider*> left_;       // the colliders a disabled body lets go of
+  // Where a lone collider's shape stands in the object's space; none with a compound.
+  bool shapeOffset_ = false;
+  Vector3 shapeAt_;
+  Quaternion shapeTurn_;
   PhysicsWorld* world_ = nullptr;
   bool inWorld_ = false;
   Vector3 writtenPosition_;
@@ -115,6 +132,10 @@ template <class Fn>
 void Rigidbody::ForEachChild(Fn&& fn) const {
   if (!body_ || colliders_.empty()) return;
   const btTransform& at = body_->getWorldTransform();
+  if (!UsesCompound()) {
+    fn(colliders_.front(), body_->getCollisionShape(), at, -1);
+    return;
+  }
   for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
     fn(colliders_[static_cast<size_t>(i)], compound_->getChildShape(i), at * compound_->getChildTransform(i), i);
   }

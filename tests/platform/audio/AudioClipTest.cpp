@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/Log.h"
 
@@ -104,6 +107,46 @@ TEST(AudioClipTest, SynthesisersRefuseNonsenseWithAnError) {
     LogCapture log;
     EXPECT_FALSE(bad[i]()) << "case " << i;
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "case " << i;
+  }
+}
+
+TEST(AudioClipTest, ADeferredClipKnowsItsLengthAndMakesItsSamplesOnceWhenFirstRead) {
+  std::atomic<int> makes = 0;
+  auto clip = AudioClip::Deferred("later", 4000, 1, 8000, [&makes] {
+    ++makes;
+    return AudioClip::Tone("made", 440.0f, 0.5f, 0.5f, 8000);
+  });
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), "later");
+  EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+  EXPECT_FALSE(clip->SamplesMade());
+  EXPECT_EQ(makes, 0) << "nothing is made before a read";
+  // Four readers at once: one makes them, the others wait for the same samples.
+  std::vector<const float*> seen(4);
+  std::vector<std::thread> readers;
+  for (size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = clip->Samples().data(); });
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(makes, 1);
+  EXPECT_TRUE(clip->SamplesMade());
+  for (const float* data : seen) EXPECT_EQ(data, clip->Samples().data());
+  auto tone = AudioClip::Tone("made", 440.0f, 0.5f, 0.5f, 8000);
+  EXPECT_TRUE(std::ranges::equal(clip->Samples(), tone->Samples()));
+}
+
+TEST(AudioClipTest, ADeferredClipKeepsItsDeclaredLengthWhenTheMadeOneDiffers) {
+  struct Case {
+    size_t made;  // samples the maker gives; 0: none at all
+  } cases[] = {{3000}, {5000}, {0}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    auto clip = AudioClip::Deferred("wrong", 4000, 1, 8000, [&c] {
+      return c.made ? AudioClip::Create("made", std::vector<float>(c.made, 0.25f), 1, 8000) : nullptr;
+    });
+    ASSERT_EQ(clip->Samples().size(), 4000u) << c.made;
+    EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
+    EXPECT_FLOAT_EQ(clip->Samples().back(), c.made > 4000 ? 0.25f : 0.0f) << "cut, or padded with silence";
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.made;
+    EXPECT_NE(log.Messages(LogLevel::Error)[0].find("\"wrong\""), std::string::npos);
   }
 }
 

@@ -385,4 +385,65 @@ TEST_F(PhysicsTest, ABodyDestroyedInsideATriggerIsNeverLookedAtAgain) {
   EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet", "enter:next"}));
 }
 
+// A collider's contacts also reach the body above it, and which body that is follows the
+// hierarchy: a zone under a plain object hears alone, under an object that gains a body that
+// object hears too, and once moved under another body, that one hears instead.
+TEST_F(PhysicsTest, ContactsFollowTheBodyAboveAColliderAsItGainsOneAndMoves) {
+  SceneObject& first = world.Spawn("first", [](SceneObject& o) { o.AddComponent<Listener>(); });
+  SceneObject& second = world.Spawn("second", [](SceneObject& o) {
+    o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
+    o.AddComponent<Listener>();
+  });
+  SceneObject& zone = world.Spawn("zone", [&](SceneObject& o) {
+    o.transform().SetParent(&first.transform());
+    o.AddComponent<BoxCollider>([](BoxCollider& b) {
+      b.Size = {2, 2, 2};
+      b.IsTrigger = true;
+    });
+  });
+  SceneObject& ball = Ball("ball", {0, 0, -5}, true);
+  // Passes the ball through the zone once, then puts it back where it started, clear of it.
+  auto pass = [&] {
+    for (int i = 0; i <= 20; ++i) {
+      ball.transform().SetPosition({0, 0, -5.0f + 0.5f * static_cast<float>(i)});
+      world.Step();
+    }
+    ball.transform().SetPosition({0, 0, -5});
+    world.Step();
+  };
+  pass();
+  EXPECT_TRUE(first.GetComponent<Listener>()->calls.empty()) << "no body above the zone yet";
+  first.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
+  pass();
+  EXPECT_EQ(first.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+  zone.transform().SetParent(&second.transform());
+  zone.transform().SetPosition({0, 0, 0});
+  pass();
+  EXPECT_EQ(first.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}))
+      << "the old body hears no more";
+  EXPECT_EQ(second.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+  EXPECT_EQ(ball.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:zone", "exit:zone", "enter:zone",
+                                                                            "exit:zone", "enter:zone", "exit:zone"}));
+}
+
+// A body of one collider set off its object's origin takes the shape as its own: it rests on
+// the shape, the object stays where it stands above the shape, and a ray reports that collider.
+TEST_F(PhysicsTest, ABodyOfOneOffsetColliderRestsOnItsShapeAndCarriesItsObject) {
+  Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject& crate = world.Spawn("crate", [](SceneObject& o) {
+    o.transform().SetPosition({0, 3, 0});
+    o.AddComponent<BoxCollider>([](BoxCollider& b) { b.Center = {0, 1, 0}; });
+    o.AddComponent<Rigidbody>();
+  });
+  world.Step(150);
+  EXPECT_NEAR(crate.transform().Position().y, -0.5f, 0.05f) << "the box's bottom on the ground, a unit above";
+  EXPECT_NEAR(crate.transform().Position().x, 0.0f, 0.01f);
+  EXPECT_GT((crate.transform().Rotation() * Vector3::Up()).y, 0.999f) << "it stands as it fell";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit));
+  EXPECT_EQ(hit.collider, crate.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+}
+
 }  // namespace
