@@ -577,6 +577,56 @@ void SoundsData::Check(DataProblems& problems) {
   }
 }
 
+// The panels and the display.
+
+void UiData::PanelsData::Fields(FieldVisitor& v) {
+  v.Field("shade", Shade, kRequired);
+  v.Field("text", Text, kRequired);
+  v.Field("lost", Lost, kRequired);
+  v.Field("won", Won, kRequired);
+  v.Field("coin", Coin, kRequired);
+  v.Field("buttonFace", ButtonFace, kRequired);
+  v.Field("buttonText", ButtonText, kRequired);
+  v.Field("secondFace", SecondFace, kRequired);
+  v.Field("markerBack", MarkerBack, kRequired);
+  v.Field("markerCurrent", MarkerCurrent, kRequired);
+  v.Field("markerDone", MarkerDone, kRequired);
+  v.Field("mute", Mute, kRequired);
+  v.Field("faint", Faint, kRequired);
+  v.Field("next", Next, kRequired);
+}
+
+void UiData::HudData::Fields(FieldVisitor& v) {
+  constexpr Limits kCanvas{-960.0f, 960.0f};
+  v.Field("back", Back, kRequired);
+  v.Field("text", Text, kRequired);
+  v.Field("empty", Empty, kRequired);
+  v.Field("half", Half, kRequired);
+  v.Field("full", Full, kRequired);
+  v.Field("coin", Coin, kRequired);
+  v.Field("round", Round, kRequired);
+  v.Field("spent", Spent, kRequired);
+  v.Field("bubble", Bubble, kRequired);
+  v.Field("bubbleText", BubbleText, kRequired);
+  v.Field("barAt", BarAt, kRequired, kCanvas);
+  v.Field("barSize", BarSize, kRequired, {1.0f, 960.0f});
+  v.Field("bubbleAt", BubbleAt, kRequired, kCanvas);
+  // It takes a quarter second to pop in and 0.6 to fade.
+  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {0.85f, 60.0f});
+  v.Field("rounds", Rounds, kRequired, {1.0f, 30.0f});
+}
+
+void UiData::Fields(FieldVisitor& v) {
+  v.Note(
+      "The panels between runs and the display over the stage. Colours are [red, green, blue] or [red, "
+      "green, blue, alpha] from 0 to 1; places and sizes are in units of a 540 x 960 screen, barAt and "
+      "bubbleAt from its top centre.");
+  v.Record("panels", Panels, kRequired);
+  v.Record("hud", Hud, kRequired);
+}
+
+void UiData::Check(DataProblems&) {}
+
 // Loading.
 
 namespace {
@@ -639,6 +689,7 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.Ride, warnings);
   LoadSubject(read, data.Locations, warnings);
   LoadSubject(read, data.Sounds, warnings);
+  LoadSubject(read, data.Ui, warnings);
   LoadSubject(read, data.Difficulty, warnings);
   return data;
 }
@@ -670,6 +721,7 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(RideData::kFile, DataReader::WriteRecord(data.Ride));
   add(LocationsData::kFile, DataReader::WriteRecord(data.Locations));
   add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
+  add(UiData::kFile, DataReader::WriteRecord(data.Ui));
   add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
   return files;
 }
