@@ -662,14 +662,15 @@ void LoadSubject(const std::function<engine::DataFiles::File(std::string_view)>&
 }
 
 GameData& Current() {
-  static GameData data = [] {
-    GameData loaded;
-    std::vector<std::string> warnings;
-    loaded = LoadGameData(engine::DataFiles::Read, warnings);
-    for (const std::string& w : warnings) engine::Log::Warning(w);
-    return loaded;
-  }();
+  static GameData data;
   return data;
+}
+
+// Whether the files have been read yet: the first use reads them, and so does a reload that
+// comes first (a balance run's --data), once.
+bool& Read() {
+  static bool read = false;
+  return read;
 }
 
 int& Generation() {
@@ -694,12 +695,16 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   return data;
 }
 
-const GameData& Data() { return Current(); }
+const GameData& Data() {
+  if (!Read()) ReloadData();
+  return Current();
+}
 
 std::vector<std::string> ReloadData() {
   std::vector<std::string> warnings;
   GameData loaded = LoadGameData(engine::DataFiles::Read, warnings);
   Current() = std::move(loaded);
+  Read() = true;
   ++Generation();
   for (const std::string& w : warnings) engine::Log::Warning(w);
   return warnings;
