@@ -67,6 +67,8 @@ struct HeardStage {
     if (!device) return;
     engine::Audio::Use(std::make_shared<content::SoundLevels>(device));
     world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    // Heard alone: no roadside turret or crusher kills a biker (and blasts) while a sound is measured.
+    if (engine::SceneObject* roadside = world.scene().Find("Roadside")) roadside->SetActive(false);
     content::SoundLevels::Set(music, effects);  // over the stored levels the stage has applied
     // The car's turret is held: the bikers it would shoot down would blast at moments of their
     // own, into the stretches where one sound is to be heard alone.
@@ -124,10 +126,13 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
   effects.Step(30);
   auto* gun = effects.stage.Gun->GetComponent<game::LocalAudio>();
   ASSERT_NE(gun, nullptr);
+  // Each over its own length only, so a blast or a turret that happens to sound then is not
+  // taken for it.
   gun->PlayClip("shot");
-  const float shot = effects.Loudest(0.3f);
+  const float shot = effects.Loudest(0.1f);
+  effects.Step(12);
   gun->PlayClip("enemyHit");
-  const float hit = effects.Loudest(0.3f);
+  const float hit = effects.Loudest(0.1f);
   game::Enemy* biker = effects.ABiker();
   ASSERT_NE(biker, nullptr);
   biker->TakeDamage(1.0e6f);
