@@ -910,7 +910,7 @@ void BM_RawGlStage(benchmark::State& state) {
   enum { kPlain, kPixelTexture, kVertexTexture, kKinds };
   constexpr int kPixelLight = 1, kPixelFog = 2, kUnlit = 4;
   std::vector<GLuint> programs(static_cast<size_t>(kKinds * 8), 0);
-  auto program = [&](int kind, int bits) {
+  auto programFor = [&](int kind, int bits) {
     GLuint& p = programs[static_cast<size_t>(kind * 8 + bits)];
     if (p) return static_cast<int>(kind * 8 + bits);
     auto define = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
@@ -978,7 +978,7 @@ void BM_RawGlStage(benchmark::State& state) {
       bits =
           (FlatNormals(*d.mesh) ? 0 : kPixelLight) | (LongestEdge(*d.mesh) * stretch <= vertexFogReach ? 0 : kPixelFog);
     }
-    d.program = program(kind, bits);
+    d.program = programFor(kind, bits);
     const RawMesh& m = meshes[index];
     d.indexCount = m.indexCount;
     glGenVertexArrays(1, &d.vao);
