@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/StageSession.h"
 #include "core/GameEvents.h"
 #include "movement/WinZone.h"
@@ -93,7 +94,8 @@ void BM_StageHeadless(benchmark::State& state) {
     state.SkipWithError("cannot make a temporary data folder");
     return;
   }
-  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder));
+  engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(
+      folder, engine::FileSettingsStore::Mode::ReadWrite, app::GameSaving()));
   Totals totals;
   totals.frameSeconds.reserve(static_cast<size_t>(runs) * kFramesPerRun);
   for (auto _ : state) {

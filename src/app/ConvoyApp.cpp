@@ -186,6 +186,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::string error;
   engine::RecordingReader replay;
   std::unique_ptr<engine::DataFolderLock> lock;
+  // Whatever the way out, the last changes are on disk before the lock is let go.
+  struct SaveBeforeUnlocking {
+    ~SaveBeforeUnlocking() { engine::StoredSettings::FlushAndWait(); }
+  } saveBeforeUnlocking;
   if (!options.replayPath.empty()) {
     if (!OpenReplay(options.replayPath, replay, &error)) {
       return Failed(err, (options.headless ? "no runs played: " : "nothing shown: ") + error);

@@ -22,6 +22,12 @@ DataFolder PrepareDataFolder(const fs::path& dir) {
   return {dir, check.writable, check.problem};
 }
 
+engine::FileSettingsStore::Saving GameSaving() {
+  engine::FileSettingsStore::Saving saving;
+  saving.inBackground = true;
+  return saving;
+}
+
 void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mode, std::ostream& warnings) {
   auto social = std::make_shared<engine::SocialSdkRecorder>();
   auto mobile = std::make_shared<engine::MobileAnalyticsRecorder>();
@@ -34,7 +40,7 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
     // The page keeps the data folder in IndexedDB; each change is flushed there.
     engine::StoredSettings::Use(std::make_shared<engine::BrowserSettingsStore>(folder.dir));
 #else
-    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode));
+    engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode, GameSaving()));
 #endif
     social->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "social-events.jsonl"));
     mobile->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "mobile-events.jsonl"));

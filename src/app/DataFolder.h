@@ -17,6 +17,10 @@ struct DataFolder {
   std::string problem;  // why it cannot be written, when it cannot
 };
 
+// How the game's settings store writes: from a thread of its own, a moment's changes at a time,
+// so no frame waits for the disk.
+engine::FileSettingsStore::Saving GameSaving();
+
 // Makes `dir` if needed and checks that a file can be written there.
 DataFolder PrepareDataFolder(const std::filesystem::path& dir);
 // Installs the stored settings and both analytics SDKs for `folder`; an unwritable folder gets

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ReplayPlayer.h"
 #include "app/RunWatcher.h"
+#include "platform/services/StoredSettings.h"
 #include "app/StageSession.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
@@ -117,6 +118,8 @@ std::vector<RunResult> RunHeadless(const HeadlessOptions& options, std::ostream&
     for (int run = 1; run <= options.runs; ++run) {
       if (options.record) engine::InputRecording::Start();
       RunResult r = PlayRun(session, watcher, run, options.secondsPerRun);
+      // The level's end is written at once, not a moment later.
+      if (r.over) engine::StoredSettings::Flush();
       r.profile = options.replay ? options.replay->Start().player : std::string(options.player.Name);
       out << RunLine(r) << '\n';
       results.push_back(r);

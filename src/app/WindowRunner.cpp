@@ -3,6 +3,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PauseGate.h"
 #include "app/RunWatcher.h"
+#include "platform/services/StoredSettings.h"
 #include "app/CommandLine.h"
 #include "app/ReplayPlayer.h"
 #include "app/StageSession.h"
@@ -162,6 +163,7 @@ WindowOutcome Play(const WindowRun& run, engine::Window& window, engine::Rendere
       }
       if (watcher.over && !reported) {
         reported = true;
+        engine::StoredSettings::Flush();  // the level's end is written at once, not a moment later
         RunResult r;
         r.run = runNumber;
         r.won = watcher.won;

@@ -376,6 +376,31 @@ void RideData::Fields(FieldVisitor& v) {
 
 void RideData::Check(DataProblems&) {}
 
+// Difficulty.
+
+void DifficultyData::Fields(FieldVisitor& v) {
+  v.Note(
+      "How hard a stage is, by the stored level: a level between two rows plays values in between, one "
+      "past the last row plays the last row, and level 0 or below plays as level 1. Bikers at the start "
+      "and at once, seconds between bikers from behind, their speed, health and ram damage, seconds "
+      "between rows, how many row kinds are laid (in the order of rows.json), turrets and crushers on "
+      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest.");
+  v.Records("levels", Levels, kRequired);
+}
+
+void DifficultyData::Check(DataProblems& problems) {
+  if (Levels.empty()) problems.push_back({"levels", "needs at least one level"});
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    const std::string at = "levels[" + std::to_string(i) + "]";
+    if (i > 0 && Levels[i].Level <= Levels[i - 1].Level) {
+      problems.push_back({at + ".level", std::to_string(Levels[i].Level) + " should be above the level before it, " +
+                                             std::to_string(Levels[i - 1].Level)});
+    }
+    const Difficulty& d = Levels[i].Values;
+    CheckRange({d.RowIntervalMin, d.RowIntervalMax}, at + ".rowIntervalMax", problems);
+  }
+}
+
 // Locations.
 
 namespace {
@@ -552,6 +577,56 @@ void SoundsData::Check(DataProblems& problems) {
   }
 }
 
+// The panels and the display.
+
+void UiData::PanelsData::Fields(FieldVisitor& v) {
+  v.Field("shade", Shade, kRequired);
+  v.Field("text", Text, kRequired);
+  v.Field("lost", Lost, kRequired);
+  v.Field("won", Won, kRequired);
+  v.Field("coin", Coin, kRequired);
+  v.Field("buttonFace", ButtonFace, kRequired);
+  v.Field("buttonText", ButtonText, kRequired);
+  v.Field("secondFace", SecondFace, kRequired);
+  v.Field("markerBack", MarkerBack, kRequired);
+  v.Field("markerCurrent", MarkerCurrent, kRequired);
+  v.Field("markerDone", MarkerDone, kRequired);
+  v.Field("mute", Mute, kRequired);
+  v.Field("faint", Faint, kRequired);
+  v.Field("next", Next, kRequired);
+}
+
+void UiData::HudData::Fields(FieldVisitor& v) {
+  constexpr Limits kCanvas{-960.0f, 960.0f};
+  v.Field("back", Back, kRequired);
+  v.Field("text", Text, kRequired);
+  v.Field("empty", Empty, kRequired);
+  v.Field("half", Half, kRequired);
+  v.Field("full", Full, kRequired);
+  v.Field("coin", Coin, kRequired);
+  v.Field("round", Round, kRequired);
+  v.Field("spent", Spent, kRequired);
+  v.Field("bubble", Bubble, kRequired);
+  v.Field("bubbleText", BubbleText, kRequired);
+  v.Field("barAt", BarAt, kRequired, kCanvas);
+  v.Field("barSize", BarSize, kRequired, {1.0f, 960.0f});
+  v.Field("bubbleAt", BubbleAt, kRequired, kCanvas);
+  // It takes a quarter second to pop in and 0.6 to fade.
+  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {0.85f, 60.0f});
+  v.Field("rounds", Rounds, kRequired, {1.0f, 30.0f});
+}
+
+void UiData::Fields(FieldVisitor& v) {
+  v.Note(
+      "The panels between runs and the display over the stage. Colours are [red, green, blue] or [red, "
+      "green, blue, alpha] from 0 to 1; places and sizes are in units of a 540 x 960 screen, barAt and "
+      "bubbleAt from its top centre.");
+  v.Record("panels", Panels, kRequired);
+  v.Record("hud", Hud, kRequired);
+}
+
+void UiData::Check(DataProblems&) {}
+
 // Loading.
 
 namespace {
@@ -587,14 +662,15 @@ void LoadSubject(const std::function<engine::DataFiles::File(std::string_view)>&
 }
 
 GameData& Current() {
-  static GameData data = [] {
-    GameData loaded;
-    std::vector<std::string> warnings;
-    loaded = LoadGameData(engine::DataFiles::Read, warnings);
-    for (const std::string& w : warnings) engine::Log::Warning(w);
-    return loaded;
-  }();
+  static GameData data;
   return data;
+}
+
+// Whether the files have been read yet: the first use reads them, and so does a reload that
+// comes first (a balance run's --data), once.
+bool& Read() {
+  static bool read = false;
+  return read;
 }
 
 int& Generation() {
@@ -614,15 +690,21 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.Ride, warnings);
   LoadSubject(read, data.Locations, warnings);
   LoadSubject(read, data.Sounds, warnings);
+  LoadSubject(read, data.Ui, warnings);
+  LoadSubject(read, data.Difficulty, warnings);
   return data;
 }
 
-const GameData& Data() { return Current(); }
+const GameData& Data() {
+  if (!Read()) ReloadData();
+  return Current();
+}
 
 std::vector<std::string> ReloadData() {
   std::vector<std::string> warnings;
   GameData loaded = LoadGameData(engine::DataFiles::Read, warnings);
   Current() = std::move(loaded);
+  Read() = true;
   ++Generation();
   for (const std::string& w : warnings) engine::Log::Warning(w);
   return warnings;
@@ -644,6 +726,8 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(RideData::kFile, DataReader::WriteRecord(data.Ride));
   add(LocationsData::kFile, DataReader::WriteRecord(data.Locations));
   add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
+  add(UiData::kFile, DataReader::WriteRecord(data.Ui));
+  add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
   return files;
 }
 

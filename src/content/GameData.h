@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Difficulty.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -214,6 +215,15 @@ struct RideData {
   bool operator==(const RideData&) const = default;
 };
 
+// data/difficulty.json: how hard a stage is by level (see Difficulty.h).
+struct DifficultyData {
+  static constexpr std::string_view kFile = "difficulty.json";
+  std::vector<DifficultyRow> Levels = BuiltInDifficulty();
+  void Fields(engine::FieldVisitor& v);
+  void Check(DataProblems& problems);
+  bool operator==(const DifficultyData&) const = default;
+};
+
 // What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
 // fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
 enum class CarKit { Armoured, Desert, Snow };
@@ -303,14 +313,63 @@ struct SoundsData {
   bool operator==(const SoundsData&) const = default;
 };
 
+// data/ui.json: the look of the panels between runs, and the display's look and layout over the
+// stage (canvas units of a 540 x 960 screen).
+struct UiData {
+  static constexpr std::string_view kFile = "ui.json";
+  struct PanelsData {
+    engine::Color Shade{0.04f, 0.06f, 0.09f, 0.62f};
+    engine::Color Text{0.96f, 0.95f, 0.9f, 1.0f};
+    engine::Color Lost{0.95f, 0.36f, 0.26f, 1.0f};
+    engine::Color Won{0.55f, 0.9f, 0.4f, 1.0f};
+    engine::Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
+    engine::Color ButtonFace{0.95f, 0.62f, 0.12f, 1.0f};
+    engine::Color ButtonText{0.1f, 0.08f, 0.05f, 1.0f};
+    engine::Color SecondFace{0.3f, 0.62f, 0.86f, 1.0f};
+    engine::Color MarkerBack{0.18f, 0.2f, 0.24f, 0.9f};
+    engine::Color MarkerCurrent{0.95f, 0.62f, 0.12f, 1.0f};
+    engine::Color MarkerDone{0.4f, 0.78f, 0.32f, 1.0f};
+    engine::Color Mute{0.9f, 0.15f, 0.12f, 1.0f};
+    engine::Color Faint{0.78f, 0.8f, 0.82f, 1.0f};
+    engine::Color Next{0.55f, 0.85f, 1.0f, 1.0f};
+    void Fields(engine::FieldVisitor& v);
+    bool operator==(const PanelsData&) const = default;
+  } Panels;
+  struct HudData {
+    engine::Color Back{0.05f, 0.06f, 0.08f, 0.78f};
+    engine::Color Text{0.97f, 0.96f, 0.92f, 1.0f};
+    // The car's bar runs from Empty through Half to Full as its health does.
+    engine::Color Empty{0.78f, 0.14f, 0.08f, 1.0f};
+    engine::Color Half{0.85f, 0.6f, 0.08f, 1.0f};
+    engine::Color Full{0.24f, 0.66f, 0.2f, 1.0f};
+    engine::Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
+    engine::Color Round{1.0f, 0.8f, 0.3f, 1.0f};
+    engine::Color Spent{0.2f, 0.2f, 0.22f, 0.55f};
+    engine::Color Bubble{1.0f, 0.98f, 0.9f, 1.0f};
+    engine::Color BubbleText{0.12f, 0.1f, 0.08f, 1.0f};
+    engine::Vector2 BarAt{0.0f, -104.0f};  // from the top centre, under the coins
+    engine::Vector2 BarSize{340.0f, 36.0f};
+    engine::Vector2 BubbleAt{0.0f, -170.0f};
+    float BubbleSeconds = 3.2f;  // the help bubble pops in, holds and fades within this
+    int32_t Rounds = 12;         // the ammo belt's rounds
+    void Fields(engine::FieldVisitor& v);
+    bool operator==(const HudData&) const = default;
+  } Hud;
+  void Fields(engine::FieldVisitor& v);
+  void Check(DataProblems& problems);
+  bool operator==(const UiData&) const = default;
+};
+
 struct GameData {
   RowsData Rows;
   StageData Stage;
   PickUpsData PickUps;
   RoadsideData Roadside;
   RideData Ride;
+  DifficultyData Difficulty;
   LocationsData Locations;
   SoundsData Sounds;
+  UiData Ui;
   bool operator==(const GameData&) const = default;
 };
 

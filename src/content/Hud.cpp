@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameData.h"
 #include "content/UiParts.h"
 #include "gunship/GunshipController.h"
 #include "hud/AmmoBelt.h"
@@ -27,24 +28,8 @@ using engine::Vector2;
 
 namespace {
 
-// The display's look and layout, in one place (canvas units of a 540 x 960 screen).
-struct HudStyle {
-  static constexpr Color Back{0.05f, 0.06f, 0.08f, 0.78f};
-  static constexpr Color Text{0.97f, 0.96f, 0.92f, 1.0f};
-  static constexpr Color Empty{0.78f, 0.14f, 0.08f, 1.0f};
-  static constexpr Color Half{0.85f, 0.6f, 0.08f, 1.0f};
-  static constexpr Color Full{0.24f, 0.66f, 0.2f, 1.0f};
-  static constexpr Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
-  static constexpr Color Round{1.0f, 0.8f, 0.3f, 1.0f};
-  static constexpr Color Spent{0.2f, 0.2f, 0.22f, 0.55f};
-  static constexpr Color Bubble{1.0f, 0.98f, 0.9f, 1.0f};
-  static constexpr Color BubbleText{0.12f, 0.1f, 0.08f, 1.0f};
-  static constexpr Vector2 BarAt{0.0f, -104.0f};  // from the top centre, under the coins
-  static constexpr Vector2 BarSize{340.0f, 36.0f};
-  static constexpr Vector2 BubbleAt{0.0f, -170.0f};
-  static constexpr float BubbleSeconds = 3.2f;
-  static constexpr int Rounds = 12;
-};
+// The display's look and layout: data/ui.json's (canvas units of a 540 x 960 screen).
+const UiData::HudData& HudStyle() { return Data().Ui.Hud; }
 
 SceneObject& Child(SceneObject& parent, const std::string& name) {
   return parent.scene().CreateObject(name, &parent.transform());
@@ -69,13 +54,13 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
   canvas.SortOrder = -1;  // under the panels, which shade it between runs
   canvas.SetEnabled(false);
   SceneObject& back = Child(root, "Bar");
-  AddRect(back, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt, HudStyle::BarSize);
-  AddImage(back, HudStyle::Back);
+  AddRect(back, {0.5f, 1}, {0.5f, 1}, HudStyle().BarAt, HudStyle().BarSize);
+  AddImage(back, HudStyle().Back);
   SceneObject& area = Child(back, "FillArea");
   AddRect(area, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
   SceneObject& fill = Child(area, "Fill");
   auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
-  auto& fillImage = AddImage(fill, HudStyle::Full);
+  auto& fillImage = AddImage(fill, HudStyle().Full);
   auto& slider = area.AddComponent<engine::Slider>([&](engine::Slider& s) {
     s.FillRect = fillRect;
     s.FillImage = fillImage;
@@ -83,12 +68,12 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
   // The caption and the number sit on the bar itself, readable over any sky or snow.
   SceneObject& caption = Child(back, "Caption");
   AddRect(caption, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
-  Label(caption, "CONVOY", 20, HudStyle::Text, engine::TextAlignment::MiddleLeft);
+  Label(caption, "CONVOY", 20, HudStyle().Text, engine::TextAlignment::MiddleLeft);
   SceneObject& number = Child(back, "Number");
   AddRect(number, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
-  auto& numberLabel = Label(number, "100", 22, HudStyle::Text, engine::TextAlignment::MiddleRight);
+  auto& numberLabel = Label(number, "100", 22, HudStyle().Text, engine::TextAlignment::MiddleRight);
   SceneObject& pop = Child(root, "PopUp");
-  AddRect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle::BarAt + Vector2{HudStyle::BarSize.x * 0.5f + 40, 0}, {80, 34});
+  AddRect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle().BarAt + Vector2{HudStyle().BarSize.x * 0.5f + 40, 0}, {80, 34});
   SceneObject& popText = Child(pop, "Label");
   AddRect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
   auto& popLabel = Label(popText, "", 28, Color::Clear);
@@ -102,7 +87,7 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
     b.Canvas = canvas;
     b.ChangeColor = true;
     b.FillImage = fillImage;
-    b.FillColor.SetKeys({{HudStyle::Empty, 0.0f}, {HudStyle::Half, 0.5f}, {HudStyle::Full, 1.0f}}, {{1.0f, 0.0f}});
+    b.FillColor.SetKeys({{HudStyle().Empty, 0.0f}, {HudStyle().Half, 0.5f}, {HudStyle().Full, 1.0f}}, {{1.0f, 0.0f}});
     b.Slider = slider;
     b.NumberLabel = numberLabel;
     b.ChangeDur = 0.4f;
@@ -115,13 +100,13 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
 engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
   using P = engine::AnimationClip::Property;
   SceneObject& bubble = Child(hud, "HelpBubble");
-  AddRect(bubble, {0.5f, 1}, {0.5f, 1}, HudStyle::BubbleAt, {380, 58});
-  AddImage(bubble, Color(HudStyle::Bubble.r, HudStyle::Bubble.g, HudStyle::Bubble.b, 0.0f));
+  AddRect(bubble, {0.5f, 1}, {0.5f, 1}, HudStyle().BubbleAt, {380, 58});
+  AddImage(bubble, Color(HudStyle().Bubble.r, HudStyle().Bubble.g, HudStyle().Bubble.b, 0.0f));
   SceneObject& text = Child(bubble, "Text");
   AddRect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Label(text, "PROTECT THE CONVOY!", 28,
-        Color(HudStyle::BubbleText.r, HudStyle::BubbleText.g, HudStyle::BubbleText.b, 0.0f));
-  const float t = HudStyle::BubbleSeconds;
+        Color(HudStyle().BubbleText.r, HudStyle().BubbleText.g, HudStyle().BubbleText.b, 0.0f));
+  const float t = HudStyle().BubbleSeconds;
   const engine::Curve fade{{0.0f, 0.0f}, {0.25f, 1.0f}, {t - 0.6f, 1.0f}, {t, 0.0f}};
   engine::AnimationClip show("Show", t);
   show.SetCurve("", P::ColorA, engine::Curve{{0.0f, 0.0f}, {0.25f, 0.92f}, {t - 0.6f, 0.92f}, {t, 0.0f}});
@@ -136,34 +121,34 @@ engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
 void MakeCoinCounter(SceneObject& hud) {
   SceneObject& root = Child(hud, "CoinCounter");
   AddRect(root, {1, 1}, {1, 1}, {-86, -44}, {150, 44});
-  AddImage(root, HudStyle::Back);
+  AddImage(root, HudStyle().Back);
   SceneObject& icon = Child(root, "Icon");
   AddRect(icon, {0, 0.5f}, {0, 0.5f}, {24, 0}, {26, 26});
-  AddImage(icon, HudStyle::Coin);
+  AddImage(icon, HudStyle().Coin);
   SceneObject& count = Child(root, "Count");
   AddRect(count, {0, 0}, {1, 1}, {22, 0}, {-52, 0});
-  auto& label = Label(count, "0", 28, HudStyle::Coin, engine::TextAlignment::MiddleLeft);
+  auto& label = Label(count, "0", 28, HudStyle().Coin, engine::TextAlignment::MiddleLeft);
   root.AddComponent<game::CoinCounter>([&](game::CoinCounter& c) { c.CountLabel = label; });
 }
 
 void MakeAmmoRow(SceneObject& hud, game::GunshipController& gun) {
   SceneObject& row = Child(hud, "AmmoRow");
-  AddRect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle::Rounds * 14.0f, 30}, {0, 0.5f});
+  AddRect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle().Rounds * 14.0f, 30}, {0, 0.5f});
   std::vector<engine::Ref<engine::Image>> rounds;
-  for (int i = 0; i < HudStyle::Rounds; ++i) {
+  for (int i = 0; i < HudStyle().Rounds; ++i) {
     SceneObject& round = Child(row, "Round" + std::to_string(i));
     AddRect(round, {0, 0.5f}, {0, 0.5f}, {5.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
-    rounds.emplace_back(AddImage(round, HudStyle::Round));
+    rounds.emplace_back(AddImage(round, HudStyle().Round));
   }
   auto& display = row.AddComponent<game::BulletDisplay>([&](game::BulletDisplay& d) {
     d.BulletImgs = rounds;
-    d.ActiveColor = HudStyle::Round;
-    d.InactiveColor = HudStyle::Spent;
+    d.ActiveColor = HudStyle().Round;
+    d.InactiveColor = HudStyle().Spent;
   });
   row.AddComponent<game::AmmoBelt>([&](game::AmmoBelt& b) {
     b.Gun = gun;
     b.Display = display;
-    b.Rounds = HudStyle::Rounds;
+    b.Rounds = HudStyle().Rounds;
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/ControlsHint.h"
+#include "content/GameData.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/RunReport.h"
@@ -36,23 +37,8 @@ using engine::Vector2;
 
 namespace {
 
-// The look of the panels, in one place.
-struct Style {
-  static constexpr Color Shade{0.04f, 0.06f, 0.09f, 0.62f};
-  static constexpr Color Text{0.96f, 0.95f, 0.9f, 1.0f};
-  static constexpr Color Lost{0.95f, 0.36f, 0.26f, 1.0f};
-  static constexpr Color Won{0.55f, 0.9f, 0.4f, 1.0f};
-  static constexpr Color Coin{1.0f, 0.84f, 0.2f, 1.0f};
-  static constexpr Color ButtonFace{0.95f, 0.62f, 0.12f, 1.0f};
-  static constexpr Color ButtonText{0.1f, 0.08f, 0.05f, 1.0f};
-  static constexpr Color SecondFace{0.3f, 0.62f, 0.86f, 1.0f};
-  static constexpr Color MarkerBack{0.18f, 0.2f, 0.24f, 0.9f};
-  static constexpr Color MarkerCurrent{0.95f, 0.62f, 0.12f, 1.0f};
-  static constexpr Color MarkerDone{0.4f, 0.78f, 0.32f, 1.0f};
-  static constexpr Color Mute{0.9f, 0.15f, 0.12f, 1.0f};
-  static constexpr Color Faint{0.78f, 0.8f, 0.82f, 1.0f};
-  static constexpr Color Next{0.55f, 0.85f, 1.0f, 1.0f};
-};
+// The look of the panels: data/ui.json's.
+const UiData::PanelsData& Style() { return Data().Ui.Panels; }
 
 // The continue button is offered only by a loss that can be continued; after a final loss the
 // end panel shows just the retry.
@@ -81,7 +67,7 @@ SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 posit
 }
 
 engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, int fontSize, Color color = Style::Text) {
+                           Vector2 size, int fontSize, Color color = Style().Text) {
   SceneObject& o = Centred(parent, name, position, size);
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.Text = text;
@@ -101,7 +87,7 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, const s
   label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.Text = text;
     t.FontSize = fontSize;
-    t.Color = Style::ButtonText;
+    t.Color = Style().ButtonText;
   });
   return b;
 }
@@ -112,17 +98,17 @@ engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
   engine::Scene& scene = panel.scene();
   SceneObject& button = scene.CreateObject("SoundButton", &panel.transform());
   AddRect(button, {1, 0}, {1, 0}, {-90, 70}, {150, 64});
-  AddImage(button, Style::SecondFace);
+  AddImage(button, Style().SecondFace);
   auto& b = button.AddComponent<engine::Button>();
   SceneObject& label = scene.CreateObject("Label", &button.transform());
   AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   label.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
     t.Text = "SOUND";
     t.FontSize = 28;
-    t.Color = Style::ButtonText;
+    t.Color = Style().ButtonText;
   });
   SceneObject& mute = Centred(button, "MuteImage", {0, 0}, {130, 8});
-  AddImage(mute, Style::Mute);
+  AddImage(mute, Style().Mute);
   muteImages.push_back(mute);
   b.OnClick.Add(engine::Handler::Of<&game::GameManager::AudioButton>(&manager));
   return b;
@@ -137,19 +123,19 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
   for (int i = 0; i < 4; ++i) {
     const Vector2 at{-150.0f + 100.0f * static_cast<float>(i), 20.0f};
     SceneObject& marker = Centred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
-    AddImage(marker, Style::MarkerBack);
+    AddImage(marker, Style().MarkerBack);
     SceneObject& done = Centred(marker, "Complete", {0, 0}, {64, 64});
-    complete.push_back(AddImage(done, Style::MarkerDone));
+    complete.push_back(AddImage(done, Style().MarkerDone));
     SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
-    current.push_back(AddImage(now, Style::MarkerCurrent));
+    current.push_back(AddImage(now, Style().MarkerCurrent));
     AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15);
   }
   SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
-  AddImage(track, Style::MarkerBack);
+  AddImage(track, Style().MarkerBack);
   SceneObject& fill = scene.CreateObject("Fill", &track.transform());
   auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
   fillRect.Pivot = {0, 0.5f};
-  auto& fillImage = AddImage(fill, Style::MarkerCurrent);
+  auto& fillImage = AddImage(fill, Style().MarkerCurrent);
   auto& slider = track.AddComponent<engine::Slider>([&](engine::Slider& s) {
     s.FillRect = fillRect;
     s.FillImage = fillImage;
@@ -165,7 +151,7 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
 SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
   SceneObject& panel = canvas.scene().CreateObject(name, &canvas.transform());
   AddRect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  AddImage(panel, Style::Shade);
+  AddImage(panel, Style().Shade);
   panel.SetActive(false);
   return panel;
 }
@@ -181,14 +167,14 @@ RunReport::Lines MakeReportLines(SceneObject& panel, float top) {
     c.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.Text = caption;
       t.FontSize = 26;
-      t.Color = Style::Faint;
+      t.Color = Style().Faint;
       t.Alignment = engine::TextAlignment::MiddleLeft;
     });
     value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34);
     SceneObject& b = Centred(row, "Best", {165, 0}, {150, 44});
     best = b.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.FontSize = 22;
-      t.Color = Style::Faint;
+      t.Color = Style().Faint;
       t.Alignment = engine::TextAlignment::MiddleRight;
     });
   };
@@ -260,9 +246,9 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
 
   SceneObject& start = MakePanel(canvas, "StartPanel");
   AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
-  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style::Coin);
+  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style().Coin);
   auto& startStages = MakeStageRow(start, {0, 130});
-  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style::Next);
+  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style().Next);
   auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
   hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   start.AddComponent<StartCaption>([&](StartCaption& c) {
@@ -270,11 +256,11 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
     c.Where = where;
     c.NextStop = nextStop;
   });
-  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style::ButtonFace);
+  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style().ButtonFace);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
   PauseMenu& menu = MakePauseMenu(scene);
-  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style::SecondFace, 24);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style().SecondFace, 24);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
     // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
     corner->AnchorMin = corner->AnchorMax = {1, 0};
@@ -283,26 +269,26 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
-  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style::Lost);
+  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style().Lost);
   auto& endStages = MakeStageRow(end, {0, 150});
   AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28);
   RunReport::Lines lost;
   if (gun) lost = MakeReportLines(end, 10);
-  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style::ButtonFace);
+  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style().ButtonFace);
   flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
-  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style::SecondFace, 34);
+  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style().SecondFace, 34);
   flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
   MakeSoundButton(end, manager, muteImages);
 
   SceneObject& win = MakePanel(canvas, "WinPanel");
-  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, Style::Won);
+  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, Style().Won);
   auto& winStages = MakeStageRow(win, {0, 150});
   RunReport::Lines won;
   if (gun) won = MakeReportLines(win, 62);
   // The wallet counts up from where it stood at the start to what it holds now.
-  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, Style::Coin);
-  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, Style::Coin);
-  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style::ButtonFace);
+  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, Style().Coin);
+  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, Style().Coin);
+  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style().ButtonFace);
   flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
   MakeSoundButton(win, manager, muteImages);
 
@@ -310,8 +296,8 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
     canvas.AddComponent<RunReport>([&](RunReport& r) {
       r.Lost = lost;
       r.Won = won;
-      r.BestColor = Style::Faint;
-      r.NewBestColor = Style::Coin;
+      r.BestColor = Style().Faint;
+      r.NewBestColor = Style().Coin;
     });
   }
   canvas.AddComponent<ContinueOffer>([&](ContinueOffer& c) { c.Offer = flow.ContinueButton->sceneObject(); });

@@ -18,6 +18,7 @@
 #include "movement/Car.h"
 #include "platform/runtime/World.h"
 #include "platform/services/FileSettingsStore.h"
+#include "platform/services/MemorySettingsStore.h"
 #include "platform/services/MobileAnalytics.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoredSettings.h"
@@ -170,6 +171,36 @@ TEST_F(SessionTest, AFolderThatCannotBeWrittenWarnsOnceAndTheGamePlaysOn) {
   EXPECT_EQ(lines, 1u) << warnings;
   EXPECT_NE(warnings.find("not-a-folder"), std::string::npos) << warnings;
   EXPECT_FALSE(fs::exists(blocker / "convoy"));
+}
+
+// The game's store writes a moment after a change; a level's end is written at once, with
+// everything the end changed (the stage moved on by the win included).
+TEST_F(SessionTest, EachLevelsEndIsWrittenAtOnceWithWhatTheEndChanged) {
+  struct FlushedStore : engine::MemorySettingsStore {
+    std::vector<std::string> flushed;
+    void Flush() override {
+      flushed.push_back("stage " + std::to_string(GetInt("GameStage", 1)) + ", coins " +
+                        std::to_string(GetInt("Coins", 0)));
+    }
+  };
+  auto store = std::make_shared<FlushedStore>();
+  engine::StoredSettings::Use(store);
+  script.outcomes = {{true, 5, false}, {false, 0, false}, {true, 7, false}};
+  HeadlessOptions options;
+  options.runs = 3;
+  options.seed = 3;
+  options.secondsPerRun = 20.0f;
+  std::ostringstream lines;
+  const auto results = RunHeadless(options, lines);
+  ASSERT_EQ(results.size(), 3u);
+  std::vector<std::string> expected;
+  int coins = 0;
+  for (size_t run = 0; run < results.size(); ++run) {
+    coins += results[run].coins;
+    const int stage = results[run].stage + (results[run].won ? 1 : 0);
+    expected.push_back("stage " + std::to_string(stage) + ", coins " + std::to_string(coins));
+  }
+  EXPECT_EQ(store->flushed, expected) << lines.str();
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST(GameDataTest, ADamagedFileIsNamedWithItsFieldAndFallsBackAlone) {
        "  data/sounds.json: clips[10].name: \"coins\" is not a sound the game plays (it plays shot, enemyHit, "
        "explosion, health, ammo, click, death, token, skinSwitch, score, coin)\n"
        "  data/sounds.json: clips: has no \"coin\""},
+      {"ui.json", "\"rounds\": 12", "\"rounds\": 0", "data/ui.json: hud.rounds: 0 should be from 1 to 30" + builtIn},
+      {"ui.json", "\"shade\": [0.04, 0.06, 0.09, 0.62]", "\"shade\": \"dark\"",
+       "data/ui.json: panels.shade: should be [red, green, blue] or [red, green, blue, alpha], not \"dark\"" + builtIn},
       {"sounds.json", "\"shape\": \"noise\"", "\"shape\": \"hiss\"",
        "data/sounds.json: clips[0].voices[0].shape: should be \"sine\", \"square\", \"triangle\", \"saw\" or "
        "\"noise\", not \"hiss\"" +

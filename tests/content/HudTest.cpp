@@ -13,6 +13,7 @@
 #include "content/DeathBlast.h"
 #include "content/HitFlash.h"
 #include "content/DebugPanel.h"
+#include "content/GameData.h"
 #include "content/Panels.h"
 #include "content/PauseMenu.h"
 #include "content/ShotTracers.h"
@@ -45,6 +46,8 @@
 #include "platform/effects/ParticleEffect.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/services/DataFiles.h"
+#include "platform/services/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -144,6 +147,34 @@ TEST(HudTest, TracersKeepFlyingWithWhicheverFlashTheGunEffectsPanelShows) {
     panel->NextFlash();
     run.world.Step(2);
   }
+}
+
+// The display's look is data/ui.json's: read again (as F5 does), the next stage built shows it.
+TEST(HudTest, TheDisplayTakesItsLookFromTheDataReadAgain) {
+  convoy_test::TempFolder folder;
+  std::string text = engine::DataFiles::Read("ui.json").Text;
+  for (auto [from, to] : {std::pair<std::string, std::string>{"\"rounds\": 12", "\"rounds\": 6"},
+                          {"\"full\": [0.24, 0.66, 0.2]", "\"full\": [0.1, 0.2, 0.9]"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  convoy_test::WriteBytes(folder.Path() / "ui.json", text);
+  engine::DataFiles::Replace("ui.json", folder.Path() / "ui.json");
+  EXPECT_TRUE(content::ReloadData().empty());
+  {
+    RunningStage run;
+    auto* belt = run.scene().FindFirst<game::AmmoBelt>();
+    ASSERT_NE(belt, nullptr);
+    EXPECT_EQ(belt->Rounds, 6);
+    EXPECT_EQ(belt->Shown(), 6);
+    game::HpBar* bar = run.stage.Car->HealthBar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FillImage->Color, engine::Color(0.1f, 0.2f, 0.9f, 1.0f)) << "a full bar";
+  }
+  engine::DataFiles::ClearReplacements();
+  EXPECT_TRUE(content::ReloadData().empty());
+  EXPECT_EQ(content::Data().Ui.Hud.Rounds, 12);
 }
 
 // The panel shows the fields of the effects in use, read from the effect's own field list, and
@@ -328,9 +359,12 @@ TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
   ASSERT_NE(enemy, nullptr);
   engine::Camera* camera = engine::Camera::Main();
   const engine::Vector3 bike = camera->WorldToScreenPoint(enemy->BikeModelParent->transform().Position());
+  std::vector<game::TextEffect*> before;
+  run.scene().FindAll(before);  // the gun may have shot a biker of its own already
   enemy->TakeDamage(1000.0f);
   std::vector<game::TextEffect*> labels;
   run.scene().FindAll(labels);
+  std::erase_if(labels, [&](game::TextEffect* label) { return std::ranges::find(before, label) != before.end(); });
   ASSERT_EQ(labels.size(), 1u);
   auto* rect = labels[0]->GetComponent<engine::RectTransform>();
   const float scale = rect->GetCanvas()->ScaleFactor();

@@ -36,6 +36,7 @@ const startButtonFace = at(140, 560);  // a point of its face beside the label
 const soundButton = at(450, 890);      // the start panel's sound switch
 const coinCounter = { ...at(379, 22), width: 150, height: 44 };
 const healthBar = { ...at(100, 86), width: 340, height: 36 };  // the car's, at the top
+const ammoBelt = { ...at(18, 906), width: 170, height: 36 };   // bottom left, drained by firing
 
 const results = [];
 function check(name, ok, detail = '') {
@@ -208,7 +209,7 @@ try {
   check('the panel\'s button brings the start panel back', isButtonFace(await pixel(startButtonFace)));
   await idleStorage();
   const stored = await storedSettings();
-  await openGame();
+  figures.reloadStartPanelMs = Math.round(await openGame());
   await sleep(1000);
   const reloaded = await storedSettings();
   await page.screenshot({ path: join(shots, 'reloaded.png') });
@@ -224,6 +225,41 @@ try {
   await sleep(1000);
   check('a tap on START starts the stage', !isButtonFace(await pixel(startButtonFace)));
   await page.screenshot({ path: join(shots, 'touch-start.png') });
+
+  // A finger aims and fires as the mouse does: held on the screen and dragged for a few seconds,
+  // it empties some of the ammo belt. (Playwright's touchscreen only taps; the browser's own
+  // touch events come through its DevTools protocol.)
+  // The belt's full rounds are bright; a spent one is dimmed. The road shows between them, so the
+  // bright pixels are counted rather than the picture compared.
+  const fullRounds = async () => {
+    const png = await page.screenshot({ clip: ammoBelt });
+    return page.evaluate(async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let bright = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 150 && d[i + 2] < 140) ++bright;
+      return bright;
+    }, Array.from(png));
+  };
+  const beltBefore = await fullRounds();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, point) => cdp.send('Input.dispatchTouchEvent',
+                                          { type, touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [] });
+  const tf = Date.now();
+  aim = at(270, 480);
+  await touch('touchStart', aim);
+  while (Date.now() - tf < 3000) {
+    aim = sweep();
+    await touch('touchMove', aim);
+    await sleep(40);
+  }
+  const beltHeld = await fullRounds();
+  await touch('touchEnd');
+  await page.screenshot({ path: join(shots, 'finger-play.png') });
+  check('a finger held and dragged fires the gun', beltHeld < beltBefore,
+        `bright pixels of the ammo belt ${beltBefore} -> ${beltHeld}`);
 
   check('the console holds no error', errors.length === 0, errors.slice(0, 5).join(' | '));
 } finally {

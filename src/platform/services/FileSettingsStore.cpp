@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -165,10 +166,11 @@ bool WriteAll(int fd, std::string_view data, std::string& reason) {
 }
 
 // Makes the rename itself durable; failing here loses nothing already written, so it is ignored.
-void SyncFolder(const fs::path& dir) {
+template <class Sync>
+void SyncFolder(const fs::path& dir, const Sync& sync) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  sync(fd);
   ::close(fd);
 }
 
@@ -228,11 +230,49 @@ void RemoveLeftoverTemps(const fs::path& dir, const std::string& prefix) {
 
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(fs::path dataDir, Mode mode)
-    : dir_(dataDir.empty() ? fs::path(".") : std::move(dataDir)), file_(dir_ / "settings.txt"), mode_(mode) {
+FileSettingsStore::FileSettingsStore(fs::path dataDir, Mode mode, Saving saving)
+    : dir_(dataDir.empty() ? fs::path(".") : std::move(dataDir)),
+      file_(dir_ / "settings.txt"),
+      mode_(mode),
+      saving_(std::move(saving)) {
+  saving_.gather = std::clamp(saving_.gather, std::chrono::milliseconds{0}, kMaxGather);
   loaded_ = Load() == LoadResult::Loaded;
   if (!loaded_) fileInSync_ = false;
 }
+
+FileSettingsStore::~FileSettingsStore() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  writer_.join();  // after writing what was still to be written
+}
+
+void FileSettingsStore::Flush() {
+  std::lock_guard lock(mutex_);
+  if (changes_ == changesTaken_) return;
+  urgent_ = true;
+  wake_.notify_one();
+}
+
+void FileSettingsStore::FlushAndWait() {
+  std::unique_lock lock(mutex_);
+  const uint64_t made = changes_;
+  if (changes_ != changesTaken_) {
+    urgent_ = true;
+    wake_.notify_one();
+  }
+  written_.wait(lock, [&] { return changesWritten_ >= made; });
+}
+
+uint64_t FileSettingsStore::Writes() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+bool FileSettingsStore::InSync() const { return fileInSync_ && !writeFailed_.load(std::memory_order_acquire); }
 
 const fs::path& FileSettingsStore::FilePath() const { return file_; }
 
@@ -246,7 +286,7 @@ int32_t FileSettingsStore::GetInt(std::string_view key, int32_t defaultValue) co
 void FileSettingsStore::SetInt(std::string_view key, int32_t value) {
   if (!AcceptKey(key, "SetInt")) return;
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == value && fileInSync_) return;
+  if (it != values_.end() && it->second == value && InSync()) return;
   if (it == values_.end() && values_.size() >= kMaxKeys) {
     Log::Error("Settings: SetInt refused a new key: the store already holds " + std::to_string(kMaxKeys) + " keys");
     return;
@@ -258,13 +298,13 @@ void FileSettingsStore::SetInt(std::string_view key, int32_t value) {
 void FileSettingsStore::DeleteKey(std::string_view key) {
   if (!AcceptKey(key, "DeleteKey")) return;
   auto it = values_.find(key);
-  if (it == values_.end() && fileInSync_) return;
+  if (it == values_.end() && InSync()) return;
   if (it != values_.end()) values_.erase(it);
   Changed(key);
 }
 
 void FileSettingsStore::DeleteAll() {
-  if (values_.empty() && fileInSync_) return;
+  if (values_.empty() && InSync()) return;
   values_.clear();
   Changed(std::nullopt);
 }
@@ -400,14 +440,63 @@ void FileSettingsStore::Parse(std::string_view text) {
 
 void FileSettingsStore::Save() {
   if (mode_ == Mode::ReadOnly) return;
-  std::string content;
+  content_.clear();
   for (const auto& [key, value] : values_) {
-    content += key;
-    content += '=';
-    content += std::to_string(value);
-    content += '\n';
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+    content_ += key;
+    content_ += '=';
+    content_.append(number, end);
+    content_ += '\n';
   }
+  if (!saving_.inBackground) {
+    fileInSync_ = Write(content_);
+    std::lock_guard lock(mutex_);
+    ++writes_;
+    return;
+  }
+  bool first = false;
+  {
+    std::lock_guard lock(mutex_);
+    // The newest text replaces whatever was waiting: a write always holds every change so far.
+    std::swap(pending_, content_);
+    first = changes_ == changesTaken_;
+    if (first) firstPending_ = std::chrono::steady_clock::now();
+    ++changes_;
+  }
+  // Taken back from the writer's failure, if the write fails.
+  fileInSync_ = true;
+  if (!writer_.joinable()) writer_ = std::thread(&FileSettingsStore::WriterLoop, this);
+  // Only the first change of a gather wakes the writer; the rest join what it will write.
+  if (first) wake_.notify_one();
+}
 
+void FileSettingsStore::WriterLoop() {
+  std::string writing;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || changes_ != changesTaken_; });
+    if (changes_ == changesTaken_) return;  // stopping, and all of it written
+    if (!stopping_ && !urgent_) {
+      // The changes of the next moment go in the same write.
+      wake_.wait_until(lock, firstPending_ + saving_.gather, [&] { return stopping_ || urgent_; });
+    }
+    urgent_ = false;
+    std::swap(writing, pending_);
+    const uint64_t holds = changes_;
+    changesTaken_ = holds;
+    lock.unlock();
+    const bool ok = Write(writing);
+    lock.lock();
+    ++writes_;
+    changesWritten_ = holds;
+    writeFailed_.store(!ok, std::memory_order_release);
+    written_.notify_all();
+  }
+}
+
+bool FileSettingsStore::Write(const std::string& content) {
+  auto sync = [this](int fd) { return saving_.sync ? saving_.sync(fd) : ::fsync(fd); };
   // A name of its own per process and write, so no other writer can interleave with this one.
   const fs::path tmp =
       WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
@@ -415,13 +504,13 @@ void FileSettingsStore::Save() {
   bool tmpCreated = false;
   auto fail = [&](const std::string& why) {
     if (tmpCreated) ::unlink(tmp.c_str());
-    fileInSync_ = false;
     // Once per run of failures: a full disk would otherwise log a line for every pickup.
-    if (saveFailing_) return;
+    if (saveFailing_) return false;
     saveFailing_ = true;
     Log::Error("Settings: could not save " + Quoted(file_) + " (" + why +
                "); the values stay in memory and are written again on the next change (further failures are "
                "not reported until a save succeeds).");
+    return false;
   };
 
   std::error_code ec;
@@ -438,7 +527,7 @@ void FileSettingsStore::Save() {
     ::close(fd);
     return fail("writing " + Quoted(tmp) + " failed: " + reason);
   }
-  if (::fsync(fd) != 0) {
+  if (sync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     return fail("flushing " + Quoted(tmp) + " failed: " + ErrnoText(err));
@@ -452,10 +541,10 @@ void FileSettingsStore::Save() {
     const int err = errno;
     return fail("replacing the file failed: " + ErrnoText(err));
   }
-  SyncFolder(dir_);
-  fileInSync_ = true;
+  SyncFolder(dir_, sync);
   if (saveFailing_) Log::Info("Settings: " + Quoted(file_) + " is saved again");
   saveFailing_ = false;
+  return true;
 }
 
 fs::path DefaultDataDir(std::string* note) {

@@ -1,6 +1,6 @@
 #pragma once
-// Settings that outlive a run (progress, coins, audio on/off): 32-bit integers by string key,
-// written through at once.
+// Settings that outlive a run (progress, coins, audio on/off): 32-bit integers by string key.
+// A store that keeps them on disk may write a change a moment after it is made (see Flush).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,12 +15,17 @@ class SettingsStore {
 
   virtual bool HasKey(std::string_view key) const = 0;
   virtual int32_t GetInt(std::string_view key, int32_t defaultValue) const = 0;
-  // Writes through at once. A key that IsValidKey refuses is rejected with a logged error.
+  // A key that IsValidKey refuses is rejected with a logged error.
   virtual void SetInt(std::string_view key, int32_t value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   // Every key and its value, as GetInt reads them.
   virtual std::map<std::string, int32_t, std::less<>> AllValues() const = 0;
+  // For a store that writes changes a moment after they are made: writes what is changed now,
+  // without waiting for more, and returns at once (a level's end). Nothing for the others.
+  virtual void Flush() {}
+  // The same, and returns once it is written or has failed (a clean exit).
+  virtual void FlushAndWait() {}
 
   // The longest key, in bytes.
   static constexpr size_t kMaxKeyBytes = 256;

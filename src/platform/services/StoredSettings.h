@@ -16,6 +16,9 @@ class StoredSettings {
   static int32_t GetInt(std::string_view key, int32_t defaultValue);
   static void SetInt(std::string_view key, int32_t value);
   static bool HasKey(std::string_view key);
+  // See SettingsStore::Flush and FlushAndWait.
+  static void Flush() { Current().Flush(); }
+  static void FlushAndWait() { Current().FlushAndWait(); }
 };
 
 }  // namespace engine

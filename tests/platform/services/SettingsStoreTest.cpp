@@ -1,4 +1,5 @@
-// What every settings store must do, run against both the in-memory and the file-backed store.
+// What every settings store must do, run against the in-memory store and the file-backed one, both
+// writing at once and writing in the background.
 #include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -127,23 +128,31 @@ TEST_P(SettingsStoreTest, UnusualButSafeKeysAreAccepted) {
   }
   // Whatever the file store accepts, it reads back exactly.
   if (auto* file = dynamic_cast<FileSettingsStore*>(store_.get())) {
+    file->FlushAndWait();
     FileSettingsStore again(folder_.Path());
     EXPECT_EQ(again.Values(), file->Values());
   }
   EXPECT_TRUE(capture.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreTest,
-                         testing::Values(StoreKind{"Memory",
-                                                   [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
-                                                     return std::make_unique<MemorySettingsStore>();
-                                                   }},
-                                         StoreKind{
-                                             "File",
-                                             [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
-                                               return std::make_unique<FileSettingsStore>(dir);
-                                             }}),
-                         [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SettingsStoreTest,
+    testing::Values(StoreKind{"Memory",
+                              [](const std::filesystem::path&) -> std::unique_ptr<SettingsStore> {
+                                return std::make_unique<MemorySettingsStore>();
+                              }},
+                    StoreKind{"File",
+                              [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
+                                return std::make_unique<FileSettingsStore>(dir);
+                              }},
+                    StoreKind{"FileInBackground",
+                              [](const std::filesystem::path& dir) -> std::unique_ptr<SettingsStore> {
+                                FileSettingsStore::Saving saving;
+                                saving.inBackground = true;
+                                return std::make_unique<FileSettingsStore>(dir, FileSettingsStore::Mode::ReadWrite,
+                                                                           saving);
+                              }}),
+    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
