@@ -21,6 +21,10 @@ if grep -q "rows.json" "$tmp/err"; then
   echo "check-install: the installed data was not read cleanly" >&2
   exit 1
 fi
+# A balance run's damaged file is named once, and the run still plays.
+sed 's/"levelTime": 42.0/"levelTime": "soon"/' "$tmp/prefix/share/convoy/data/stage.json" >"$tmp/stage-soon.json"
+"$tmp/prefix/games/convoy" --headless --frames 60 --data-dir "$tmp/data" --data "$tmp/stage-soon.json" >/dev/null 2>"$tmp/err"
+[ "$(grep -c "stage-soon.json: bunker.levelTime" "$tmp/err")" -eq 1 ] || { cat "$tmp/err" >&2; echo "check-install: a damaged --data file was not named exactly once" >&2; exit 1; }
 # The installed data is what it reads: a damaged installed file is reported (the checkout's copy
 # is whole).
 echo "{ damaged" >"$tmp/prefix/share/convoy/data/rows.json"

@@ -376,6 +376,31 @@ void RideData::Fields(FieldVisitor& v) {
 
 void RideData::Check(DataProblems&) {}
 
+// Difficulty.
+
+void DifficultyData::Fields(FieldVisitor& v) {
+  v.Note(
+      "How hard a stage is, by the stored level: a level between two rows plays values in between, one "
+      "past the last row plays the last row, and level 0 or below plays as level 1. Bikers at the start "
+      "and at once, seconds between bikers from behind, their speed, health and ram damage, seconds "
+      "between rows, how many row kinds are laid (in the order of rows.json), turrets and crushers on "
+      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest.");
+  v.Records("levels", Levels, kRequired);
+}
+
+void DifficultyData::Check(DataProblems& problems) {
+  if (Levels.empty()) problems.push_back({"levels", "needs at least one level"});
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    const std::string at = "levels[" + std::to_string(i) + "]";
+    if (i > 0 && Levels[i].Level <= Levels[i - 1].Level) {
+      problems.push_back({at + ".level", std::to_string(Levels[i].Level) + " should be above the level before it, " +
+                                             std::to_string(Levels[i - 1].Level)});
+    }
+    const Difficulty& d = Levels[i].Values;
+    CheckRange({d.RowIntervalMin, d.RowIntervalMax}, at + ".rowIntervalMax", problems);
+  }
+}
+
 // Locations.
 
 namespace {
@@ -637,14 +662,15 @@ void LoadSubject(const std::function<engine::DataFiles::File(std::string_view)>&
 }
 
 GameData& Current() {
-  static GameData data = [] {
-    GameData loaded;
-    std::vector<std::string> warnings;
-    loaded = LoadGameData(engine::DataFiles::Read, warnings);
-    for (const std::string& w : warnings) engine::Log::Warning(w);
-    return loaded;
-  }();
+  static GameData data;
   return data;
+}
+
+// Whether the files have been read yet: the first use reads them, and so does a reload that
+// comes first (a balance run's --data), once.
+bool& Read() {
+  static bool read = false;
+  return read;
 }
 
 int& Generation() {
@@ -665,15 +691,20 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.Locations, warnings);
   LoadSubject(read, data.Sounds, warnings);
   LoadSubject(read, data.Ui, warnings);
+  LoadSubject(read, data.Difficulty, warnings);
   return data;
 }
 
-const GameData& Data() { return Current(); }
+const GameData& Data() {
+  if (!Read()) ReloadData();
+  return Current();
+}
 
 std::vector<std::string> ReloadData() {
   std::vector<std::string> warnings;
   GameData loaded = LoadGameData(engine::DataFiles::Read, warnings);
   Current() = std::move(loaded);
+  Read() = true;
   ++Generation();
   for (const std::string& w : warnings) engine::Log::Warning(w);
   return warnings;
@@ -696,6 +727,7 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(LocationsData::kFile, DataReader::WriteRecord(data.Locations));
   add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
   add(UiData::kFile, DataReader::WriteRecord(data.Ui));
+  add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
   return files;
 }
 

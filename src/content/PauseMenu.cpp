@@ -10,6 +10,7 @@
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace content {
 
@@ -21,6 +22,8 @@ namespace {
 
 // The panels' look (as the start, end and win panels have it).
 constexpr Color kShade{0.04f, 0.06f, 0.09f, 0.86f};
+// Over the start panel the settings hide it: its title and buttons would read through the shade.
+constexpr Color kCover{0.04f, 0.06f, 0.09f, 0.97f};
 constexpr Color kText{0.96f, 0.95f, 0.9f, 1.0f};
 constexpr Color kFace{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kSecondFace{0.3f, 0.62f, 0.86f, 1.0f};
@@ -164,7 +167,10 @@ void PauseMenu::OpenSettings() {
   // F2 may have flipped the frame-rate choice since: show what is stored.
   _settings = GameSettings::Load();
   ShowValues();
-  if (SceneObject* settings = SettingsPanel.Get()) settings->SetActive(true);
+  if (SceneObject* settings = SettingsPanel.Get()) {
+    if (auto* shade = settings->GetComponent<engine::Image>()) shade->Color = _fromPause ? kShade : kCover;
+    settings->SetActive(true);
+  }
 }
 
 SceneObject* PauseMenu::Reveal(std::string_view path) {

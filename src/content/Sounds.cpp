@@ -149,9 +149,9 @@ const Sounds& Sounds::Get() {
   // Made again when the data has been read again (the window's F5).
   static Sounds sounds;
   static int generation = -1;
+  const SoundsData& data = Data().Sounds;  // read first: a first read counts as a load
   if (generation == DataGeneration()) return sounds;
   generation = DataGeneration();
-  const SoundsData& data = Data().Sounds;
   sounds.Shot = MakeClip(data, "shot");
   sounds.EnemyHit = MakeClip(data, "enemyHit");
   sounds.Explosion = MakeClip(data, "explosion");

@@ -5,7 +5,6 @@
 #include "core/AudioManager.h"
 #include "content/SoundLevels.h"
 #include "core/GameEvents.h"
-#include "enemies/Enemy.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/Fields.h"
 #include "track/Obstacle.h"
@@ -24,13 +23,11 @@ void StageMusic::Fields(engine::FieldVisitor& v) {
 
 void StageMusic::OnCreate() {
   game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Enemy::OnDie.Add(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
   game::Obstacle::OnExploded.Add(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
 void StageMusic::OnDestroy() {
   game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Enemy::OnDie.Remove(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
   game::Obstacle::OnExploded.Remove(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
@@ -53,7 +50,6 @@ void StageMusic::Tick() {
   ApplyVolume();
 }
 
-void StageMusic::OnEnemyDie(game::Enemy*) { DuckNow(); }
 void StageMusic::OnObstacleExploded(game::Obstacle*, const std::vector<game::Enemy*>&) { DuckNow(); }
 
 void StageMusic::DuckNow() {

@@ -18,6 +18,7 @@
 #include "core/GameManager.h"
 #include "gunship/GunshipController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "movement/Car.h"
 #include "platform/base/Time.h"
 #include "platform/input/Controls.h"
@@ -198,6 +199,7 @@ TEST_F(PauseGateTest, TheSettingsAreKeptUnderTheirOwnKeysAndTakeEffectAtOnce) {
   Key(SDLK_TAB);
   Key(SDLK_RETURN);  // SETTINGS
   ASSERT_TRUE(Menu().SettingsOpen());
+  EXPECT_LT(Menu().SettingsPanel->GetComponent<engine::Image>()->Color.a, 0.9f) << "over the run, the stage shows";
   EXPECT_TRUE(gate.Paused());
   Key(SDLK_TAB);     // music -
   Key(SDLK_RETURN);  // 9
@@ -254,6 +256,8 @@ TEST_F(PauseGateTest, TheStartPanelOpensTheSettingsAndBackReturnsToIt) {
   ASSERT_NE(session.stage.Flow.SettingsButton, nullptr);
   EXPECT_TRUE(session.stage.Flow.SettingsButton->Click());
   EXPECT_TRUE(Menu().SettingsOpen());
+  const auto shade = [this] { return Menu().SettingsPanel->GetComponent<engine::Image>()->Color.a; };
+  EXPECT_GT(shade(), 0.95f) << "the start panel does not read through the settings";
   Step();
   EXPECT_TRUE(gate.Paused());
   Key(SDLK_ESCAPE);
