@@ -614,8 +614,8 @@ void UiData::HudData::Fields(FieldVisitor& v) {
   v.Field("barAt", BarAt, kRequired, kCanvas);
   v.Field("barSize", BarSize, kRequired, {1.0f, 960.0f});
   v.Field("bubbleAt", BubbleAt, kRequired, kCanvas);
-  // It takes a quarter second to pop in and 0.6 to fade.
-  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {0.85f, 60.0f});
+  // It takes a quarter second to pop in and 0.6 to fade, and holds between.
+  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {1.0f, 60.0f});
   v.Field("rounds", Rounds, kRequired, {1.0f, 30.0f});
 }
 
