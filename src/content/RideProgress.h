@@ -20,11 +20,11 @@ namespace content {
 
 // The ride's growth with distance d (units of road ridden).
 struct RideCurve {
-  float StartSpeed = 16.0f;    // units a second at d = 0
-  float SpeedPer100 = 1.0f;    // units a second more for every 100 ridden
-  float MaxSpeed = 32.0f;
-  float DensityPer100 = 0.1f;  // rows per unit of road, as a share of the start's, more per 100
-  float MaxDensity = 3.0f;     // the share it stops at
+  float StartSpeed = 16.0f;  // units a second at d = 0
+  float SpeedPer100 = 0.4f;  // units a second more for every 100 ridden
+  float MaxSpeed = 45.0f;
+  float DensityPer100 = 0.07f;  // rows per unit of road, as a share of the start's, more per 100
+  float MaxDensity = 4.0f;      // the share it stops at
 
   float SpeedAt(float d) const;
   // Rows per unit of road against the start's: 1 at d = 0.
@@ -74,7 +74,7 @@ class RideProgress : public engine::Behaviour {
   bool _running = false;
   bool _offerUp = false;  // the continue is on offer
   bool _kept = true;      // nothing to keep before a run starts
-  bool _fresh = false;  // the first tick of a run takes the rider's distance as its start
+  bool _fresh = false;    // the first tick of a run takes the rider's distance as its start
   float _distance = 0.0f;
   float _lastTravelled = 0.0f;
   bool _haveBaseInterval = false;

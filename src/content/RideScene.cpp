@@ -1,5 +1,7 @@
 #include "content/RideScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -332,6 +334,14 @@ Ride BuildRide(engine::Scene& scene) {
     game::PathFollower& player = *ride.Rider->PathFol;
 
     ride.Obstacles = &MakeObstacleSpawner(scene, player, nullptr);
+    // The rows close up as the ride goes on: enough of each kind for the road ahead at their
+    // closest, or the oldest would be taken up before the rider got to it.
+    const RideData& data = Data().Ride;
+    const float closest =
+        std::max(data.RideSpeed * Data().Rows.RowInterval.x / std::max(data.MaxRowDensity, 1.0f), 1.0f);
+    ride.Obstacles->NumOfPooledObjects =
+        std::max(ride.Obstacles->NumOfPooledObjects,
+                 static_cast<int32_t>(std::ceil(ride.Obstacles->AheadOfPlayer / closest)) + 2);
     ride.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), player, nullptr, nullptr);
 
     SceneObject& canvas = scene.CreateObject("Canvas");

@@ -85,7 +85,7 @@ TEST_F(RideSceneTest, SteeringTheBuiltInPlayerRidesThroughTheGaps) {
   EXPECT_GT(widest, 2.0f) << "it steered, through the mover";
   const float travelled = ride.Rider->PathFol->DistanceTravelled - start;
   EXPECT_NEAR(travelled, ride.Progress->Distance(), 1.0f) << "the distance counted is the road ridden";
-  EXPECT_GT(travelled, 30.0f * 16.0f + 20.0f) << "faster than the start's speed by then";
+  EXPECT_GT(travelled, 30.0f * 16.0f + 5.0f) << "faster than the start's speed by then";
 }
 
 // The curve's edges: the start (and a distance before it), between, at and past each cap.
