@@ -19,6 +19,9 @@ void StageMusic::Fields(engine::FieldVisitor& v) {
   v.Rule(!Audio || Audio->BackgroundMusic, "is not set", ".BackgroundMusic");
   v.Reference("MenuMusic", MenuMusic, engine::kRequired);
   v.Reference("RunMusic", RunMusic, engine::kRequired);
+  v.Field("DuckDepth", DuckDepth, engine::kOptional, {0.0f, 1.0f});
+  v.Field("DuckHold", DuckHold, engine::kOptional, {0.0f, 10.0f});
+  v.Field("DuckSeconds", DuckSeconds, engine::kOptional, {0.0f, 10.0f});
 }
 
 void StageMusic::OnCreate() {

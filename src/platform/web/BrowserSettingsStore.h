@@ -23,7 +23,7 @@ class BrowserSettingsStore : public SettingsStore {
 
   // Copies the page's files to IndexedDB in the background (the settings and anything else
   // written under the mounted folder).
-  static void Flush();
+  static void CopyToBrowserStorage();
 
  private:
   FileSettingsStore file_;
