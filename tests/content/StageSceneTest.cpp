@@ -248,8 +248,8 @@ TEST(StageSceneTest, ForOneSeedTheLocationsLayDifferentRowsAtDifferentPlaces) {
     k.erase(std::unique(k.begin(), k.end()), k.end());
     return k;
   };
-  for (int a = 0; a < 3; ++a) {
-    for (int b = a + 1; b < 3; ++b) {
+  for (size_t a = 0; a < 3; ++a) {
+    for (size_t b = a + 1; b < 3; ++b) {
       EXPECT_NE(laid[a].rows, laid[b].rows) << "locations " << a << " and " << b;
       EXPECT_NE(kinds(laid[a]), kinds(laid[b])) << "locations " << a << " and " << b << " lay the same kinds";
       EXPECT_GT(std::fabs(laid[a].bunker - laid[b].bunker), 50.0f) << "locations " << a << " and " << b;
