@@ -1,13 +1,12 @@
 #include "content/Sounds.h"
 
 #include <functional>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "content/GameData.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/base/Threads.h"
 
 namespace content {
 
@@ -169,17 +168,18 @@ const Sounds& Sounds::Get() {
       Later("runMusic", RunMusicSeconds(data.Music), [music = data.Music] { return MakeRunMusic(music); });
   // Only a device reads the samples. With one installed they are made on a thread of their own,
   // the menu's first, so that a sound's first play rarely waits for it (one that comes before its
-  // turn is made there and then). The thread holds its own list of the clips; one still making
-  // the last data's sounds is stopped and joined first, as is the last at exit.
-  static std::jthread maker;
-  maker = std::jthread();
-  if (!engine::Audio::Recorder()) {
-    maker = std::jthread(
+  // turn is made there and then, as every one is where the build has no threads). The thread
+  // holds its own list of the clips; one still making the last data's sounds is stopped and
+  // joined first, as is the last at exit.
+  static engine::StoppableThread maker;
+  maker.Stop();
+  if (!engine::Audio::Recorder() && engine::kThreadsAvailable) {
+    maker.Start(
         [clips = std::vector<Clip>{sounds.MenuMusic, sounds.Click, sounds.Shot, sounds.EnemyHit, sounds.Explosion,
                                    sounds.Coin, sounds.Health, sounds.Ammo, sounds.Token, sounds.Score, sounds.Death,
-                                   sounds.SkinSwitch, sounds.RunMusic}](std::stop_token stop) {
+                                   sounds.SkinSwitch, sounds.RunMusic}](const std::atomic<bool>& stop) {
           for (const Clip& clip : clips) {
-            if (stop.stop_requested()) return;
+            if (stop) return;
             if (clip) clip->Samples();
           }
         });
