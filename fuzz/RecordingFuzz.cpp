@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(writer.Finish(reader.End(), &error), "the copy could not be written");
   RecordingReader again;
   Check(again.Open(CopyPath(), &error), "the game's own copy was refused");
-  Check(again.Start().seed == reader.Start().seed && again.Start().settings == reader.Start().settings,
+  Check(again.Start().seed == reader.Start().seed && again.Start().settings == reader.Start().settings &&
+            again.Start().build == reader.Start().build && again.Start().player == reader.Start().player,
         "the copy starts elsewhere");
   Check(again.End().runs == reader.End().runs && again.End().frames == reader.End().frames &&
             again.End().screenWidth == reader.End().screenWidth &&

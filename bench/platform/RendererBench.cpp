@@ -1,8 +1,11 @@
-// The renderer's cost per frame at the game's 540 x 960: a scene of 2,000 instanced cubes under
-// one material with fog and a small interface, beside an empty scene and the game's stage, in
-// the same run, and hand-written OpenGL baselines drawing the same boxes, and the stage's own
-// copies, at the same coverage. Each frame is drawn, swapped and finished (as the app's loop does);
-// see Frames for what is counted.
+// The renderer's cost per frame at the game's 540 x 960 (CONVOY_BENCH_SIZE for another): a scene
+// of 2,000 instanced cubes under one material with fog and a small interface, beside an empty
+// scene and the game's stage, in the same run, and hand-written OpenGL baselines drawing the same
+// boxes, and the stage's own copies, at the same coverage and shading; and the floor under every
+// frame (a bare clear, and one full-screen fill), of which the stage's frames are also given as
+// multiples. Each frame is drawn, swapped and finished (as the app's loop does); see Frames for
+// what is counted. With CONVOY_BENCH_PICTURES set, each saves its picture, to compare a baseline
+// with the renderer's pixel by pixel.
 // Mesa's llvmpipe draws on its own threads: set LP_NUM_THREADS to fix how many.
 //
 // Needs the device back ends (SDL2, libepoxy) linked into the benchmark; until they are, this
@@ -13,9 +16,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +52,26 @@ namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// The game's 540 x 960 unless CONVOY_BENCH_SIZE says otherwise (as in 1080x1920, a phone's
+// portrait screen); every benchmark of the run draws at that size.
+struct BenchSize {
+  int width = 540, height = 960;
+};
+BenchSize ReadBenchSize() {
+  BenchSize size;
+  if (const char* text = std::getenv("CONVOY_BENCH_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+      size = {w, h};
+    } else {
+      std::fprintf(stderr, "CONVOY_BENCH_SIZE=%s is not WIDTHxHEIGHT; drawing at 540x960\n", text);
+    }
+  }
+  return size;
+}
+const BenchSize kSize = ReadBenchSize();
+const int kWidth = kSize.width;
+const int kHeight = kSize.height;
 
 struct Gl {
   std::unique_ptr<Window> window;
@@ -173,6 +198,93 @@ void Frames(benchmark::State& state, const std::string& picture, const std::func
   state.counters["cpu_ms"] = processCpu * 1e3 / frames;
 }
 
+// The floor under every frame: a bare clear, or a clear and one full-screen fill in a constant
+// colour (each pixel shaded once by the least a program can do), drawn, swapped and finished as
+// every frame here is.
+constexpr const char* kFillVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* kFillFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(0.3, 0.6, 0.25, 1.0); }
+)";
+
+GLuint Compile(GLenum kind, const char* source);
+
+void DrawFloor(bool fill) {
+  static GLuint program = 0, vao = 0;
+  if (fill && !program) {
+    program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, kFillVertex));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFillFragment));
+    glLinkProgram(program);
+    glGenVertexArrays(1, &vao);
+  }
+  glViewport(0, 0, kWidth, kHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.6f, 0.7f, 0.8f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!fill) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program);
+  glBindVertexArray(vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+// Seconds a floor frame takes on the wall clock, over `frames` of them.
+double FloorFrameSeconds(bool fill, int frames) {
+  Gl& gl = Context();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    DrawFloor(fill);
+    gl.window->SwapBuffers();
+    glFinish();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// Frames, and the frame as a multiple of the floor's two frames measured just before and just
+// after it in the same run (`x_clear`, `x_fill`), so that the ratio stands when the machine's
+// load drifts between benchmarks.
+void FramesOverFloor(benchmark::State& state, const std::string& picture, const std::function<void()>& draw) {
+  constexpr int kFloorFrames = 120;
+  double clear = FloorFrameSeconds(false, kFloorFrames), fill = FloorFrameSeconds(true, kFloorFrames);
+  const auto start = std::chrono::steady_clock::now();
+  Frames(state, picture, draw);
+  const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       static_cast<double>(state.iterations());
+  clear = 0.5 * (clear + FloorFrameSeconds(false, kFloorFrames));
+  fill = 0.5 * (fill + FloorFrameSeconds(true, kFloorFrames));
+  state.counters["x_clear"] = frame / clear;
+  state.counters["x_fill"] = frame / fill;
+}
+
+void BM_FloorClear(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  Frames(state, "floor-clear", [] { DrawFloor(false); });
+}
+BENCHMARK(BM_FloorClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorFill(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  Frames(state, "floor-fill", [] { DrawFloor(true); });
+}
+BENCHMARK(BM_FloorFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void RunFrames(benchmark::State& state, testing_support::TestWorld& world, const std::string& picture) {
   Gl& gl = Context();
   Frames(state, picture, [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
@@ -228,7 +340,9 @@ void BM_RenderStage(benchmark::State& state) {
   }
   testing_support::TestWorld world;
   StartStage(world);
-  RunFrames(state, world, "stage");
+  Gl& gl = Context();
+  FramesOverFloor(state, "stage", [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
+  state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
 }
 BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -313,11 +427,15 @@ void BM_RenderSceneryMeshRenderers(benchmark::State& state) {
   state.counters["lists"] = Context().renderer->LastFrameStats().instancedLists;
 }
 BENCHMARK(BM_RenderSceneryMeshRenderers)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The baselines: the same boxes drawn by hand-written OpenGL, one instanced call under a shader
-// that does the renderer's per-pixel work (colour, one light, linear fog) and nothing else, with
-// the instance matrices uploaded each frame as the renderer does. The second one also draws a
+// The baselines: the same boxes drawn by hand-written OpenGL, one instanced call, with the
+// instance matrices uploaded each frame as the renderer does, the engine's clockwise winding
+// culled as it culls, and the scene's light, ambient and linear fog. Shading `as the renderer`
+// does what the renderer's programs do for these meshes, whose triangles each have one normal:
+// the light at the vertices, and the fog there too where triangles are small against the fog's
+// depth (the boxes), per pixel where not (the ground slab). Shading `per pixel` lights and fogs
+// every pixel: more work than the renderer does, for comparison. The second one also draws a
 // ground slab under them, last, the way the stage's road and ground cover most of the screen.
-constexpr const char* kRawVertex = R"(#version 330 core
+constexpr const char* kRawVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -325,27 +443,70 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec2 uFog;  // start, end
+#if PIXEL_LIGHT
 out vec3 vNormal;
+#else
+out vec3 vLit;
+#endif
+#if PIXEL_FOG
+out vec3 vWorld;
+#else
+out float vFog;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = mat3(model) * aNormal;
+  vec3 normal = mat3(model) * aNormal;
+#if PIXEL_LIGHT
+  vNormal = normal;
+#else
+  vLit = uColor * (uAmbient + uLight * max(dot(normalize(normal), uToLight), 0.0));
+#endif
+#if PIXEL_FOG
   vWorld = world.xyz;
+#else
+  vFog = (uFog.y - distance(world.xyz, uCamera)) / (uFog.y - uFog.x);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
-constexpr const char* kRawFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+constexpr const char* kRawFragment = R"(
 uniform vec3 uColor;
 uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
 uniform vec3 uCamera;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+#if PIXEL_LIGHT
+in vec3 vNormal;
+#else
+in vec3 vLit;
+#endif
+#if PIXEL_FOG
+in vec3 vWorld;
+#else
+in float vFog;
+#endif
 out vec4 fragColor;
 void main() {
-  vec3 rgb = uColor * (0.4 + 0.8 * max(dot(normalize(vNormal), uToLight), 0.0));
-  float fog = clamp((120.0 - distance(vWorld, uCamera)) / 100.0, 0.0, 1.0);
-  fragColor = vec4(mix(vec3(0.6, 0.7, 0.8), rgb, fog), 1.0);
+#if PIXEL_LIGHT
+  vec3 rgb = uColor * (uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0));
+#else
+  vec3 rgb = vLit;
+#endif
+#if PIXEL_FOG
+  float fog = clamp((uFog.y - distance(vWorld, uCamera)) / (uFog.y - uFog.x), 0.0, 1.0);
+#else
+  float fog = clamp(vFog, 0.0, 1.0);
+#endif
+  fragColor = vec4(mix(uFogColor, rgb, fog), 1.0);
 }
 )";
 
@@ -423,6 +584,16 @@ void DrawRaw(const RawMesh& m, const std::vector<float>& matrices, GLint colorUn
                           static_cast<GLsizei>(matrices.size() / 16));
 }
 
+GLuint RawBoxProgram(bool pixelLight, bool pixelFog) {
+  const std::string defines = std::string("#version 330 core\n#define PIXEL_LIGHT ") + (pixelLight ? "1" : "0") +
+                              "\n#define PIXEL_FOG " + (pixelFog ? "1" : "0") + "\n";
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, (defines + kRawVertex).c_str()));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, (defines + kRawFragment).c_str()));
+  glLinkProgram(program);
+  return program;
+}
+
 void RawBoxes(benchmark::State& state, bool ground) {
   Gl& gl = Context();
   if (!gl.renderer) {
@@ -430,18 +601,23 @@ void RawBoxes(benchmark::State& state, bool ground) {
     return;
   }
   const int count = static_cast<int>(state.range(0));
+  const bool asRenderer = state.range(1) != 0;
+  state.SetLabel(asRenderer ? "light per vertex, fog per vertex (slab: per pixel), as the renderer"
+                            : "light and fog per pixel");
   testing_support::TestWorld world;
   Screen::SetSize(kWidth, kHeight);
   AddCamera(world);
+  // The renderer's boxes' scene, for its light and fog.
+  BuildBoxes(world, 0, false);
   const Camera& camera = *world.scene().FindFirst<Camera>();
   const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   const Vector3 eye = camera.transform().Position();
-  const Vector3 toLight = -(Quaternion::Euler(50, -30, 0) * Vector3::Forward());
+  const Light& sun = *world.scene().FindFirst<Light>();
+  const Vector3 toLight = -sun.Direction();
+  const Color light = sun.Radiance(), ambient = RenderSettings::AmbientColor, fogColor = RenderSettings::FogColor;
 
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, Compile(GL_VERTEX_SHADER, kRawVertex));
-  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kRawFragment));
-  glLinkProgram(program);
+  const GLuint boxProgram = RawBoxProgram(!asRenderer, !asRenderer);
+  const GLuint slabProgram = RawBoxProgram(!asRenderer, true);
   RawMesh box = Upload(Mesh::Box(Vector3::One()));
   RawMesh slab = Upload(Mesh::Plane(1.0f, 1.0f, 1));
   const int across = 40;
@@ -454,43 +630,61 @@ void RawBoxes(benchmark::State& state, bool ground) {
   const Matrix4x4 slabModel = Matrix4x4::TRS({0, -0.05f, 0}, Quaternion::Identity(), {3000, 1, 3000});
   slabs.assign(std::begin(slabModel.m), std::end(slabModel.m));
 
+  auto use = [&](GLuint program, Color color) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(glGetUniformLocation(program, "uLight"), light.r, light.g, light.b);
+    glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
+    glUniform2f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd);
+    glUniform3f(glGetUniformLocation(program, "uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+    return glGetUniformLocation(program, "uColor");
+  };
+  const Color background = camera.BackgroundColor;
   auto drawFrame = [&] {
     glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.6f, 0.7f, 0.8f, 1.0f);
+    glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
-    glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
-    const GLint color = glGetUniformLocation(program, "uColor");
-    DrawRaw(box, boxes, color, Color{0.8f, 0.3f, 0.2f});
-    if (ground) DrawRaw(slab, slabs, color, Color{0.3f, 0.6f, 0.25f});
+    glFrontFace(GL_CW);  // the engine's meshes wind clockwise
+    DrawRaw(box, boxes, use(boxProgram, Color{0.8f, 0.3f, 0.2f}), Color{0.8f, 0.3f, 0.2f});
+    if (ground) DrawRaw(slab, slabs, use(slabProgram, Color{0.3f, 0.6f, 0.25f}), Color{0.3f, 0.6f, 0.25f});
   };
-  Frames(state, std::string(ground ? "raw-boxes-on-ground-" : "raw-boxes-") + std::to_string(count), drawFrame);
+  Frames(state,
+         std::string(ground ? "raw-boxes-on-ground-" : "raw-boxes-") + std::to_string(count) +
+             (asRenderer ? "" : "-pixel"),
+         drawFrame);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glUseProgram(0);
   Release(box);
   Release(slab);
-  glDeleteProgram(program);
+  glDeleteProgram(boxProgram);
+  glDeleteProgram(slabProgram);
   state.counters["instances"] = count + (ground ? 1 : 0);
 }
 
 // The stage's own meshes and placements, as the renderer would draw them this frame, by hand: one
 // instanced call per mesh (and facing) in the order the scene holds them, each copy in its own
-// colour, under a shader doing the same per-pixel work as the boxes above (colour, one light, the
-// stage's linear fog) with the stage's light and fog; see-through copies last, blended. No effects
-// or interface. With `visible` set, only the copies whose bounding sphere reaches into the view are
-// drawn (the renderer leaves the others out too). Without `textured`, no textures either: the least
-// a frame of these copies costs, though not the picture the stage shows (the road is left white).
-// With it, copies whose material has a texture are drawn with it, through the same trilinear
-// filter, so the picture is the stage's: meshes whose triangles vary their texture coordinate read
-// it per pixel, and meshes whose triangles each take one coordinate read it once a vertex (the
-// cheapest hand-written way to the same colours, and what the renderer does too).
+// colour, with the stage's light and fog (linear or exponential, as the stage has it); see-through
+// copies last, blended. No effects or interface. With `visible` set, only the copies whose
+// bounding sphere reaches into the view are drawn (the renderer leaves the others out too).
+// Without `textured`, no textures either: the least a frame of these copies costs, though not the
+// picture the stage shows (the road is left white). With it, copies whose material has a texture
+// are drawn with it, through the same trilinear filter, so the picture is the stage's: meshes
+// whose triangles vary their texture coordinate read it per pixel, and meshes whose triangles each
+// take one coordinate read it once a vertex (the cheapest hand-written way to the same colours,
+// and what the renderer does too).
+// Shading (stated in each run's label): with `as_renderer` unset, every pixel is lit from its
+// interpolated normal and fogged from its own distance. With it, each mesh is shaded as the
+// renderer's programs shade it: lit at the vertices when its triangles each have one normal (per
+// pixel when its normals curve), and fogged at the vertices unless its triangles, as scaled, are
+// longer than a sixteenth of the fog's depth (per pixel then: the road and the ground).
 constexpr const char* kRawStageVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -501,9 +695,20 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec2 aUv;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uFog;  // start, end, density
 out vec4 vColor;
+#if PIXEL_LIGHT
+out vec3 vNormal;
+#endif
+#if PIXEL_FOG
+out vec3 vWorld;
+#else
+out float vFog;
+#endif
 #if TEXTURED && VERTEX_TEXTURE
 uniform sampler2D uTexture;
 #elif TEXTURED
@@ -512,9 +717,21 @@ out vec2 vUv;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = mat3(model) * aNormal;
-  vWorld = world.xyz;
+  mat3 m = mat3(model);
+  vec3 normal = m * (aNormal / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12)));
   vColor = iColor;
+#if PIXEL_LIGHT
+  vNormal = normal;
+#elif LIT
+  vColor.rgb *= uAmbient + uLight * max(dot(normalize(normal), uToLight), 0.0);
+#endif
+#if PIXEL_FOG
+  vWorld = world.xyz;
+#elif FOG_EXP
+  vFog = exp(-uFog.z * distance(world.xyz, uCamera));
+#else
+  vFog = (uFog.y - distance(world.xyz, uCamera)) / (uFog.y - uFog.x);
+#endif
 #if TEXTURED && VERTEX_TEXTURE
   vColor *= textureLod(uTexture, aUv, 0.0);
 #elif TEXTURED
@@ -524,9 +741,15 @@ void main() {
 }
 )";
 constexpr const char* kRawStageFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#if PIXEL_LIGHT
+in vec3 vNormal;
+#endif
+#if PIXEL_FOG
+in vec3 vWorld;
+#else
+in float vFog;
+#endif
 #if TEXTURED && !VERTEX_TEXTURE
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -535,7 +758,7 @@ uniform vec3 uToLight;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
 uniform vec3 uCamera;
-uniform vec3 uFog;  // start, end, unused
+uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -543,11 +766,46 @@ void main() {
 #if TEXTURED && !VERTEX_TEXTURE
   base *= texture(uTexture, vUv);
 #endif
-  vec3 rgb = base.rgb * (uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0));
+  vec3 rgb = base.rgb;
+#if PIXEL_LIGHT
+  rgb *= uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0);
+#endif
+#if PIXEL_FOG && FOG_EXP
+  float fog = min(exp(-uFog.z * distance(vWorld, uCamera)), 1.0);
+#elif PIXEL_FOG
   float fog = clamp((uFog.y - distance(vWorld, uCamera)) / (uFog.y - uFog.x), 0.0, 1.0);
+#else
+  float fog = clamp(vFog, 0.0, 1.0);
+#endif
+#if LIT
   fragColor = vec4(mix(uFogColor, rgb, fog), base.a);
+#else
+  fragColor = base;
+#endif
 }
 )";
+
+// Whether every triangle of the mesh has one normal at all three corners.
+bool FlatNormals(const Mesh& mesh) {
+  if (mesh.Normals.size() != mesh.Positions.size()) return true;
+  for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+    const Vector3 a = mesh.Normals[mesh.Indices[t]];
+    if (mesh.Normals[mesh.Indices[t + 1]] != a || mesh.Normals[mesh.Indices[t + 2]] != a) return false;
+  }
+  return true;
+}
+
+// The mesh's longest triangle edge, in its own units.
+float LongestEdge(const Mesh& mesh) {
+  float longest = 0.0f;
+  for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+    for (size_t e = 0; e < 3; ++e) {
+      const Vector3 a = mesh.Positions[mesh.Indices[t + e]], b = mesh.Positions[mesh.Indices[t + (e + 1) % 3]];
+      longest = std::max(longest, (a - b).Magnitude());
+    }
+  }
+  return longest;
+}
 
 // Whether every triangle of the mesh takes one texture coordinate at all three corners.
 bool FlatUvs(const Mesh& mesh) {
@@ -564,6 +822,7 @@ struct RawStageDraw {
   const Texture* texture = nullptr;  // null: the colour alone
   bool mirrored = false;
   bool blended = false;
+  bool unlit = false;            // drawn in its colour (and texture) alone, as the renderer draws it
   std::vector<float> instances;  // 16 matrix floats and 4 colour floats a copy
   GLuint vao = 0, instanceBuffer = 0;
   GLsizei indexCount = 0;
@@ -589,17 +848,17 @@ bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& 
   return true;
 }
 
-void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Texture* texture, const Matrix4x4& model,
-                Color color) {
+void AddRawCopy(std::vector<RawStageDraw>& draws, const Mesh* mesh, const Texture* texture, bool unlit,
+                const Matrix4x4& model, Color color) {
   const float det = model(0, 0) * (model(1, 1) * model(2, 2) - model(1, 2) * model(2, 1)) -
                     model(0, 1) * (model(1, 0) * model(2, 2) - model(1, 2) * model(2, 0)) +
                     model(0, 2) * (model(1, 0) * model(2, 1) - model(1, 1) * model(2, 0));
   const bool mirrored = det < 0.0f, blended = color.a < 1.0f;
   auto it = std::find_if(draws.begin(), draws.end(), [&](const RawStageDraw& d) {
-    return d.mesh == mesh && d.texture == texture && d.mirrored == mirrored && d.blended == blended;
+    return d.mesh == mesh && d.texture == texture && d.mirrored == mirrored && d.blended == blended && d.unlit == unlit;
   });
   if (it == draws.end())
-    it = draws.insert(draws.end(), RawStageDraw{mesh, texture, mirrored, blended, {}, 0, 0, 0, 0, 0});
+    it = draws.insert(draws.end(), RawStageDraw{mesh, texture, mirrored, blended, unlit, {}, 0, 0, 0, 0, 0});
   it->instances.insert(it->instances.end(), std::begin(model.m), std::end(model.m));
   it->instances.insert(it->instances.end(), {color.r, color.g, color.b, color.a});
 }
@@ -614,13 +873,20 @@ void BM_RawGlStage(benchmark::State& state) {
   StartStage(world);
   const bool visibleOnly = state.range(0) != 0;
   const bool textured = state.range(1) != 0;
+  const bool asRenderer = state.range(2) != 0;
+  const bool exponentialFog = RenderSettings::Fog == FogMode::Exponential;
+  state.SetLabel(std::string(asRenderer ? "shaded as the renderer: light per vertex on flat meshes, fog per pixel only "
+                                          "on long triangles, unlit materials unlit"
+                                        : "light and fog per pixel everywhere") +
+                 (exponentialFog ? "; exponential fog" : "; linear fog"));
   const Camera& camera = *world.scene().FindFirst<Camera>();
   const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   // What the renderer would draw this frame: the drawn mesh renderers and the instanced lists.
   std::vector<RawStageDraw> draws;
   auto add = [&](const Mesh* mesh, const Material* material, const Matrix4x4& model, Color color) {
     const Texture* texture = textured && material ? material->MainTexture.get() : nullptr;
-    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, texture, model, color);
+    const bool unlit = asRenderer && material && material->Unlit;
+    if (!visibleOnly || InView(viewProjection, *mesh, model)) AddRawCopy(draws, mesh, texture, unlit, model, color);
   };
   std::vector<MeshRenderer*> renderers;
   world.scene().FindAll(renderers);
@@ -639,17 +905,32 @@ void BM_RawGlStage(benchmark::State& state) {
   const Color light = lights.empty() ? Color::Black : lights.front()->Radiance();
   const Color background = camera.BackgroundColor;
 
-  // Programs: the colour alone, a texture read per pixel, a texture read per vertex.
-  enum { kPlain, kPixelTexture, kVertexTexture, kPrograms };
-  GLuint programs[kPrograms] = {};
-  for (int p = 0; p < kPrograms; ++p) {
-    const std::string defines = std::string("#version 330 core\n#define TEXTURED ") + (p == kPlain ? "0" : "1") +
-                                "\n#define VERTEX_TEXTURE " + (p == kVertexTexture ? "1" : "0") + "\n";
-    programs[p] = glCreateProgram();
-    glAttachShader(programs[p], Compile(GL_VERTEX_SHADER, (defines + kRawStageVertex).c_str()));
-    glAttachShader(programs[p], Compile(GL_FRAGMENT_SHADER, (defines + kRawStageFragment).c_str()));
-    glLinkProgram(programs[p]);
-  }
+  // Programs by what they do: the colour alone, a texture read per pixel or per vertex (kinds);
+  // light per pixel, fog per pixel, unlit (bits over the kinds). Made as draws ask for them.
+  enum { kPlain, kPixelTexture, kVertexTexture, kKinds };
+  constexpr int kPixelLight = 1, kPixelFog = 2, kUnlit = 4;
+  std::vector<GLuint> programs(static_cast<size_t>(kKinds * 8), 0);
+  auto programFor = [&](int kind, int bits) {
+    GLuint& p = programs[static_cast<size_t>(kind * 8 + bits)];
+    if (p) return static_cast<int>(kind * 8 + bits);
+    auto define = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    const std::string defines = std::string("#version 330 core\n") + define("TEXTURED", kind != kPlain) +
+                                define("VERTEX_TEXTURE", kind == kVertexTexture) +
+                                define("PIXEL_LIGHT", (bits & kPixelLight) != 0) +
+                                define("PIXEL_FOG", (bits & kPixelFog) != 0) + define("FOG_EXP", exponentialFog) +
+                                define("LIT", (bits & kUnlit) == 0);
+    p = glCreateProgram();
+    glAttachShader(p, Compile(GL_VERTEX_SHADER, (defines + kRawStageVertex).c_str()));
+    glAttachShader(p, Compile(GL_FRAGMENT_SHADER, (defines + kRawStageFragment).c_str()));
+    glLinkProgram(p);
+    return static_cast<int>(kind * 8 + bits);
+  };
+  // The renderer's reach of fog worked out at the vertices: a sixteenth of the fog's depth.
+  const float vertexFogReach = !RenderSettings::FogEnabled ? std::numeric_limits<float>::infinity()
+                               : exponentialFog
+                                   ? (RenderSettings::FogDensity > 0.0f ? 1.0f / 16.0f / RenderSettings::FogDensity
+                                                                        : std::numeric_limits<float>::infinity())
+                                   : std::max(0.0f, RenderSettings::FogEnd - RenderSettings::FogStart) / 16.0f;
   GLuint sampler = 0;
   glGenSamplers(1, &sampler);
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -681,7 +962,23 @@ void BM_RawGlStage(benchmark::State& state) {
       }
       d.textureId = textureIds[t];
     }
-    d.program = !d.texture ? kPlain : FlatUvs(*d.mesh) ? kVertexTexture : kPixelTexture;
+    const int kind = !d.texture ? kPlain : FlatUvs(*d.mesh) ? kVertexTexture : kPixelTexture;
+    int bits = kPixelLight | kPixelFog;
+    if (d.unlit) {
+      bits = kUnlit;
+    } else if (asRenderer) {
+      // The copies' largest scale stretches the mesh's triangles.
+      float stretch = 0.0f;
+      for (size_t at = 0; at + 20 <= d.instances.size(); at += 20) {
+        for (size_t c = 0; c < 3; ++c) {
+          const float* col = &d.instances[at + 4 * c];
+          stretch = std::max(stretch, std::sqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]));
+        }
+      }
+      bits =
+          (FlatNormals(*d.mesh) ? 0 : kPixelLight) | (LongestEdge(*d.mesh) * stretch <= vertexFogReach ? 0 : kPixelFog);
+    }
+    d.program = programFor(kind, bits);
     const RawMesh& m = meshes[index];
     d.indexCount = m.indexCount;
     glGenVertexArrays(1, &d.vao);
@@ -717,6 +1014,7 @@ void BM_RawGlStage(benchmark::State& state) {
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const GLuint program : programs) {
+      if (!program) continue;
       glUseProgram(program);
       glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
       glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);
@@ -724,7 +1022,8 @@ void BM_RawGlStage(benchmark::State& state) {
       const Color ambient = RenderSettings::AmbientColor;
       glUniform3f(glGetUniformLocation(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
       glUniform3f(glGetUniformLocation(program, "uCamera"), eye.x, eye.y, eye.z);
-      glUniform3f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd, 0.0f);
+      glUniform3f(glGetUniformLocation(program, "uFog"), RenderSettings::FogStart, RenderSettings::FogEnd,
+                  RenderSettings::FogDensity);
       const Color fog = RenderSettings::FogColor;
       glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.r, fog.g, fog.b);
       glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
@@ -735,7 +1034,7 @@ void BM_RawGlStage(benchmark::State& state) {
     for (const RawStageDraw& d : draws) {
       if (d.program != active) {
         active = d.program;
-        glUseProgram(programs[active]);
+        glUseProgram(programs[static_cast<size_t>(active)]);
       }
       if (d.textureId) glBindTexture(GL_TEXTURE_2D, d.textureId);
       if (d.blended) {
@@ -754,8 +1053,10 @@ void BM_RawGlStage(benchmark::State& state) {
                               static_cast<GLsizei>(d.instances.size() / 20));
     }
   };
-  Frames(state, std::string(visibleOnly ? "raw-stage-visible" : "raw-stage") + (textured ? "-textured" : ""),
-         drawFrame);
+  FramesOverFloor(state,
+                  std::string(visibleOnly ? "raw-stage-visible" : "raw-stage") + (textured ? "-textured" : "") +
+                      (asRenderer ? "-as-renderer" : ""),
+                  drawFrame);
   glBindVertexArray(0);
   glUseProgram(0);
   glBindSampler(0, 0);
@@ -775,18 +1076,31 @@ void BM_RawGlStage(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_RawGlStage)
-    ->ArgNames({"visible", "textured"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"visible", "textured", "as_renderer"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Boxes, and whether they are shaded as the renderer shades them (1) or every pixel lit and fogged (0).
 void BM_RawGlBoxes(benchmark::State& state) { RawBoxes(state, false); }
-BENCHMARK(BM_RawGlBoxes)->Arg(883)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawGlBoxes)
+    ->ArgNames({"boxes", "as_renderer"})
+    ->Args({883, 1})
+    ->Args({2000, 1})
+    ->Args({883, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RawGlBoxesOnGround(benchmark::State& state) { RawBoxes(state, true); }
-BENCHMARK(BM_RawGlBoxesOnGround)->Arg(883)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawGlBoxesOnGround)
+    ->ArgNames({"boxes", "as_renderer"})
+    ->Args({883, 1})
+    ->Args({883, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

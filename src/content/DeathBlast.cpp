@@ -1,5 +1,6 @@
 #include "content/DeathBlast.h"
 
+#include "content/StageMusic.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "platform/base/Time.h"
@@ -31,6 +32,8 @@ void DeathBlast::Tick() {
     }
     BlowUpWreck();
     JoltNearTheCar();
+    if (!_music) _music = scene().FindFirst<StageMusic>();
+    if (StageMusic* music = _music.Get()) music->DuckNow();
   }
   _wasShown = shown;
   if (_wreckOut) {

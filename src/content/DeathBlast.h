@@ -2,7 +2,7 @@
 // Plays a biker's explosion when it dies: the game hides the biker's model (shot down or rammed
 // into the car) without playing ExplosionPs, so this plays it once the model goes, where the ram
 // has put it. The bike's wreck blows apart there too and is put away a few seconds later, and a
-// blast close to the car gives the camera a short jolt.
+// blast close to the car gives the camera a short jolt. The stage's music dips under it.
 #include "gunship/ExplosionMaker.h"
 #include "movement/BaseBiker.h"
 #include "platform/runtime/Component.h"
@@ -12,6 +12,8 @@ class GunshipController;
 }
 
 namespace content {
+
+class StageMusic;
 
 class DeathBlast : public engine::Behaviour {
  public:
@@ -42,6 +44,7 @@ class DeathBlast : public engine::Behaviour {
   int _blasts = 0;
   int _jolts = 0;
   engine::Ref<game::GunshipController> _gun;
+  engine::Ref<StageMusic> _music;
 };
 
 }  // namespace content

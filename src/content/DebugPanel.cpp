@@ -132,7 +132,7 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
   SceneObject& panel = scene.CreateObject(kGunFxPanelName);
   panel.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = 100; });
   SceneObject& box = scene.CreateObject("Box", &panel.transform());
-  Rect(box, {12, -12}, {516, 520});
+  Rect(box, {12, -12}, {516, 440});
   box.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.05f, 0.06f, 0.08f, 0.75f); });
   Label(box, "Title", "GUN EFFECTS (F3)", {10, -8}, {320, 34});
   Label(box, "FlashCaption", "Flash", {10, -52}, {100, 40});
@@ -143,8 +143,8 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
   auto& hitButton = AddButton(box, "NextHit", "Next", {170, -106});
   // The effects' fields, flash on the left, hit on the right.
   const auto topLeft = engine::TextAlignment::TopLeft;
-  auto& flashFields = Label(box, "FlashFields", "", {10, -166}, {248, 344}, 15, topLeft);
-  auto& hitFields = Label(box, "HitFields", "", {262, -166}, {248, 344}, 15, topLeft);
+  auto& flashFields = Label(box, "FlashFields", "", {10, -166}, {248, 268}, 15, topLeft);
+  auto& hitFields = Label(box, "HitFields", "", {262, -166}, {248, 268}, 15, topLeft);
 
   engine::SceneObject* weapon = gun._weapon.Get();
   auto& debug = panel.AddComponent<game::GunFxDebug>([&](game::GunFxDebug& d) {

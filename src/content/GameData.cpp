@@ -376,6 +376,31 @@ void RideData::Fields(FieldVisitor& v) {
 
 void RideData::Check(DataProblems&) {}
 
+// Difficulty.
+
+void DifficultyData::Fields(FieldVisitor& v) {
+  v.Note(
+      "How hard a stage is, by the stored level: a level between two rows plays values in between, one "
+      "past the last row plays the last row, and level 0 or below plays as level 1. Bikers at the start "
+      "and at once, seconds between bikers from behind, their speed, health and ram damage, seconds "
+      "between rows, how many row kinds are laid (in the order of rows.json), turrets and crushers on "
+      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest.");
+  v.Records("levels", Levels, kRequired);
+}
+
+void DifficultyData::Check(DataProblems& problems) {
+  if (Levels.empty()) problems.push_back({"levels", "needs at least one level"});
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    const std::string at = "levels[" + std::to_string(i) + "]";
+    if (i > 0 && Levels[i].Level <= Levels[i - 1].Level) {
+      problems.push_back({at + ".level", std::to_string(Levels[i].Level) + " should be above the level before it, " +
+                                             std::to_string(Levels[i - 1].Level)});
+    }
+    const Difficulty& d = Levels[i].Values;
+    CheckRange({d.RowIntervalMin, d.RowIntervalMax}, at + ".rowIntervalMax", problems);
+  }
+}
+
 // Locations.
 
 namespace {
@@ -586,8 +611,8 @@ void UiData::HudData::Fields(FieldVisitor& v) {
   v.Field("barAt", BarAt, kRequired, kCanvas);
   v.Field("barSize", BarSize, kRequired, {1.0f, 960.0f});
   v.Field("bubbleAt", BubbleAt, kRequired, kCanvas);
-  // It takes a quarter second to pop in and 0.6 to fade.
-  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {0.85f, 60.0f});
+  // It takes a quarter second to pop in and 0.6 to fade, and holds between.
+  v.Field("bubbleSeconds", BubbleSeconds, kRequired, {1.0f, 60.0f});
   v.Field("rounds", Rounds, kRequired, {1.0f, 30.0f});
 }
 
@@ -666,6 +691,7 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.Locations, warnings);
   LoadSubject(read, data.Sounds, warnings);
   LoadSubject(read, data.Ui, warnings);
+  LoadSubject(read, data.Difficulty, warnings);
   return data;
 }
 
@@ -701,6 +727,7 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(LocationsData::kFile, DataReader::WriteRecord(data.Locations));
   add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
   add(UiData::kFile, DataReader::WriteRecord(data.Ui));
+  add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
   return files;
 }
 

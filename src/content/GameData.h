@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Difficulty.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -214,6 +215,15 @@ struct RideData {
   bool operator==(const RideData&) const = default;
 };
 
+// data/difficulty.json: how hard a stage is by level (see Difficulty.h).
+struct DifficultyData {
+  static constexpr std::string_view kFile = "difficulty.json";
+  std::vector<DifficultyRow> Levels = BuiltInDifficulty();
+  void Fields(engine::FieldVisitor& v);
+  void Check(DataProblems& problems);
+  bool operator==(const DifficultyData&) const = default;
+};
+
 // What a location bolts onto its car: nothing (the armoured car of the fields), a roof rack of
 // fuel cans and a spare wheel (the desert), a snow plough and roof lamps (the snow).
 enum class CarKit { Armoured, Desert, Snow };
@@ -356,6 +366,7 @@ struct GameData {
   PickUpsData PickUps;
   RoadsideData Roadside;
   RideData Ride;
+  DifficultyData Difficulty;
   LocationsData Locations;
   SoundsData Sounds;
   UiData Ui;

@@ -169,15 +169,19 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 
 }  // namespace
 
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road) {
+void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
   const RoadsideData& roadside = Data().Roadside;
+  // The difficulty says how many stand on the whole loop; without a count the file's spacing holds.
+  auto spacing = [length](float count, float fallback) { return count >= 1.0f ? length / count : fallback; };
+  const float turretSpacing = spacing(difficulty.Turrets, roadside.Turret.Spacing);
+  const float crusherSpacing = spacing(difficulty.Crushers, roadside.Crusher.Spacing);
   float side = 1.0f;
-  for (float d = roadside.Turret.First; d < length; d += roadside.Turret.Spacing, side = -side)
+  for (float d = roadside.Turret.First; d < length; d += turretSpacing, side = -side)
     MakeTurret(scene, root, road, d, side);
   side = -1.0f;
-  for (float d = roadside.Crusher.First; d < length; d += roadside.Crusher.Spacing, side = -side)
+  for (float d = roadside.Crusher.First; d < length; d += crusherSpacing, side = -side)
     MakeCrusher(scene, root, road, d, side);
   bool right = true;
   for (float d = roadside.Arch.First; d < length; d += roadside.Arch.Spacing, right = !right) {

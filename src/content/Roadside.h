@@ -1,11 +1,13 @@
 #pragma once
 // What stands by the road: turrets that shoot the bikers in reach, crushers that fell the ones
 // that run into them, and arches that collapse when shot.
+#include "content/Difficulty.h"
 #include "platform/path/RoadPath.h"
 #include "platform/runtime/Scene.h"
 
 namespace content {
 
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road);
+// As many turrets and crushers on the loop as the difficulty gives.
+void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty = {});
 
 }  // namespace content

@@ -5,7 +5,6 @@
 #include "core/AudioManager.h"
 #include "content/SoundLevels.h"
 #include "core/GameEvents.h"
-#include "enemies/Enemy.h"
 #include "platform/base/Time.h"
 #include "platform/runtime/Fields.h"
 #include "track/Obstacle.h"
@@ -20,17 +19,18 @@ void StageMusic::Fields(engine::FieldVisitor& v) {
   v.Rule(!Audio || Audio->BackgroundMusic, "is not set", ".BackgroundMusic");
   v.Reference("MenuMusic", MenuMusic, engine::kRequired);
   v.Reference("RunMusic", RunMusic, engine::kRequired);
+  v.Field("DuckDepth", DuckDepth, engine::kOptional, {0.0f, 1.0f});
+  v.Field("DuckHold", DuckHold, engine::kOptional, {0.0f, 10.0f});
+  v.Field("DuckSeconds", DuckSeconds, engine::kOptional, {0.0f, 10.0f});
 }
 
 void StageMusic::OnCreate() {
   game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Enemy::OnDie.Add(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
   game::Obstacle::OnExploded.Add(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
 void StageMusic::OnDestroy() {
   game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Enemy::OnDie.Remove(engine::Handler::Of<&StageMusic::OnEnemyDie>(this));
   game::Obstacle::OnExploded.Remove(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
@@ -53,7 +53,6 @@ void StageMusic::Tick() {
   ApplyVolume();
 }
 
-void StageMusic::OnEnemyDie(game::Enemy*) { DuckNow(); }
 void StageMusic::OnObstacleExploded(game::Obstacle*, const std::vector<game::Enemy*>&) { DuckNow(); }
 
 void StageMusic::DuckNow() {

@@ -2,7 +2,7 @@
 // The stage's music: the menu tune under the panels, the run tune from the start press until
 // the run is won or lost, then the menu tune again. Plays through the audio manager's
 // background music source, so the sound switch and the listener volume govern it. A blast (a
-// biker or a row going up) ducks the music for a moment so it is heard over it.
+// biker or a row going up) ducks the music for a moment so that it is heard over it.
 #include <memory>
 #include <vector>
 
@@ -33,13 +33,13 @@ class StageMusic : public engine::Behaviour {
   void OnDestroy() override;
   void Tick() override;
   void OnGameStateChange(game::GameStateAction state);
-  void OnEnemyDie(game::Enemy* enemy);
+  // A blast: the music dips now (a biker's DeathBlast calls it, shot down or rammed home).
+  void DuckNow();
   void OnObstacleExploded(game::Obstacle* obstacle, const std::vector<game::Enemy*>& enemies);
   float Duck() const { return _duck; }
 
  private:
   void Switch(const std::shared_ptr<const engine::AudioClip>& clip);
-  void DuckNow();
   void ApplyVolume();
 
   float _volume = -1.0f;  // the music source's own volume, read on the first frame

@@ -1,9 +1,13 @@
 #include "content/StageScene.h"
 
+#include <cmath>
+
 #include "content/Assets.h"
 #include "content/Locations.h"
 #include "content/Panels.h"
 #include "content/DebugPanel.h"
+#include "content/Difficulty.h"
+#include "content/GameData.h"
 #include "content/Hud.h"
 #include "content/Loot.h"
 #include "content/Road.h"
@@ -55,6 +59,7 @@ Stage BuildStage(engine::Scene& scene) {
       engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kWreckLayer, layer);
   }
   Stage stage;
+  const Difficulty difficulty = DifficultyAt(StoredLevel());
   scene.Build([&] {
     engine::Light& sunLight = MakeDaylight(scene);
 
@@ -64,20 +69,24 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
     stage.Car = scene.Instantiate(CarTemplate(road)).GetComponent<game::Car>();
     MakeLoot(scene, road);
-    MakeRoadside(scene, road);
+    MakeRoadside(scene, road, difficulty);
     MakeSky(scene, *stage.Gun->sceneObject().GetComponentInChildren<engine::Camera>(true), sunLight);
     stage.Enemies = &scene.CreateObject("EnemiesController")
                          .AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
                            ec.EnemyTemplate = EnemyTemplate();
                            ec._path = road;
-                           ec._count = 5;
-                           ec.StartSpeed = 17.0f;
-                           ec._startSpawnDistance = {-12.0f, 4.0f};  // behind the car, which starts 22 ahead
-                           ec.RearSpeedSlowDelta = {0.5f, 2.0f};
+                           ec._count = difficulty.BikersAtOnceCount();
+                           ec._startCount = difficulty.StartBikersCount();
+                           ec.StartSpeed = difficulty.BikerSpeed;
+                           ec._spawnDelay = difficulty.RearSpawnInterval;
+                           ec.EnemyMaxHp = static_cast<int32_t>(std::lround(difficulty.BikerHealth));
+                           ec.RamDamage = static_cast<int32_t>(std::lround(difficulty.RamDamage));
+                           ec._startSpawnDistance = Data().Stage.Enemies.StartSpawnDistance;
+                           ec.RearSpeedSlowDelta = Data().Stage.Enemies.RearSpeedSlowDelta;
                          });
     game::PathFollower* player = stage.Gun->_pathFollower.Get();
     stage.Track = MakeTrack(scene, road, *player, *stage.Enemies, *stage.Gun,
-                            stage.Gun->sceneObject().GetComponentInChildren<game::Copter>());
+                            stage.Gun->sceneObject().GetComponentInChildren<game::Copter>(), difficulty);
 
     stage.Location =
         &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);

@@ -363,7 +363,10 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         }
         auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
           l.SourcesNum = 3;
-          l._volume = 1.0f;  // the gun is the game's loudest voice after a blast
+          // The player's own gun, under the camera: heard close and barely placed, at half
+          // volume so that it keeps under a blast, firing eight rounds a second.
+          l._volume = 0.5f;
+          l.SpatialBlend = 0.05f;
           l.PitchRange = {0.95f, 1.05f};
           l.Clips = {{"shot", {Sounds::Get().Shot}}, {"enemyHit", {Sounds::Get().EnemyHit}}};
         });

@@ -1,5 +1,6 @@
 #pragma once
-// The stage's templates, each with its tuning values in one place.
+// The stage's templates: which objects each thing is made of and how they are wired; the numbers
+// they are tuned by are the data files' (content/GameData.h).
 #include <memory>
 #include <string>
 

@@ -363,18 +363,30 @@ game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollo
 }
 
 Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
-                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter) {
+                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter,
+                const Difficulty& difficulty) {
   Track track;
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
   track.Obstacles = &MakeObstacleSpawner(scene, player, track.Bunker);
+  track.Obstacles->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin, difficulty.RowIntervalMax};
+  if (auto& kinds = track.Obstacles->ObstacleTemplates; kinds.size() > static_cast<size_t>(difficulty.RowKindsCount()))
+    kinds.resize(static_cast<size_t>(difficulty.RowKindsCount()));
+  // Pickups come in turn from their pool: a run of coins, then a run of five chests, so one pickup
+  // in every so many is a chest.
+  std::vector<engine::Template> pickUps;
+  const size_t every = static_cast<size_t>(difficulty.ChestEveryCount());
+  constexpr size_t kChestsInPool = 5;
+  pickUps.assign(kChestsInPool * (every - 1), CoinTemplate());
+  pickUps.insert(pickUps.end(), kChestsInPool, ChestTemplate());
   track.PickUps =
       &scene.CreateObject("PickUpsSpawner").AddComponent<game::PickUpsSpawner>([&](game::PickUpsSpawner& s) {
         s._playerPathFollower = player;
-        s._pickUpsTemplates = {CoinTemplate(), ChestTemplate()};
-        const PickUpsData& pickUps = Data().PickUps;
-        s._spawnDelay = pickUps.Interval;
-        s._lifeTime = pickUps.Lifetime;
-        s._offset = pickUps.Ahead;
+        s._pickUpsTemplates = pickUps;
+        s._pickUpCount = 1;
+        const PickUpsData& data = Data().PickUps;
+        s._spawnDelay = data.Interval;
+        s._lifeTime = data.Lifetime;
+        s._offset = data.Ahead;
       });
   return track;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The track's scene data: the obstacle rows with their lanes, the pickups on the road and the
 // bunker at the end of the stage, with the spawners that lay them.
+#include "content/Difficulty.h"
 #include <vector>
 
 #include "platform/path/RoadPath.h"
@@ -42,7 +43,9 @@ struct Track {
 // them with its entrances.
 game::ObstacleSpawner& MakeObstacleSpawner(engine::Scene& scene, game::PathFollower& player, game::WinZone* finish);
 // The bunker, the obstacle spawner and the pickup spawner, wired to the stage's movers.
+// The rows' pace and kinds and the share of chests follow the difficulty.
 Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower& player,
-                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter);
+                game::EnemiesController& enemies, game::GunshipController& gun, game::Copter* copter,
+                const Difficulty& difficulty = {});
 
 }  // namespace content

@@ -83,13 +83,16 @@ void EnemiesController::StartSpawning() {
 }
 
 void EnemiesController::SpawnStartEnemies() {
-  for (int32_t i = 0; i < _count; ++i) SpawnEnemy(engine::Random::Range(_startSpawnDistance.x, _startSpawnDistance.y));
+  // The rest of the pool comes in from behind on the timer, one at a time, rather than all at once.
+  const int32_t count = _startCount < 0 ? _count : std::min(_startCount, _count);
+  for (int32_t i = 0; i < count; ++i) SpawnEnemy(engine::Random::Range(_startSpawnDistance.x, _startSpawnDistance.y));
 }
 
 void EnemiesController::SpawnEnemy(float distance) {
   if (_isStoped) return;
   Enemy* e = GetRearEnemy();
   if (!e) return;
+  if (RamDamage > 0) e->ExplosionDamage = RamDamage;
   e->Init(StartSpeed, engine::Random::Range(RearSpeedSlowDelta.x, RearSpeedSlowDelta.y), EnemyMaxHp, distance, true);
 }
 

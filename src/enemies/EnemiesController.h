@@ -27,6 +27,8 @@ class EnemiesController : public engine::Behaviour {
   engine::Vector2 RearSpeedSlowDelta;
   int32_t _count = 5;
   engine::Vector2 _startSpawnDistance;
+  int32_t RamDamage = 0;     // above 0: the ram damage given to every biker sent in
+  int32_t _startCount = -1;  // bikers sent in at the start; negative: the whole pool
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;

@@ -122,8 +122,11 @@ float WinZone::DoorsDistance() const {
   return (zone ? zone->DistanceTravelled : 0.0f) + _doorsOffset;
 }
 
+// From the car's entry the closing doorway is a wall to the bikers: one that reaches it blows up
+// against it, in view, and hurts nothing. A biker already behind the car's tail can still ram it
+// until the doors are shut, while the player still holds the gun.
 void WinZone::Tick() {
-  if (_doorsClosed) BlowUpAtDoors();
+  if (_finishing) BlowUpAtDoors();
 }
 
 void WinZone::BlowUpAtDoors() {

@@ -92,6 +92,25 @@ TEST_F(DataOverrideTest, ADamagedFilePlaysTheBuiltInValuesAndSaysWhy) {
       damaged.string() + ": bunker.levelTime: should be a number, not \"soon\" (its built-in values are used instead)");
 }
 
+// A folder in place of the game's: its files are named by their paths, one missing among them too.
+TEST_F(DataOverrideTest, AFolderOfDataFilesIsReadInPlaceOfTheGamesAndItsFilesAreNamedInFull) {
+  const fs::path data = folder_.Path() / "variant";
+  fs::create_directories(data);
+  for (const auto& [name, text] : content::BuiltInDataFiles()) {
+    if (name != "rows.json") convoy_test::WriteBytes(data / name, engine::DataFiles::Read(name).Text);
+  }
+  fs::remove(data / "stage.json");
+  WriteData("variant/stage.json", "\"levelTime\": 42.0", "\"levelTime\": 20.0");
+  engine::LogCapture log;
+  const Outcome o = Play({"--data", data.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(
+      log.Messages(engine::LogLevel::Warning),
+      std::vector<std::string>{(data / "rows.json").string() + " is missing (its built-in values are used instead)"});
+  EXPECT_LT(o.report["seconds"].get<double>(), 30.0) << "the folder's stage.json was read";
+  EXPECT_TRUE(engine::DataFiles::Folder() != data) << "the game's folder is back after the run";
+}
+
 TEST_F(DataOverrideTest, APathThatIsNoDataFileIsRefusedBeforeAnythingPlays) {
   const fs::path stray = WriteData("notes.json", "\"levelTime\": 42.0", "\"levelTime\": 20.0");
   const Outcome wrongName = Play({"--data", stray.string()});

@@ -359,9 +359,12 @@ TEST(HudTest, AKillsCounterLabelRisesFromTheBikerOnScreen) {
   ASSERT_NE(enemy, nullptr);
   engine::Camera* camera = engine::Camera::Main();
   const engine::Vector3 bike = camera->WorldToScreenPoint(enemy->BikeModelParent->transform().Position());
+  std::vector<game::TextEffect*> before;
+  run.scene().FindAll(before);  // the gun may have shot a biker of its own already
   enemy->TakeDamage(1000.0f);
   std::vector<game::TextEffect*> labels;
   run.scene().FindAll(labels);
+  std::erase_if(labels, [&](game::TextEffect* label) { return std::ranges::find(before, label) != before.end(); });
   ASSERT_EQ(labels.size(), 1u);
   auto* rect = labels[0]->GetComponent<engine::RectTransform>();
   const float scale = rect->GetCanvas()->ScaleFactor();

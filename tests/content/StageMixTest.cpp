@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "content/SoundLevels.h"
@@ -21,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/ui/Button.h"
+#include "track/Obstacle.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -65,6 +67,8 @@ struct HeardStage {
     if (!device) return;
     engine::Audio::Use(std::make_shared<content::SoundLevels>(device));
     world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    // Heard alone: no roadside turret or crusher kills a biker (and blasts) while a sound is measured.
+    if (engine::SceneObject* roadside = world.scene().Find("Roadside")) roadside->SetActive(false);
     content::SoundLevels::Set(music, effects);  // over the stored levels the stage has applied
     // The car's turret is held: the bikers it would shoot down would blast at moments of their
     // own, into the stretches where one sound is to be heard alone.
@@ -96,7 +100,7 @@ struct HeardStage {
   }
   game::Enemy* ABiker() {
     for (const auto& e : stage.Enemies->Enemies) {
-      if (e && e->sceneObject().ActiveSelf() && !e->Exploded()) return e.Get();
+      if (e && e->sceneObject().ActiveSelf() && !e->Exploded() && e->BikeModelParent->ActiveSelf()) return e.Get();
     }
     return nullptr;
   }
@@ -122,10 +126,13 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
   effects.Step(30);
   auto* gun = effects.stage.Gun->GetComponent<game::LocalAudio>();
   ASSERT_NE(gun, nullptr);
+  // Each over its own length only, so a blast or a turret that happens to sound then is not
+  // taken for it.
   gun->PlayClip("shot");
-  const float shot = effects.Loudest(0.3f);
+  const float shot = effects.Loudest(0.1f);
+  effects.Step(12);
   gun->PlayClip("enemyHit");
-  const float hit = effects.Loudest(0.3f);
+  const float hit = effects.Loudest(0.1f);
   game::Enemy* biker = effects.ABiker();
   ASSERT_NE(biker, nullptr);
   biker->TakeDamage(1.0e6f);
@@ -136,14 +143,16 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
     float level;
     float overMusicDb;  // at least, against the music's level
   };
-  for (const Case& c : {Case{"shot", shot, 6.0f}, Case{"hit", hit, 3.0f}, Case{"blast", blast, 9.0f}}) {
+  for (const Case& c : {Case{"shot", shot, 8.0f}, Case{"hit", hit, 6.0f}, Case{"blast", blast, 12.0f}}) {
     SCOPED_TRACE(c.name);
     const float over = Decibels(c.level / musicLevel);
     std::printf(
         "mix: %-5s loudest 50 ms %.4f, %+.1f dB over the music's level (%.4f), %+.1f dB over its loudest 50 ms\n",
         c.name, c.level, over, musicLevel, Decibels(c.level / musicLoudest));
     EXPECT_GE(over, c.overMusicDb);
+    EXPECT_GT(c.level, musicLoudest) << "over even the music's loudest beat";
   }
+  EXPECT_GT(blast, 1.4f * std::max(shot, hit)) << "a blast is the loudest thing on the stage";
 }
 
 // Holding the trigger in play: the effects of five seconds of fire (shots, hits, blasts) against
@@ -167,7 +176,7 @@ TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
   ASSERT_GT(musicLevel, 0.01f);
   const float over = Decibels(effectsLevel / musicLevel);
   std::printf("mix: 5 s of fire %.4f against the music's %.4f: %+.1f dB\n", effectsLevel, musicLevel, over);
-  EXPECT_GE(over, 3.0f);
+  EXPECT_GE(over, 6.0f);
 }
 
 // A blast ducks the music for a moment: the blast against the music of the same second (the same
@@ -216,6 +225,44 @@ TEST(StageMixTest, ABlastDucksTheMusicUnderItForAMoment) {
   EXPECT_LT(Decibels(dipped / before), -3.0f) << "the music dips under it";
   EXPECT_NEAR(Decibels(after / before), 0.0f, 1.5f) << "and comes back";
   EXPECT_EQ(music.duckAfter, 1.0f);
+}
+
+// The duck follows every biker's blast, a ram into the car as well as a kill, and a row's.
+TEST(StageMixTest, EveryBlastDucksTheMusicShotDownRammedHomeOrARow) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  world.Step(5);
+  ASSERT_TRUE(stage.StartButton->Click());
+  world.Step(3);
+  auto* music = world.scene().FindFirst<content::StageMusic>();
+  ASSERT_NE(music, nullptr);
+  auto aBiker = [&]() -> game::Enemy* {
+    for (const auto& e : stage.Enemies->Enemies) {
+      if (e && e->sceneObject().ActiveSelf() && !e->Exploded() && e->BikeModelParent->ActiveSelf()) return e.Get();
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(game::Enemy&)> blast;
+  };
+  const Case cases[] = {
+      {"shot down", [](game::Enemy& e) { e.TakeDamage(1.0e6f); }},
+      {"rammed home", [](game::Enemy& e) { e.Explode(false, true); }},
+      {"a row", [](game::Enemy&) { game::Obstacle::OnExploded.Raise(nullptr, {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Bikers ram the car on their own now and then: wait for the music to be back first.
+    ASSERT_TRUE(world.StepUntil([&] { return music->Duck() == 1.0f && aBiker(); }, 300));
+    world.Step();  // a biker back from the pool rides a frame before it is blown up
+    ASSERT_NE(aBiker(), nullptr);
+    ASSERT_EQ(music->Duck(), 1.0f);
+    c.blast(*aBiker());
+    world.Step(2);
+    EXPECT_LT(music->Duck(), 0.6f);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/AutoPlayer.h"
 #include "core/GameEvents.h"
 #include "content/DebugPanel.h"
+#include "content/Difficulty.h"
 #include "enemies/ArchDestroyObject.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyObstacle.h"
@@ -37,7 +38,8 @@ TEST(StageSceneTest, TheStartButtonBeginsARunThatPlays) {
   ASSERT_NE(stage.Car, nullptr);
   ASSERT_NE(stage.Gun, nullptr);
   ASSERT_NE(engine::Camera::Main(), nullptr);
-  EXPECT_EQ(stage.Enemies->Enemies.size(), 5u);
+  const content::Difficulty first = content::DifficultyAt(1);  // nothing stored: level 1
+  EXPECT_EQ(stage.Enemies->Enemies.size(), static_cast<size_t>(first.BikersAtOnceCount()));
   world.Step(5);
   EXPECT_FALSE(stage.Car->Follower->IsEnabled()) << "waiting for the start";
 
@@ -47,7 +49,7 @@ TEST(StageSceneTest, TheStartButtonBeginsARunThatPlays) {
   EXPECT_EQ(stage.Car->CurHp(), 100);
   int riding = 0;
   for (const auto& e : stage.Enemies->Enemies) riding += e->sceneObject().ActiveSelf();
-  EXPECT_EQ(riding, 5);
+  EXPECT_EQ(riding, first.StartBikersCount());
 
   engine::Input::PressFinger(0, {270, 400});
   world.Step(60);

@@ -170,6 +170,25 @@ TEST_F(WinZoneTest, ABikerAtTheClosedDoorsExplodesAndHurtsNothing) {
   game::Enemy::OnDie.Remove(engine::Handler::Of<&KillCounter::OnDie>(&counter));
 }
 
+// From the car's entry the closing doorway is already a wall: a biker that reaches it before the
+// doors are down blows up against it and hurts nothing, so the car that made it in is not lost.
+TEST_F(WinZoneTest, ABikerAtTheClosingDoorwayExplodesAndHurtsNothing) {
+  Start();
+  zone->OnTriggerEnter(*carCollider);
+  world.Step();
+  ClearRoad();
+  world.Step();
+  game::Car& car = *convoy.car;
+  car.Follower->MoveTo(zone->DoorsDistance() + 1.5f);  // just through the doorway
+  game::Enemy& rider = *convoy.controller->Enemies[0];
+  rider.Init(20.0f, 0.0f, 100, zone->DoorsDistance() - game::PathFollower::PlayerDistance - 3.0f, true);
+  world.Step(12);
+  EXPECT_FALSE(zone->DoorsClosed()) << "the doors are still coming down";
+  EXPECT_TRUE(rider.Exploded()) << "it reached the doorway";
+  EXPECT_LE(rider.PathFol->DistanceTravelled, zone->DoorsDistance());
+  EXPECT_EQ(car.CurHp(), car.MaxHp);
+}
+
 // Until the doors are shut a ram still counts, and a car lost then is a lost stage: no Win follows.
 TEST_F(WinZoneTest, ARamBeforeTheDoorsCloseStillCountsAndALossThenIsNoWin) {
   Start();

@@ -259,27 +259,10 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
   font_ = FontAtlas::Load(options.FontPath, options.FontBakeSize, error);
   if (!font_) return false;
 
-  for (int variant = 0; variant < kMeshVariants; ++variant) {
-    if (!IsMeshVariant(variant)) continue;
-    auto define = [&](const char* name, int bit) {
-      return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
-    };
-    const std::string defines = std::string(kGlslHeader) + define("TEXTURED", kTexturedBit) + "#define LIT " +
-                                ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
-                                define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
-                                define("VERTEX_TEXTURE", kVertexTextureBit);
-    const std::string vertex = defines + kFogFunction + kMeshVertex;
-    const std::string fragment = defines + kMeshFragment;
-    MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
-    p.program =
-        ShaderProgram::Build("mesh variant " + std::to_string(variant), vertex.c_str(), fragment.c_str(), error);
-    if (!p.program) return false;
-    const ShaderProgram& sp = *p.program;
-    p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
-           sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
-           sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
-           sp.Uniform("uTexture")};
-  }
+  // Mesh programs are compiled when a frame first asks for one (compiling all of them made the
+  // window's first frame wait for variants the scene never draws); the plainest one is compiled
+  // here, so that sources this driver refuses are reported at once.
+  if (!BuildMeshProgram(0, error)) return false;
   for (int kind = 0; kind < static_cast<int>(sprites_.size()); ++kind) {
     const std::string defines = std::string(kGlslHeader) + "#define FOG " + (kind == kInterfaceSprites ? "0" : "1") +
                                 "\n#define FOG_EXP " + (kind == kExponentialFogSprites ? "1" : "0") + "\n";
@@ -716,13 +699,57 @@ void Renderer::SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cam
   }
 }
 
-void Renderer::UseMeshProgram(int variant) {
+bool Renderer::BuildAllMeshPrograms(std::string* error) {
+  for (int variant = 0; variant < kMeshVariants; ++variant) {
+    if (IsMeshVariant(variant) && !BuildMeshProgram(variant, error)) return false;
+  }
+  return true;
+}
+
+bool Renderer::BuildMeshProgram(int variant, std::string* error) {
   MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+  if (p.program) return true;
+  if (p.failed || !IsMeshVariant(variant)) {
+    if (error) *error = "no program for mesh variant " + std::to_string(variant);
+    return false;
+  }
+  auto define = [&](const char* name, int bit) {
+    return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+  };
+  const std::string defines = std::string(kGlslHeader) + define("TEXTURED", kTexturedBit) + "#define LIT " +
+                              ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
+                              define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
+                              define("VERTEX_TEXTURE", kVertexTextureBit);
+  const std::string vertex = defines + kFogFunction + kMeshVertex;
+  const std::string fragment = defines + kMeshFragment;
+  p.program = ShaderProgram::Build("mesh variant " + std::to_string(variant), vertex.c_str(), fragment.c_str(), error);
+  if (!p.program) {
+    p.failed = true;  // asked for once: its draws are left out, not compiled again every frame
+    return false;
+  }
+  const ShaderProgram& sp = *p.program;
+  p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
+         sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
+         sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
+         sp.Uniform("uTexture")};
+  return true;
+}
+
+bool Renderer::UseMeshProgram(int variant) {
+  MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+  if (!p.program) {
+    std::string error;
+    if (!BuildMeshProgram(variant, &error)) {
+      if (!p.reported) Log::Error("Renderer: " + error + "; its meshes are not drawn");
+      p.reported = true;
+      return false;
+    }
+  }
   if (variant != activeMesh_) {
     p.program->Use();
     activeMesh_ = variant;
   }
-  if (p.uniformsFrame == frame_) return;
+  if (p.uniformsFrame == frame_) return true;
   p.uniformsFrame = frame_;
   glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, frameMesh_.viewProjection.Data());
   Uniform(p.u.cameraPosition, frameMesh_.cameraPosition);
@@ -732,6 +759,7 @@ void Renderer::UseMeshProgram(int variant) {
   SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
   SetPixelFogUniform(p.u.pixelFog);
   glUniform1i(p.u.texture, 0);
+  return true;
 }
 
 void Renderer::SetPixelFogUniform(GLint location) {
@@ -773,7 +801,7 @@ void Renderer::DrawGroup(const Group& group) {
   // Our projection does not mirror, so front faces stay clockwise on screen unless the object
   // itself is mirrored.
   glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
-  UseMeshProgram(MeshVariant(group, *mesh));
+  if (!UseMeshProgram(MeshVariant(group, *mesh))) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(group.instances.size()));

@@ -79,6 +79,9 @@ class Renderer {
   // gives null and one message in `error`.
   static std::unique_ptr<Renderer> Create(const RendererOptions& options = {}, std::string* error = nullptr);
   ~Renderer();
+  // Mesh programs are compiled as frames first ask for them; this compiles every one now (for a
+  // check that each compiles here), false with the reason when one does not.
+  bool BuildAllMeshPrograms(std::string* error);
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -184,8 +187,14 @@ class Renderer {
           texture;
     } u{};
     uint64_t uniformsFrame = 0;  // the frame whose uniforms it holds
+    bool failed = false;         // its compile failed; not tried again
+    bool reported = false;       // that failure has been logged
   };
-  void UseMeshProgram(int variant);
+  // Compiles a mesh variant's program if it has none yet; false, with the reason, if it cannot be.
+  bool BuildMeshProgram(int variant, std::string* error);
+  // Uses the variant's program, compiled on first use, with this frame's uniforms; false (logged
+  // once) if it cannot be compiled.
+  bool UseMeshProgram(int variant);
   std::array<MeshProgram, kMeshVariants> meshPrograms_;
   int activeMesh_ = -1;
   // This frame's mesh uniforms, set on each program the first time the frame uses it.

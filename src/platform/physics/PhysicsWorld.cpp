@@ -75,8 +75,8 @@ struct PhysicsWorld::Impl {
   // for the static pairs that are heard.) A collision object's third user index is the step at
   // which it last moved or was placed; a pair's spare slot the step at which it was last tested.
   struct Dispatcher : btCollisionDispatcher {
-    Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
-        : btCollisionDispatcher(configuration), impl(&impl) {
+    Dispatcher(btCollisionConfiguration* configuration, const Impl& owner)
+        : btCollisionDispatcher(configuration), impl(&owner) {
       setNearCallback(&Dispatcher::Near);
     }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {

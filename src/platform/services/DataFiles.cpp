@@ -108,8 +108,9 @@ DataFiles::File DataFiles::Read(std::string_view name) {
   if (const auto it = Replacements().find(name); it != Replacements().end()) {
     return ReadWhole(it->second, it->second.string());
   }
-  const std::string shown = "data/" + std::string(name);
   const std::filesystem::path folder = Folder();
+  // The game's own folder is "data/" to a designer; a chosen one is named in full.
+  const std::string shown = ChosenFolder().empty() ? "data/" + std::string(name) : (folder / name).string();
   if (folder.empty()) {
     File file;
     file.Shown = shown;

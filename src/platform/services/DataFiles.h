@@ -17,7 +17,7 @@ class DataFiles {
   struct File {
     bool Found = false;
     std::string Text;
-    std::string Shown;  // how messages name it: "data/rows.json", or the replacing file's path
+    std::string Shown;  // how messages name it: "data/rows.json", or the chosen folder's or replacing file's path
     std::string Error;  // why it was not found or could not be read
   };
 

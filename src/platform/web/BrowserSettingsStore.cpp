@@ -40,19 +40,19 @@ void BrowserSettingsStore::SetInt(std::string_view key, int32_t value) {
   // The game writes some values again unchanged; those need no copy to IndexedDB.
   const bool same = file_.HasKey(key) && file_.GetInt(key, 0) == value;
   file_.SetInt(key, value);
-  if (!same) Flush();
+  if (!same) CopyToBrowserStorage();
 }
 
 void BrowserSettingsStore::DeleteKey(std::string_view key) {
   file_.DeleteKey(key);
-  Flush();
+  CopyToBrowserStorage();
 }
 
 void BrowserSettingsStore::DeleteAll() {
   file_.DeleteAll();
-  Flush();
+  CopyToBrowserStorage();
 }
 
-void BrowserSettingsStore::Flush() { convoy_flush_storage(); }
+void BrowserSettingsStore::CopyToBrowserStorage() { convoy_flush_storage(); }
 
 }  // namespace engine

@@ -22,11 +22,8 @@ class BrowserSettingsStore : public SettingsStore {
   std::map<std::string, int32_t, std::less<>> AllValues() const override { return file_.AllValues(); }
 
   // Copies the page's files to IndexedDB in the background (the settings and anything else
-  // written under the mounted folder). Each change has already started one; this starts another.
-  void Flush() override;
-  // The page cannot wait for IndexedDB inside a frame: the copy is started, and the browser
-  // finishes it after the frame (the settings file itself is already written).
-  void FlushAndWait() override { Flush(); }
+  // written under the mounted folder).
+  static void CopyToBrowserStorage();
 
  private:
   FileSettingsStore file_;

@@ -80,6 +80,13 @@ TEST_F(RendererTest, ClearsToTheMainCamerasBackgroundColour) {
   }
 }
 
+// Mesh programs are compiled as frames ask for them, so a variant no test happens to draw would
+// otherwise show a compile error only in play.
+TEST_F(RendererTest, EveryMeshProgramCompiles) {
+  std::string error;
+  EXPECT_TRUE(renderer().BuildAllMeshPrograms(&error)) << error;
+}
+
 TEST_F(RendererTest, WithNoCameraTheWorldIsBlack) {
   AddBox({0, 0, 5}, Unlit(Color::Red));
   const Screenshot shot = Draw();

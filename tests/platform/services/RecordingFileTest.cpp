@@ -58,6 +58,10 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
   const std::vector<RecordedInput> first = {Finger(Kind::Press, 11, 0, {270.5f, 480.25f}), Click(10, true, "Start/Go"),
                                             Finger(Kind::Move, 12, 0, {271.0f, 470.0f}), Finger(Kind::Release, 13, 0)};
   writer.AddRun(first);
+  // On disk once its run is over, not kept in memory to the end of the session.
+  const std::string afterOne = convoy_test::ReadBytes(path);
+  EXPECT_NE(afterOne.find(R"("button":"Start/Go")"), std::string::npos) << afterOne;
+  EXPECT_NE(afterOne.find(R"({"runEnd":1})"), std::string::npos) << afterOne;
   writer.AddRun({});
   writer.AddRun(
       {Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"), Finger(Kind::Hold, 901, 1, {0.5f, -1.0f})});
