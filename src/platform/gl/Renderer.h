@@ -10,8 +10,8 @@
 // see-through colour or texture, blended),
 // the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; before them, when the first enabled light has Shadows on, its shadow map (ShadowMap.h)
-// from the solid lit groups and the lists that cast, which every lit surface then reads; particles as camera-facing soft quads, trails and
-// lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
+// from the solid lit groups and the lists that cast, which every lit surface then reads; particles as camera-facing
+// soft quads, trails and lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
 // one 2D batch that splits only where the texture changes.
 //

@@ -100,11 +100,11 @@ TEST_F(ShadowTest, ABoxsShadowFallsOnTheGroundWhereTheSunPutsIt) {
     bool shaded;
     const char* what;
   };
-  for (const Case& c : {Case{{0, 0, 2.0f}, true, "under the sun's line through the box"},
-                        Case{{0.3f, 0, 2.3f}, true, "inside the shadow, off its centre"},
-                        Case{{0, 0, -2.0f}, false, "on the side the sun comes from"},
-                        Case{{0, 0, 4.0f}, false, "past the shadow"},
-                        Case{{2.0f, 0, 2.0f}, false, "beside the shadow"}}) {
+  for (const Case& c :
+       {Case{{0, 0, 2.0f}, true, "under the sun's line through the box"},
+        Case{{0.3f, 0, 2.3f}, true, "inside the shadow, off its centre"},
+        Case{{0, 0, -2.0f}, false, "on the side the sun comes from"}, Case{{0, 0, 4.0f}, false, "past the shadow"},
+        Case{{2.0f, 0, 2.0f}, false, "beside the shadow"}}) {
     const Vector2 p = PixelOf(camera, c.ground);
     EXPECT_TRUE(PixelNear(shot, int(p.x), int(p.y), c.shaded ? kGround * kAmbient.r : GroundLit(sun), 3)) << c.what;
   }
