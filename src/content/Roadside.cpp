@@ -175,7 +175,7 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 
 }  // namespace
 
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
+SceneObject& MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
   const RoadsideData& roadside = Data().Roadside;
@@ -193,6 +193,7 @@ void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Diff
   for (float d = roadside.Arch.First; d < length; d += roadside.Arch.Spacing, right = !right) {
     MakeArch(scene, root, road, d, right ? game::ArchSide::Right : game::ArchSide::Left);
   }
+  return root;
 }
 
 }  // namespace content

@@ -24,11 +24,8 @@ int32_t Location::_currentLocationIndex() const { return engine::StoredSettings:
 void Location::_currentLocationIndex(int32_t index) { engine::StoredSettings::SetInt(kLocationKey, index); }
 
 void Location::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Location::OnGameStateChange>(this));
-}
-
-void Location::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Location::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Location::OnGameStateChange>(this));
 }
 
 void Location::OnFirstFrame() { SetLocation(); }
@@ -87,6 +84,7 @@ void Location::SetLocation() {
     if (Environment* environment = _locations[j].Environment.Get()) environment->sceneObject().SetActive(current);
   }
   if (enemies) enemies->CreateEnemies();
+  if (Applied) Applied(index);
 }
 
 void LocationPreset::Fields(engine::FieldVisitor& v) {

@@ -12,6 +12,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/path/RoadPath.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 
 namespace game {
@@ -29,6 +30,8 @@ class ObstacleSpawner : public engine::Behaviour {
   // One per obstacle kind. Two rows in a row are never of the same kind; with a single kind the
   // repeat is allowed and the oldest row leaves the road before its instance is laid again.
   std::vector<engine::Template> ObstacleTemplates;
+  // How often each kind is laid against the others (0: never); empty or all 0: all alike.
+  std::vector<float> KindWeights;
   engine::Vector2 TimeBetweenObstacleSpawns{2.0f, 4.0f};
   engine::Curve ProbabilityCurve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   float AheadOfPlayer = 100.0f;
@@ -39,7 +42,6 @@ class ObstacleSpawner : public engine::Behaviour {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   // A random lane of the first row at or ahead of `curDistance`, as (lane x, row distance);
   // (0, 0) when no row qualifies.
@@ -84,7 +86,7 @@ class ObstacleSpawner : public engine::Behaviour {
   std::vector<std::vector<engine::Vector2>> _curPath;
   std::vector<std::vector<engine::Vector2>> _spareRows;  // kept with their room, for rows to come
   engine::RoutineHandle _spawnCor;
-  bool _subscribed = false;
+  engine::Subscription _onGameStateChangeSubscription;  // from the first frame while enabled
 };
 
 }  // namespace game
