@@ -188,7 +188,7 @@ engine::TextLabel& AddLabel(SceneObject& parent, const std::string& name, Vector
   });
 }
 
-// The distance ridden and the best ride, at the top left, on a canvas of its own.
+// The distance ridden and the best ride, at the top left below the health bar, on a canvas of its own.
 struct DistanceHud {
   engine::TextLabel* Distance = nullptr;
   engine::TextLabel* Best = nullptr;
@@ -197,7 +197,7 @@ DistanceHud MakeDistanceHud(engine::Scene& scene) {
   SceneObject& root = scene.CreateObject("DistanceHud");
   root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
   SceneObject& panel = scene.CreateObject("Panel", &root.transform());
-  AddRect(panel, {0, 1}, {0, 1}, {110, -50}, {200, 80});
+  AddRect(panel, {0, 1}, {0, 1}, {110, -125}, {200, 80});
   panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
   const UiData::PanelsData& style = Data().Ui.Panels;
   DistanceHud hud;
