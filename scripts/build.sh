@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour: scripts/build.sh [release|sanitize]
+# CONVOY_JOBS caps the parallel compiles (several checkouts building at once share the machine).
+# CONVOY_CXX picks the compiler (clang++ for instance; the default is the system's c++) and
+# CONVOY_WERROR=ON makes every warning an error (CI turns it on; local builds leave it off) and
+# CONVOY_WERROR=OFF turns it off again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
-# CONVOY_JOBS caps the parallel compiles (several checkouts building at once share the machine).
 jobs=${CONVOY_JOBS:-$(nproc)}
 case "$flavour" in
   release)  dir="$root/build/release";  extra=() ;;
   sanitize) dir="$root/build/sanitize"; extra=(-DCONVOY_SANITIZE=ON -DCONVOY_BENCH=OFF) ;;
   *) echo "usage: scripts/build.sh [release|sanitize]" >&2; exit 2 ;;
 esac
+# Unset, CONVOY_WERROR keeps the build tree's choice (off for a new tree).
+[ -z "${CONVOY_WERROR:-}" ] || extra+=(-DCONVOY_WERROR="$CONVOY_WERROR")
+if [ -n "${CONVOY_CXX:-}" ]; then
+  cxx=$(command -v "$CONVOY_CXX") || { echo "build: compiler $CONVOY_CXX is not installed" >&2; exit 2; }
+  extra+=(-DCMAKE_CXX_COMPILER="$cxx")
+fi
 # ccache, where present, keeps compiles across flavours and checkouts (paths taken relative to the
 # checkout, so two checkouts share hits).
 launcher=()

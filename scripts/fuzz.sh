@@ -12,8 +12,8 @@ seconds=${1:-60}
 out="$root/build/fuzz"
 cxx=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$cxx" ]; then
-  echo "fuzz: clang++ (with libFuzzer) is not installed; skipped" >&2
-  exit 0
+  echo "fuzz: clang++ (with libFuzzer) is not installed (scripts/setup.sh installs it)" >&2
+  exit 2
 fi
 src="$root/src"
 services="$src/platform/services"

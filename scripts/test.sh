@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole suite twice: a normal build and one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the script.
+# What CI runs: sets up, checks the layout, the layers and clang-tidy, then builds and runs the whole
+# suite twice, with warnings as errors: a release build and one under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then runs each fuzz target for a minute.
+# Any failure, a missing tool included, fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
+jobs=${CONVOY_JOBS:-$(nproc)}
+export CONVOY_JOBS=$jobs
 
-# The layout first: it is cheap, and a file off the .clang-format layout fails the run.
+# Every tool the run needs, before anything is built: a missing one fails the run here rather
+# than letting a step quietly skip.
+missing=()
+for tool in g++ clang++-14 clang-tidy-14 clang-format-14 python3 cmake ninja; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "test: missing tools: ${missing[*]} (scripts/setup.sh installs them)" >&2
+  exit 2
+fi
+
+# The cheap checks first: the layout, the layers, then clang-tidy on every source.
 "$root/scripts/format-check.sh"
+"$root/scripts/check-layers.py"
+"$root/scripts/tidy.sh"
 
-"$root/scripts/build.sh" release
+export CONVOY_WERROR=ON
+CONVOY_CXX=g++ "$root/scripts/build.sh" release
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"$root/scripts/build.sh" sanitize
+CONVOY_CXX=g++ "$root/scripts/build.sh" sanitize
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
 # Each fuzz target (the settings file, the recording loader), from its seed corpus, for a bounded minute.

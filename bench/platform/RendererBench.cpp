@@ -630,7 +630,7 @@ void RawBoxes(benchmark::State& state, bool ground) {
   const Matrix4x4 slabModel = Matrix4x4::TRS({0, -0.05f, 0}, Quaternion::Identity(), {3000, 1, 3000});
   slabs.assign(std::begin(slabModel.m), std::end(slabModel.m));
 
-  auto use = [&](GLuint program, Color color) {
+  auto use = [&](GLuint program, Color /*color*/) {
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
     glUniform3f(glGetUniformLocation(program, "uToLight"), toLight.x, toLight.y, toLight.z);

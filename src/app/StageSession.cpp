@@ -13,8 +13,9 @@
 
 namespace app {
 
-StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind scene, const PlayerProfile& profile)
-    : kind(scene) {
+StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneKind sceneKind,
+                           const PlayerProfile& profile)
+    : kind(sceneKind) {
   if (kind == SceneKind::Ride) {
     LoadRide(withAutoPlayer, fire, seed);
     return;

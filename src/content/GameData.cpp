@@ -93,14 +93,15 @@ struct Gap {
 std::vector<Gap> Gaps(const std::vector<RowBox>& boxes) {
   std::vector<int> order(boxes.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return boxes[a].X < boxes[b].X; });
+  auto box = [&](int i) -> const RowBox& { return boxes[static_cast<size_t>(i)]; };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return box(a).X < box(b).X; });
   std::vector<Gap> gaps;
   float from = -kRoadHalfWidth;
   int left = -1;
   for (int i : order) {
-    const float start = std::min(boxes[i].X - boxes[i].Size.x * 0.5f, kRoadHalfWidth);
+    const float start = std::min(box(i).X - box(i).Size.x * 0.5f, kRoadHalfWidth);
     if (start > from) gaps.push_back({from, start, left, start < kRoadHalfWidth ? i : -1});
-    from = std::max(from, boxes[i].X + boxes[i].Size.x * 0.5f);
+    from = std::max(from, box(i).X + box(i).Size.x * 0.5f);
     left = i;
   }
   if (from < kRoadHalfWidth) gaps.push_back({from, kRoadHalfWidth, left, -1});
@@ -554,7 +555,9 @@ void SoundsData::Check(DataProblems& problems) {
     const std::string at = "clips[" + std::to_string(i) + "].name";
     const std::string& name = Clips[i].Name;
     if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames)) {
-      problems.push_back({at, "\"" + name + "\" is not a sound the game plays (it plays " + names + ")"});
+      std::string message = "\"" + name + "\" is not a sound the game plays (it plays ";
+      message.append(names).append(")");
+      problems.push_back({at, std::move(message)});
     } else if (!seen.insert(name).second) {
       problems.push_back({at, "\"" + name + "\" is in the file twice"});
     }
@@ -717,7 +720,7 @@ std::vector<std::pair<std::string, std::string>> BuiltInDataFiles() { return Dat
 
 std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   std::vector<std::pair<std::string, std::string>> files;
-  auto add = [&files](std::string_view name, nlohmann::ordered_json json) {
+  auto add = [&files](std::string_view name, const nlohmann::ordered_json& json) {
     files.emplace_back(std::string(name), DataReader::Layout(json));
   };
   add(RowsData::kFile, DataReader::WriteRecord(data.Rows));

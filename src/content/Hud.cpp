@@ -133,7 +133,7 @@ void MakeCoinCounter(SceneObject& hud) {
 
 void MakeAmmoRow(SceneObject& hud, game::GunshipController& gun) {
   SceneObject& row = Child(hud, "AmmoRow");
-  AddRect(row, {0, 0}, {0, 0}, {20, 36}, {HudStyle().Rounds * 14.0f, 30}, {0, 0.5f});
+  AddRect(row, {0, 0}, {0, 0}, {20, 36}, {static_cast<float>(HudStyle().Rounds) * 14.0f, 30}, {0, 0.5f});
   std::vector<engine::Ref<engine::Image>> rounds;
   for (int i = 0; i < HudStyle().Rounds; ++i) {
     SceneObject& round = Child(row, "Round" + std::to_string(i));

@@ -53,10 +53,10 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, const s
   auto& b = button.AddComponent<engine::Button>();
   SceneObject& l = parent.scene().CreateObject("Label", &button.transform());
   AddRect(l, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto& t = l.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = kButtonText;
+  auto& t = l.AddComponent<engine::TextLabel>([&](engine::TextLabel& made) {
+    made.Text = text;
+    made.FontSize = fontSize;
+    made.Color = kButtonText;
   });
   if (label) *label = &t;
   return b;

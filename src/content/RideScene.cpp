@@ -199,7 +199,6 @@ struct RiderPanels {
 
 game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, game::HpBar& bar,
                                   const RiderPanels& panels, game::PlayerMovement*& mover) {
-  const Assets& a = Assets::Get();
   SceneObject& root = scene.CreateObject("Rider");
   auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;

@@ -54,6 +54,7 @@ std::vector<SoundClip> SoundsData::BuiltInClips() {
   {
     std::vector<SoundVoice> voices;
     const int notes[] = {3, 7, 10, 15};  // C, E, G, C up from A4
+    voices.reserve(4);
     for (int i = 0; i < 4; ++i)
       voices.push_back(Tone(Shape::Sine, NoteHz(notes[i]), 0.07f * static_cast<float>(i), 0.25f, 0.4f, 0.12f));
     clips.push_back(Clip("health", 0.45f, 1, 0.6f, voices));
@@ -73,6 +74,7 @@ std::vector<SoundClip> SoundsData::BuiltInClips() {
   {
     std::vector<SoundVoice> voices;
     const int notes[] = {0, 4, 7, 12, 16};
+    voices.reserve(5);
     for (int i = 0; i < 5; ++i)
       voices.push_back(Tone(Shape::Triangle, NoteHz(notes[i]), 0.08f * static_cast<float>(i), 0.3f, 0.35f, 0.12f));
     clips.push_back(Clip("score", 0.7f, 1, 0.6f, voices));

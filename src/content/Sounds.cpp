@@ -177,7 +177,7 @@ const Sounds& Sounds::Get() {
     maker = std::jthread(
         [clips = std::vector<Clip>{sounds.MenuMusic, sounds.Click, sounds.Shot, sounds.EnemyHit, sounds.Explosion,
                                    sounds.Coin, sounds.Health, sounds.Ammo, sounds.Token, sounds.Score, sounds.Death,
-                                   sounds.SkinSwitch, sounds.RunMusic}](std::stop_token stop) {
+                                   sounds.SkinSwitch, sounds.RunMusic}](const std::stop_token& stop) {
           for (const Clip& clip : clips) {
             if (stop.stop_requested()) return;
             if (clip) clip->Samples();

@@ -103,7 +103,6 @@ template <class Look>
 engine::Template RowTemplate(const std::string& name, const std::vector<RowBlock>& boxes,
                              const std::vector<float>& lanes, Look look, bool coinInMiddleGap = false) {
   return {name, [name, boxes, lanes, look, coinInMiddleGap](SceneObject& root) {
-            const Assets& a = Assets::Get();
             engine::Scene& scene = root.scene();
             SceneObject& model = scene.CreateObject("Model", &root.transform());
             for (size_t i = 0; i < boxes.size(); ++i) AddBox(model, root, "Box" + std::to_string(i), boxes[i], look);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void ArchDestroyObject::TakeDamage(float damage) {
+void ArchDestroyObject::TakeDamage(float /*damage*/) {
   Destroy();
   engine::Haptics::Impact(engine::HapticStrength::Heavy);
 }

@@ -56,7 +56,7 @@ void Turret::OnEnemyDie(Enemy* enemy) {
   if (!_enemies.empty()) _targetEnemy = _enemies.front();
 }
 
-void Turret::OnObstacleExploded(Obstacle* obstacle, const std::vector<Enemy*>& enemies) {
+void Turret::OnObstacleExploded(Obstacle* /*obstacle*/, const std::vector<Enemy*>& enemies) {
   for (const Enemy* enemy : enemies) RemoveOne(enemy);
 }
 

@@ -66,7 +66,7 @@ engine::Routine LootObject::PlayIdleAudio() {
   }
 }
 
-void LootObject::TakeDamage(float damage) { CollectLoot(); }
+void LootObject::TakeDamage(float /*damage*/) { CollectLoot(); }
 
 void LootObject::CollectLoot() {
   // Hidden and not hittable already: a second hit in the same moment (two bullets in one

@@ -40,10 +40,10 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   virtual void Explode() {}
-  virtual void Explode(bool invokeEvent, bool damageCar) {}
-  void OnCollision(const engine::Contact& collision) override {}
-  void OnTrigEnter(engine::Collider& other) override {}
-  void OnTrigExit(engine::Collider& other) override {}
+  virtual void Explode(bool /*invokeEvent*/, bool /*damageCar*/) {}
+  void OnCollision(const engine::Contact& /*collision*/) override {}
+  void OnTrigEnter(engine::Collider& /*other*/) override {}
+  void OnTrigExit(engine::Collider& /*other*/) override {}
 
   // Whole-point damage: health rounds to the nearest whole number (halves to even) before the
   // hit, stays within [0, MaxHp], and a biker left below 1 explodes.

@@ -17,7 +17,6 @@
 namespace game {
 namespace {
 engine::Ref<ObstacleSpawner> _instance;  // the cached scene spawner
-constexpr int32_t kNoKind = 1337;
 // Rows a stage lays, and lanes a row has, with room to spare.
 constexpr size_t kRowsRoom = 64;
 constexpr size_t kLanesRoom = 4;

@@ -300,8 +300,8 @@ TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {
   std::vector<engine::RecordedInput> run;
   ASSERT_TRUE(back.ReadRun(1, run, &error)) << error;
   ASSERT_EQ(run.size(), held.size());
-  EXPECT_TRUE(
-      std::any_of(run.begin(), run.end(), [](const auto& e) { return e.kind == engine::RecordedInput::Kind::Hold; }));
+  EXPECT_TRUE(std::any_of(run.begin(), run.end(),
+                          [](const auto& recorded) { return recorded.kind == engine::RecordedInput::Kind::Hold; }));
   StageSession replayed(false);
   StartReplay(replayed, run);
   for (int i = 0; i < frames; ++i) replayed.world.RunFrame(1.0f / 60.0f);

@@ -33,12 +33,12 @@ TweenHandle Tweens::MoveLocalPath(Transform& target, std::vector<Vector3> points
                                   std::function<void()> onStart, int resolution) {
   const char* what = "Tweens::MoveLocalPath";
   if (points.empty()) {
-    Log::Warning(std::string(what) + " on \"" + target.sceneObject().Name + "\": no points; no tween");
+    Log::Warning(Log::Format("%s on \"%s\": no points; no tween", what, target.sceneObject().Name.c_str()));
     return {};
   }
   if (resolution < 1) {
-    Log::Warning(std::string(what) + " on \"" + target.sceneObject().Name + "\": resolution " +
-                 std::to_string(resolution) + " is below 1; using 1");
+    Log::Warning(Log::Format("%s on \"%s\": resolution %d is below 1; using 1", what, target.sceneObject().Name.c_str(),
+                             resolution));
     resolution = 1;
   }
   duration = CheckedDuration(duration, what, target.sceneObject());

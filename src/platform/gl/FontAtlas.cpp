@@ -86,7 +86,9 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float bakePi
   atlas->descent_ = static_cast<float>(descent) / unitsPerPixel;
   atlas->lineHeight_ = static_cast<float>(ascent - descent + lineGap) / unitsPerPixel;
 
-  auto at = [&](int x, int y) -> uint8_t& { return atlas->coverage_[static_cast<size_t>(y) * kAtlasWidth + x]; };
+  auto at = [&](int x, int y) -> uint8_t& {
+    return atlas->coverage_[static_cast<size_t>(y) * kAtlasWidth + static_cast<size_t>(x)];
+  };
   for (int y = 0; y < kWhiteSize; ++y) {
     for (int x = 0; x < kWhiteSize; ++x) at(kWhiteLeft + x, kWhiteTop + y) = 255;
   }

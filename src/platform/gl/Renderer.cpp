@@ -514,7 +514,7 @@ Renderer::Frustum Renderer::Frustum::Of(const Matrix4x4& viewProjection) {
     const std::array<float, 4> a = row(axis);
     for (int side = 0; side < 2; ++side) {
       const float sign = side == 0 ? 1.0f : -1.0f;
-      Plane& p = f.planes[static_cast<size_t>(axis * 2 + side)];
+      Plane& p = f.planes[static_cast<size_t>(axis) * 2 + static_cast<size_t>(side)];
       p.normal = {w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]};
       p.offset = w[3] + sign * a[3];
       const float length = p.normal.Magnitude();
@@ -858,9 +858,10 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
     // Width and colour run along the line's length (by point when it has none).
     const int n = line->PositionCount();
     for (int i = 0; i < n; ++i) {
-      const float t = total > 0.0f ? ribbon_[i].width / total : static_cast<float>(i) / static_cast<float>(n - 1);
-      ribbon_[i].width = Mathf::Lerp(line->StartWidth, line->EndWidth, t);
-      ribbon_[i].color = Color::Lerp(line->StartColor, line->EndColor, t);
+      RibbonPoint& point = ribbon_[static_cast<size_t>(i)];
+      const float t = total > 0.0f ? point.width / total : static_cast<float>(i) / static_cast<float>(n - 1);
+      point.width = Mathf::Lerp(line->StartWidth, line->EndWidth, t);
+      point.color = Color::Lerp(line->StartColor, line->EndColor, t);
     }
     AddRibbon(cameraPosition, right);
   }

@@ -193,15 +193,15 @@ Vector3 Quaternion::EulerAngles() const {
   double m22 = 1.0 - 2.0 * (q.x * q.x + q.y * q.y);
 
   double cosX = std::sqrt(m10 * m10 + m11 * m11);
-  double x = std::atan2(-m12, cosX);  // atan2 keeps x precise where asin would flatten near ±90
-  double y = 0.0;
-  double z = 0.0;
+  double ex = std::atan2(-m12, cosX);  // atan2 keeps x precise where asin would flatten near ±90
+  double ey = 0.0;
+  double ez = 0.0;
   if (cosX > 1e-9) {
-    y = std::atan2(m02, m22);
-    z = std::atan2(m10, m11);
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
   } else {
     // Gimbal lock: y and z turn about the same axis, so put it all in y.
-    y = std::atan2(-m20, m00);
+    ey = std::atan2(-m20, m00);
   }
 
   auto wrap = [](double radians) {
@@ -210,7 +210,7 @@ Vector3 Quaternion::EulerAngles() const {
     float f = static_cast<float>(d);
     return f >= 360.0f ? 0.0f : f;  // a hair below 360 rounds up to 360 in float
   };
-  return {wrap(x), wrap(y), wrap(z)};
+  return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
 Quaternion Quaternion::Normalized() const {

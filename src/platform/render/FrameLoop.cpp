@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void FrameLoop::Run(std::function<bool()> frame) {
+// Taken by value as the browser's loop, which keeps it, takes it.
+void FrameLoop::Run(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
   while (frame()) {}
 }
 

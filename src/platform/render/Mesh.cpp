@@ -49,7 +49,7 @@ void AddGrid(Mesh& m, Vector3 origin, Vector3 u, Vector3 v, Vector3 normal, int 
   const uint32_t row = static_cast<uint32_t>(cells + 1);
   for (int j = 0; j < cells; ++j) {
     for (int i = 0; i < cells; ++i) {
-      uint32_t p00 = base + j * row + i;
+      uint32_t p00 = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
       uint32_t p10 = p00 + 1;
       uint32_t p01 = p00 + row;
       uint32_t p11 = p01 + 1;
@@ -84,9 +84,9 @@ void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
   const uint32_t row = static_cast<uint32_t>(segments + 1);
   for (size_t i = 0; i + 1 < rows; ++i) {
     for (int j = 0; j < segments; ++j) {
-      uint32_t a = base + static_cast<uint32_t>(i) * row + j;  // this row, this column
-      uint32_t b = a + 1;                                      // this row, next column
-      uint32_t c = a + row;                                    // next row down
+      uint32_t a = base + static_cast<uint32_t>(i) * row + static_cast<uint32_t>(j);  // this row, this column
+      uint32_t b = a + 1;                                                             // this row, next column
+      uint32_t c = a + row;                                                           // next row down
       uint32_t d = c + 1;
       if (profile[i].radius > 0.0f) AddTriangle(m, a, b, c);
       if (profile[i + 1].radius > 0.0f) AddTriangle(m, b, d, c);
@@ -105,7 +105,7 @@ void AddCap(Mesh& m, float radius, float y, bool up, int segments) {
     AddVertex(m, {radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
   }
   for (int j = 0; j < segments; ++j) {
-    uint32_t p = first + j, q = first + j + 1;
+    uint32_t p = first + static_cast<uint32_t>(j), q = p + 1;
     if (up) {
       AddTriangle(m, centre, q, p);
     } else {

@@ -28,7 +28,7 @@ Texture::Texture(int width, int height, Color fill) {
   }
   width_ = width;
   height_ = height;
-  pixels_.resize(static_cast<size_t>(width) * height * 4);
+  pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   Fill(fill);
 }
 
@@ -40,7 +40,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
   }
   width_ = width;
   height_ = height;
-  const size_t expected = static_cast<size_t>(width) * height * 4;
+  const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   if (rgba.size() != expected) {
     Log::Error("Texture: " + std::to_string(width) + " x " + std::to_string(height) + " needs " +
                std::to_string(expected) + " bytes of RGBA8, got " + std::to_string(rgba.size()) +

@@ -42,7 +42,9 @@ class Texture {
 
  private:
   void Fill(Color color);
-  size_t Offset(int x, int y) const { return (static_cast<size_t>(y) * width_ + x) * 4; }
+  size_t Offset(int x, int y) const {
+    return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  }
 
   int width_ = 1;
   int height_ = 1;

@@ -80,18 +80,19 @@ class FieldVisitor {
   virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields, Need need) = 0;
   virtual void Records(std::string_view name, RecordList& records, Need need) = 0;
   // A line for the people who edit the record (a data file shows it as its "//" comment).
-  virtual void Note(std::string_view text) {}
+  virtual void Note(std::string_view /*text*/) {}
   // A reference to another scene object or component (or a template, a mesh, a clip): never
   // read from data; the scene check reports a required one that is not set or no longer alive.
-  virtual void Reference(std::string_view name, bool set, bool alive, Need need) {}
+  virtual void Reference(std::string_view /*name*/, bool /*set*/, bool /*alive*/, Need /*need*/) {}
   // A list of references: the scene check reports a required one that is empty, and each of
   // its entries that is not set or not alive (as "name[i]").
-  virtual void ReferenceList(std::string_view name, size_t size, Need need) {}
-  virtual void ReferenceEntry(std::string_view name, size_t index, bool set, bool alive, Need need) {}
+  virtual void ReferenceList(std::string_view /*name*/, size_t /*size*/, Need /*need*/) {}
+  virtual void ReferenceEntry(std::string_view /*name*/, size_t /*index*/, bool /*set*/, bool /*alive*/,
+                              Need /*need*/) {}
   // What the field listed just before must also hold, in the record's own words ("needs at
   // least 2 markers"); `at` names a part of it (".BackgroundMusic", "[\"health\"]"). The scene
   // check reports a rule that does not hold under the field's name.
-  virtual void Rule(bool holds, std::string_view problem, std::string_view at = {}) {}
+  virtual void Rule(bool /*holds*/, std::string_view /*problem*/, std::string_view /*at*/ = {}) {}
 
   // Conveniences over the calls above.
   template <class T>

@@ -297,7 +297,8 @@ class JsonWriter final : public FieldVisitor {
     out[std::string(name)] = list;
   }
   void Choice(std::string_view name, int& index, std::span<const std::string_view> names, Need) override {
-    if (index >= 0 && static_cast<size_t>(index) < names.size()) out[std::string(name)] = std::string(names[index]);
+    if (index >= 0 && static_cast<size_t>(index) < names.size())
+      out[std::string(name)] = std::string(names[static_cast<size_t>(index)]);
   }
   void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields, Need) override {
     out[std::string(name)] = DataReader::Write(fields);

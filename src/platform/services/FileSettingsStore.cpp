@@ -103,7 +103,8 @@ enum class ReadResult { Ok, Missing, Damaged, IoError };
 
 // Reads the whole file, refusing anything that is not a regular file of sane size. On failure
 // `reason` says why, for the warning.
-ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& reason) {
+template <class Open>
+ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& reason, const Open& open) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     // ENOTDIR: some parent is a file, so there is no settings file yet; the first write will
@@ -113,7 +114,7 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& re
     return ReadResult::IoError;
   }
   // O_NONBLOCK so a stray FIFO in its place cannot hang the game; it has no effect on files.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     reason = "could not be opened (" + ErrnoText(errno) + ")";
     return ReadResult::IoError;
@@ -166,9 +167,9 @@ bool WriteAll(int fd, std::string_view data, std::string& reason) {
 }
 
 // Makes the rename itself durable; failing here loses nothing already written, so it is ignored.
-template <class Sync>
-void SyncFolder(const fs::path& dir, const Sync& sync) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+template <class Open, class Sync>
+void SyncFolder(const fs::path& dir, const Open& open, const Sync& sync) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   sync(fd);
   ::close(fd);
@@ -351,7 +352,7 @@ FileSettingsStore::LoadResult FileSettingsStore::Load() {
 
   std::string bytes;
   std::string reason;
-  switch (ReadWholeFile(file_, bytes, reason)) {
+  switch (ReadWholeFile(file_, bytes, reason, [this](const char* path, int flags) { return Open(path, flags); })) {
     case ReadResult::Missing: return LoadResult::Loaded;
     case ReadResult::IoError:
       // Nothing is wrong with the file itself (out of file descriptors, a flaky disk): keep it,
@@ -495,8 +496,13 @@ void FileSettingsStore::WriterLoop() {
   }
 }
 
+int FileSettingsStore::Open(const char* path, int flags) const {
+  return saving_.open ? saving_.open(path, flags) : ::open(path, flags, 0644);
+}
+
 bool FileSettingsStore::Write(const std::string& content) {
   auto sync = [this](int fd) { return saving_.sync ? saving_.sync(fd) : ::fsync(fd); };
+  auto open = [this](const char* path, int flags) { return Open(path, flags); };
   // A name of its own per process and write, so no other writer can interleave with this one.
   const fs::path tmp =
       WithSuffix(file_, (".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_)).c_str());
@@ -517,7 +523,7 @@ bool FileSettingsStore::Write(const std::string& content) {
   fs::create_directories(dir_, ec);
   if (ec) return fail("cannot create the folder " + Quoted(dir_) + ": " + ec.message());
 
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     return fail("cannot create " + Quoted(tmp) + ": " + ErrnoText(err));
@@ -541,7 +547,7 @@ bool FileSettingsStore::Write(const std::string& content) {
     const int err = errno;
     return fail("replacing the file failed: " + ErrnoText(err));
   }
-  SyncFolder(dir_, sync);
+  SyncFolder(dir_, open, sync);
   if (saveFailing_) Log::Info("Settings: " + Quoted(file_) + " is saved again");
   saveFailing_ = false;
   return true;

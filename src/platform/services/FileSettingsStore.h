@@ -28,6 +28,9 @@ struct SettingsSaving {
   std::chrono::milliseconds gather{200};
   // Flushes a written file or folder to the disk; ::fsync unless given (a benchmark's slow disk).
   std::function<int(int fd)> sync;
+  // Opens a file as ::open(path, flags, 0644) would; ::open unless given (a test's file system that
+  // refuses a file or a folder the way permissions refuse anyone but root).
+  std::function<int(const char* path, int flags)> open;
 };
 
 class FileSettingsStore : public SettingsStore {
@@ -80,6 +83,7 @@ class FileSettingsStore : public SettingsStore {
   void Changed(std::optional<std::string_view> key);
   bool RetryLoad();
   void Save();
+  int Open(const char* path, int flags) const;  // through saving_.open when one is given
   // Writes `content` over the file; false when it could not (said once per run of failures).
   bool Write(const std::string& content);
   void WriterLoop();

@@ -26,7 +26,7 @@ class SocialSdkBackend {
   // Once a frame: lets a pending initialisation make progress.
   virtual void Update() {}
   // The platform tells the SDK that the app's window was hidden (lost focus, minimised) or shown.
-  virtual void AppShown(bool shown) {}
+  virtual void AppShown(bool /*shown*/) {}
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ TEST_F(TweenTest, APathTweenStartsNextFrameCrossesItsPointsAndEndsExactlyOnTheLa
   for (int frame = 0; frame < 119; ++frame) {
     world.Step();
     const Vector3 p = T().LocalPosition();
-    for (int w = 0; w < 2; ++w) nearestToWaypoint[w] = std::min(nearestToWaypoint[w], Vector3::Distance(p, points[w]));
+    for (size_t w = 0; w < 2; ++w)
+      nearestToWaypoint[w] = std::min(nearestToWaypoint[w], Vector3::Distance(p, points[w]));
   }
   EXPECT_EQ(started, 1);
   EXPECT_TRUE(VecNear({0, 1, 0}, positionAtStart, 1e-4f));

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Squashed: the front face's normal must stay unit length after the scale.
                       FaceCase{
                           "Squashed", false, {0, 0, 0}, Color::White, Color::Black, Vector3{3, 0.5f, 0.25f}, kBase}),
-    [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaceCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(RendererTest, RightIsRightAndUpIsUpAndNearHidesFar) {
   const Camera& camera = AddCamera(kBackground);
@@ -224,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(Fog, RendererFogTest,
                          ::testing::Values(FogCase{"Linear", true, FogMode::Linear},
                                            FogCase{"Exponential", true, FogMode::Exponential},
                                            FogCase{"Off", false, FogMode::Linear}),
-                         [](const ::testing::TestParamInfo<FogCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FogCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 // Fog follows each pixel's own distance over a ground that reaches far, whether it is one pair
 // of huge triangles or a fine grid of small ones (fogged between their corners): row by row up
@@ -274,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Ground, RendererGroundFogTest,
                                            GroundFogCase{"LinearOnAFineGrid", 128, FogMode::Linear},
                                            GroundFogCase{"ExponentialOnTwoTriangles", 1, FogMode::Exponential},
                                            GroundFogCase{"ExponentialOnAFineGrid", 128, FogMode::Exponential}),
-                         [](const ::testing::TestParamInfo<GroundFogCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<GroundFogCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 // Copies wholly outside the view are not drawn (nor counted); one that reaches into it from
@@ -308,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Cull, RendererCullTest,
                                            CullCase{"PastTheFarPlane", {0, 0, 5000}, Vector3::One(), false},
                                            // Centred off to the right, wide enough to reach in.
                                            CullCase{"ReachingInFromTheSide", {30, 0, 5}, {58, 1, 1}, true}),
-                         [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CullCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 // A mesh with curved normals is lit at each pixel from its interpolated normal: a square facing
 // the camera whose corners lean outwards is lit fully in its middle, where the normal points

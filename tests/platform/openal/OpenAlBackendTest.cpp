@@ -145,8 +145,9 @@ TEST_F(OpenAlBackendTest, OneShotsLayerOverTheMainClipAndStealTheOldestWhenAllAr
   ASSERT_EQ(shots.size(), static_cast<size_t>(OpenAlBackend::kOneShotSources));
   EXPECT_TRUE(backend->MainChannel(voice).playing);
   for (int i = 0; i < OpenAlBackend::kOneShotSources; ++i) {
-    EXPECT_TRUE(shots[i].playing) << "one-shot " << i;
-    EXPECT_EQ(shots[i].sampleOffset, 1000 * (OpenAlBackend::kOneShotSources - i)) << "one-shot " << i;
+    EXPECT_TRUE(shots[static_cast<size_t>(i)].playing) << "one-shot " << i;
+    EXPECT_EQ(shots[static_cast<size_t>(i)].sampleOffset, 1000 * (OpenAlBackend::kOneShotSources - i))
+        << "one-shot " << i;
   }
 
   // All four busy: the fifth restarts the first, the others carry on.

@@ -205,8 +205,8 @@ TEST_P(SplinePathLoops, NormalIsHorizontalAndPerpendicular) {
 const char* const kShapeNames[] = {"Circle32", "Circle7Clockwise", "Squarish"};
 INSTANTIATE_TEST_SUITE_P(Shapes, SplinePathLoops,
                          ::testing::Values(Circle(32, kRadius), Circle(7, 12.0f, false), SquarishLoop()),
-                         [](const ::testing::TestParamInfo<std::vector<Vector3>>& info) {
-                           return std::string(kShapeNames[info.index]);
+                         [](const ::testing::TestParamInfo<std::vector<Vector3>>& caseInfo) {
+                           return std::string(kShapeNames[caseInfo.index]);
                          });
 
 // A hairpin: two long straights joined by a short end. The centripetal spline turns tightly

@@ -45,7 +45,7 @@ class Host : public engine::Behaviour {
     Mark();
   }
   // Stops itself in its second step, then goes on to its next suspension point.
-  Routine StopSelf(std::shared_ptr<int> alive) {
+  Routine StopSelf([[maybe_unused]] std::shared_ptr<int> alive) {  // held by the frame
     Mark();
     co_await NextFrame{};
     StopRoutine(self);

@@ -267,15 +267,15 @@ TEST_F(SdlInputTest, LosingTheFocusCancelsHeldFingers) {
 }
 
 TEST_F(SdlInputTest, TheWindowGoingToTheBackgroundAndBackIsReportedOncePerChange) {
-  engine::SdlInput input;
+  engine::SdlInput fresh;
   std::vector<bool> reported;
-  input.OnShownChanged = [&](bool shown) { reported.push_back(shown); };
+  fresh.OnShownChanged = [&](bool shown) { reported.push_back(shown); };
   for (auto event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
                      SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_GAINED}) {
-    input.Handle(WindowEvent(event));
+    fresh.Handle(WindowEvent(event));
   }
   EXPECT_EQ(reported, (std::vector<bool>{false, true, false, true}));
-  EXPECT_TRUE(input.Shown());
+  EXPECT_TRUE(fresh.Shown());
 }
 
 TEST_F(SdlInputTest, CursorLockFollowsInputAndEscapeReleasesIt) {

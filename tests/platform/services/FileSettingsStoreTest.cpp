@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -38,6 +39,23 @@ class FileSettingsStoreTest : public testing::Test {
       if (it->path().filename().string().starts_with("settings.txt.tmp")) return false;
     }
     return true;
+  }
+
+  // A file system that refuses, as permissions would refuse anyone but root (and CI runs as
+  // root), to open `file`, or to create anything in `folder`; the rest opens as usual.
+  static SettingsSaving Refusing(const fs::path& file, const fs::path& folder = {}) {
+    SettingsSaving saving;
+    saving.open = [file, folder](const char* path, int flags) {
+      const fs::path p(path);
+      const bool refused =
+          (!file.empty() && p == file) || (!folder.empty() && (flags & O_CREAT) != 0 && p.parent_path() == folder);
+      if (refused) {
+        errno = EACCES;
+        return -1;
+      }
+      return ::open(path, flags, 0644);
+    };
+    return saving;
   }
 
   TempFolder folder_;
@@ -231,16 +249,15 @@ TEST_F(FileSettingsStoreTest, UnreadableFileFallsBackToDefaultsAndIsMovedAside) 
 }
 
 TEST_F(FileSettingsStoreTest, FileWithoutReadPermissionIsKeptAndNotWrittenOver) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files regardless of their permissions";
   WriteBytes(File(), "Coins=5\n");
-  fs::permissions(File(), fs::perms::none);
   LogCapture capture;
-  FileSettingsStore store(Dir());
+  FileSettingsStore store(Dir(), FileSettingsStore::Mode::ReadWrite, Refusing(File()));
   EXPECT_FALSE(store.HasKey("Coins"));
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+  EXPECT_NE(capture.Messages(LogLevel::Warning)[0].find("Permission denied"), std::string::npos);
   EXPECT_FALSE(fs::exists(Corrupt()));
   store.SetInt("Level", 2);
-  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(store.GetInt("Level", 0), 2);
   EXPECT_EQ(ReadBytes(File()), "Coins=5\n");
 }
 
@@ -395,11 +412,9 @@ TEST_F(FileSettingsStoreTest, FailedRenameLogsAnErrorAndLeavesNoTmpBehind) {
 }
 
 TEST_F(FileSettingsStoreTest, ReadOnlyFolderLogsAnErrorAndKeepsValuesInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
   WriteBytes(File(), "Coins=5\n");
-  fs::permissions(Dir(), fs::perms::owner_read | fs::perms::owner_exec);
   LogCapture capture;
-  FileSettingsStore store(Dir());
+  FileSettingsStore store(Dir(), FileSettingsStore::Mode::ReadWrite, Refusing({}, Dir()));
   store.SetInt("Coins", 6);
   EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
   EXPECT_EQ(store.GetInt("Coins", 0), 6);

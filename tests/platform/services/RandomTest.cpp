@@ -211,10 +211,10 @@ TEST_F(RandomTest, ValueIsEvenlySpread) {
     ASSERT_GE(v, 0.0f);
     ASSERT_LE(v, 1.0f);
     sum += v;
-    ++buckets[std::min(kBuckets - 1, static_cast<int>(v * kBuckets))];
+    ++buckets[static_cast<size_t>(std::min(kBuckets - 1, static_cast<int>(v * kBuckets)))];
   }
   EXPECT_NEAR(sum / kDraws, 0.5, 0.005);
-  for (int b = 0; b < kBuckets; ++b) EXPECT_NEAR(buckets[b], kDraws / kBuckets, 500) << "bucket " << b;
+  for (size_t b = 0; b < buckets.size(); ++b) EXPECT_NEAR(buckets[b], kDraws / kBuckets, 500) << "bucket " << b;
 }
 
 // Shape samplers: every sample's length stays in bounds, the mean sits at the centre, and the

@@ -154,7 +154,9 @@ TEST_P(SettingsKillTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Writing, SettingsKillTest,
                          testing::Values(Writing{"AtOnce", false}, Writing{"InBackground", true}),
-                         [](const testing::TestParamInfo<Writing>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Writing>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 // What a kill -9 of the game can lose: the changes of the last second at most. Writers saving as
 // the game does are killed a second and more into their changes; every change made more than a

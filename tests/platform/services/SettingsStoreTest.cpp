@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 return std::make_unique<FileSettingsStore>(dir, FileSettingsStore::Mode::ReadWrite,
                                                                            saving);
                               }}),
-    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StoreKind>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
 }  // namespace engine
