@@ -295,8 +295,12 @@ bool Garage::IsOpen() const {
 
 void Garage::Open() {
   if (game::AudioManager* audio = game::AudioManager::Instance()) audio->PlayButtonClickSound();
-  // The location played now comes first.
-  if (auto* location = scene().FindFirst<game::Location>(true)) {
+  // The ride opens on its bike, the stage on the car of the location played now.
+  const bool ride = scene().FindFirst<game::PlayerController>(true) != nullptr;
+  for (size_t g = 0; ride && g < Groups.size(); ++g) {
+    if (Groups[g] == PaintsData::kBike) _group = g;
+  }
+  if (auto* location = ride ? nullptr : scene().FindFirst<game::Location>(true)) {
     const auto& themes = Data().Locations.Locations;
     const int32_t index = location->CurrentLocationIndex();
     for (size_t g = 0; index >= 0 && static_cast<size_t>(index) < themes.size() && g < Groups.size(); ++g) {
@@ -440,8 +444,8 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   garage.NameLabel = AddText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, Style().Text);
   Bound<&Garage::NextPaint>(MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, Style().SecondFace, 40), garage);
   garage.StatusLabel = AddText(panel, "Status", "", {0, -98}, {480, 44}, 28, Style().Coin);
-  garage.BuyButton =
-      Bound<&Garage::Buy>(MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, Style().ButtonFace, 38), garage);
+  garage.BuyButton = Bound<&Garage::Buy>(
+      MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, Style().ButtonFace, 38), garage);
   garage.SelectButton = Bound<&Garage::Select>(
       MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84}, Style().SecondFace, 34), garage);
   Bound<&Garage::BackButton>(MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, Style().ButtonFace, 38),
@@ -458,8 +462,8 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   if (SceneObject* camera = scene.FindWithTag("MainCamera")) {
     SceneObject& preview = scene.CreateObject("GaragePreview", &camera->transform());
     // In the clear band, tipped a little towards the camera so its roof shows.
-    preview.transform().SetLocalPosition({0, 2.3f, 15.0f});
-    preview.transform().SetLocalRotation(Quaternion::Euler(18, 0, 0));
+    preview.transform().SetLocalPosition({0, 2.1f, 17.0f});
+    preview.transform().SetLocalRotation(Quaternion::Euler(-20, 0, 0));
     SceneObject& turntable = scene.CreateObject("Turntable", &preview.transform());
     turntable.AddComponent<Turntable>();
     for (const std::string& group : garage.Groups) {
@@ -467,9 +471,9 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
       for (const LocationTheme& t : Data().Locations.Locations) {
         if (t.Name == group) theme = &t;
       }
-      SceneObject& model = theme                               ? PreviewCar(turntable, *theme)
+      SceneObject& model = theme                           ? PreviewCar(turntable, *theme)
                            : group == PaintsData::kGunship ? PreviewGun(turntable)
-                                                               : PreviewBike(turntable);
+                                                           : PreviewBike(turntable);
       garage.PreviewModels.emplace_back(model);
     }
     preview.SetActive(false);

@@ -71,7 +71,7 @@ class Garage : public engine::Behaviour {
 
   void OnCreate() override;
   bool IsOpen() const;
-  // Opens on the group of the location played now, with its worn paint in view.
+  // Opens on the ride's bike or the stage's car (the location played now), its worn paint in view.
   void Open();
   // Back to the start panel; false when the garage was not open.
   bool Close();

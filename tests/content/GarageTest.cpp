@@ -104,9 +104,10 @@ TEST_F(GarageTest, BuyingWithTooFewCoinsChangesNothing) {
 
 TEST(PaintStoreTest, APurchaseIsStoredOnceAndSurvivesARestart) {
   testing_support::TestWorld world;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("convoy-garage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                     "-" + std::to_string(reinterpret_cast<uintptr_t>(&world)));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("convoy-garage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       std::to_string(reinterpret_cast<uintptr_t>(&world)));
   std::filesystem::remove_all(dir);
   const Paint& barn = PaintOf("fields-barn");
   {
