@@ -35,11 +35,22 @@ std::shared_ptr<const engine::Texture> AsphaltTexture() {
     for (int x = 0; x < w; ++x) {
       const float grain = static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) % 1000) / 1000.0f;
       float g = 0.28f + grain * 0.08f;
+      // Wear: the tyres polish two darker bands down each lane, and a few patches and cracks
+      // break up the grain.
+      const int lane = x < w / 2 ? x : x - w / 2;
+      if (lane == 9 || lane == 10 || lane == 21 || lane == 22) g -= 0.035f;
+      if (lane == 8 || lane == 11 || lane == 20 || lane == 23) g -= 0.015f;
+      const bool patch = (x >= 12 && x < 22 && y >= 70 && y < 84) || (x >= 42 && x < 49 && y >= 14 && y < 24);
+      if (patch) g = 0.26f + grain * 0.05f;
+      const bool crack = (y == 40 + (x - 36) / 3 && x > 36 && x < 54) || (x == 29 + (y - 96) / 6 && y > 96 && y < 114);
+      if (crack) g = 0.2f;
       Color c(g, g, g * 1.04f, 1.0f);
       const bool edge = x == 2 || x == 3 || x == w - 3 || x == w - 4;
       const bool dash = (x == w / 2 || x == w / 2 - 1) && y < h / 2;
-      if (edge) c = Color(0.86f, 0.86f, 0.82f, 1.0f);
-      if (dash) c = Color(0.95f, 0.85f, 0.25f, 1.0f);
+      // The paint has worn thin in places.
+      const bool worn = Hash(static_cast<uint32_t>(y), 7u) % 9u == 0u;
+      if (edge) c = worn ? Color(0.62f, 0.62f, 0.6f, 1.0f) : Color(0.86f, 0.86f, 0.82f, 1.0f);
+      if (dash) c = worn ? Color(0.7f, 0.64f, 0.3f, 1.0f) : Color(0.95f, 0.85f, 0.25f, 1.0f);
       t.SetPixel(x, y, c);
     }
   }
@@ -63,6 +74,11 @@ const Assets& Assets::Get() {
     a.EnemyBike = MakeMaterial("EnemyBike", Color(0.72f, 0.14f, 0.10f, 1.0f));
     a.Rider = MakeMaterial("Rider", Color(0.15f, 0.12f, 0.12f, 1.0f));
     a.Gun = MakeMaterial("Gun", Color(0.30f, 0.32f, 0.35f, 1.0f));
+    a.Hub = MakeMaterial("Hub", Color(0.62f, 0.63f, 0.66f, 1.0f));
+    a.Glass = MakeMaterial("Glass", Color(0.10f, 0.14f, 0.18f, 1.0f));
+    a.Straw = MakeMaterial("Straw", Color(0.86f, 0.74f, 0.38f, 1.0f));
+    a.Olive = MakeMaterial("Olive", Color(0.32f, 0.36f, 0.20f, 1.0f));
+    a.Amber = MakeMaterial("Amber", Color(1.0f, 0.62f, 0.12f, 1.0f), nullptr, true);
     // A bright dot in a dark ring in a pale ring: one of the three stands out over any biker,
     // road, snow or sand.
     a.Crosshair = MakeMaterial("Crosshair", Color(1.0f, 0.9f, 0.2f, 1.0f), nullptr, true);

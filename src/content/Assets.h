@@ -26,6 +26,11 @@ struct Assets {
   std::shared_ptr<engine::Material> EnemyBike;
   std::shared_ptr<engine::Material> Rider;
   std::shared_ptr<engine::Material> Gun;
+  std::shared_ptr<engine::Material> Hub;    // wheel spokes and bright metal
+  std::shared_ptr<engine::Material> Glass;  // windows and visors
+  std::shared_ptr<engine::Material> Straw;
+  std::shared_ptr<engine::Material> Olive;  // fuel cans
+  std::shared_ptr<engine::Material> Amber;  // beacons, unlit
   std::shared_ptr<engine::Material> Crosshair;
   std::shared_ptr<engine::Material> CrosshairRim;   // the dark ring round the dot
   std::shared_ptr<engine::Material> CrosshairHalo;  // the pale ring round that

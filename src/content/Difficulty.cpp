@@ -66,10 +66,60 @@ std::vector<DifficultyRow> BuiltInDifficulty() {
       {1, {3, 4, 1.4f, 15.0f, 70.0f, 30.0f, 3.2f, 5.0f, 2, 13, 8, 2}},
       {3, {4, 5, 1.2f, 16.0f, 100.0f, 32.0f, 3.0f, 4.8f, 2, 13, 8, 2}},
       {10, {4, 5, 1.0f, 17.0f, 100.0f, 35.0f, 2.6f, 4.4f, 3, 11, 7, 3}},
-      {30, {4, 6, 0.5f, 19.6f, 175.0f, 45.0f, 2.2f, 3.8f, 3, 7, 4, 4}},
+      {30, {4, 6, 0.52f, 19.6f, 168.0f, 45.0f, 2.2f, 3.8f, 3, 7, 4, 4}},
       {60, {4, 7, 0.45f, 20.1f, 190.0f, 48.0f, 2.0f, 3.5f, 3, 6, 4, 5}},
       {100, {5, 7, 0.4f, 20.6f, 210.0f, 50.0f, 1.9f, 3.3f, 3, 5, 3, 6}},
   };
+}
+
+void LocationRow::Fields(engine::FieldVisitor& v) {
+  v.Field("row", Row, engine::Need::Required);
+  v.Field("weight", Weight, engine::Need::Required, {0.0f, 100.0f});
+}
+
+void LocationStage::Fields(engine::FieldVisitor& v) {
+  using engine::Need;
+  v.Field("name", Name, Need::Required);
+  v.Field("length", Length, Need::Required, {0.1f, 10.0f});
+  v.Field("rowSpacing", RowSpacing, Need::Required, {0.2f, 5.0f});
+  v.Records("rows", Rows, Need::Required);
+  v.Field("bikerSpeed", BikerSpeed, Need::Required, {0.2f, 5.0f});
+  v.Field("bikerHealth", BikerHealth, Need::Required, {0.1f, 10.0f});
+  v.Field("turrets", Turrets, Need::Required, {0.0f, 1.0f});
+  v.Field("crushers", Crushers, Need::Required, {0.0f, 1.0f});
+}
+
+std::vector<LocationStage> BuiltInLocationStages() {
+  // The fields: a short stage of barriers and crates at an easy pace, every helper standing. The
+  // desert: the middle length, crates and cones coming close together, quick light bikers and few
+  // turrets. The snow: the long haul, wide barrier rows far apart, slow heavy bikers, crushers
+  // but few turrets.
+  return {
+      {"Fields", 0.74f, 1.0f, {{"BarrierRow", 2.0f}, {"CrateRow", 2.0f}, {"ConeRow", 1.0f}}, 1.0f, 1.0f, 1.0f, 1.0f},
+      {"Desert", 0.98f, 0.75f, {{"ConeRow", 3.0f}, {"CrateRow", 2.0f}, {"BarrierRow", 0.5f}}, 1.1f, 0.8f, 0.5f, 1.0f},
+      {"Snow", 1.21f, 1.35f, {{"BarrierRow", 3.0f}, {"ConeRow", 1.0f}, {"CrateRow", 1.0f}}, 0.9f, 1.25f, 0.35f, 1.0f},
+  };
+}
+
+std::vector<float> RowWeights(const LocationStage& location, const std::vector<std::string>& rowNames, int32_t kinds) {
+  std::vector<float> weights(rowNames.size(), 0.0f);
+  int32_t laid = 0;
+  for (const LocationRow& row : location.Rows) {
+    if (laid >= kinds) break;
+    for (size_t i = 0; i < rowNames.size(); ++i) {
+      if (rowNames[i] != row.Row || weights[i] > 0.0f || row.Weight <= 0.0f) continue;
+      weights[i] = row.Weight;
+      ++laid;
+      break;
+    }
+  }
+  if (laid == 0 && !weights.empty()) weights.front() = 1.0f;  // a location naming no known row lays the first
+  return weights;
+}
+
+bool Kept(size_t index, float share) {
+  const auto at = [share](size_t i) { return static_cast<int64_t>(std::floor(static_cast<float>(i) * share + 1e-4f)); };
+  return share >= 1.0f || at(index + 1) > at(index);
 }
 
 const std::vector<DifficultyRow>& DifficultyTable() { return Data().Difficulty.Levels; }

@@ -4,6 +4,7 @@
 // plays its last row, and level 0 or below plays as level 1. The stage reads it as it is built.
 // The table is data/difficulty.json (the built-in rows below are its defaults).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Fields.h"
@@ -38,6 +39,38 @@ struct DifficultyRow {
   void Fields(engine::FieldVisitor& v);
   bool operator==(const DifficultyRow&) const = default;
 };
+
+// One row kind a location lays and how often, against the others it lays.
+struct LocationRow {
+  std::string Row;  // a row's name in rows.json
+  float Weight = 1.0f;
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const LocationRow&) const = default;
+};
+
+// How a location's stage plays, over the difficulty of the level: its length, its rows (the
+// difficulty's row kinds count takes the first of them), how close they come, its bikers and
+// how many of the roadside turrets and crushers stand.
+struct LocationStage {
+  std::string Name;
+  float Length = 1.0f;      // times the stage's seconds of the car's travel to the bunker
+  float RowSpacing = 1.0f;  // times the difficulty's seconds between rows
+  std::vector<LocationRow> Rows;
+  float BikerSpeed = 1.0f;   // times the difficulty's biker speed
+  float BikerHealth = 1.0f;  // times the difficulty's biker health
+  float Turrets = 1.0f;      // the share of the roadside turrets that stand
+  float Crushers = 1.0f;
+  void Fields(engine::FieldVisitor& v);
+  bool operator==(const LocationStage&) const = default;
+};
+
+// The built-in stages of the three locations, in play order.
+std::vector<LocationStage> BuiltInLocationStages();
+// The weight of each row kind (in rows.json order, `rowNames`) the location lays at a difficulty
+// laying `kinds` of them: 0 for a kind it does not lay. Never all 0 when there is a kind.
+std::vector<float> RowWeights(const LocationStage& location, const std::vector<std::string>& rowNames, int32_t kinds);
+// Whether the `index`th of the objects kept at `share` stands (spread evenly along the road).
+bool Kept(size_t index, float share);
 
 // The built-in table, in rising levels.
 std::vector<DifficultyRow> BuiltInDifficulty();

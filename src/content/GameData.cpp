@@ -385,8 +385,15 @@ void DifficultyData::Fields(FieldVisitor& v) {
       "past the last row plays the last row, and level 0 or below plays as level 1. Bikers at the start "
       "and at once, seconds between bikers from behind, their speed, health and ram damage, seconds "
       "between rows, how many row kinds are laid (in the order of rows.json), turrets and crushers on "
-      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest.");
+      "the whole loop of road (0: the spacing in roadside.json), and one pickup in chestEvery a chest. "
+      "Each location (in play order, by the stored location) plays its own stage over that: length "
+      "times the stage's seconds of the car's travel to the bunker (levelTime in stage.json), rowSpacing times the "
+      "seconds between rows, its rows "
+      "(names from rows.json, each with a weight; the level's row kinds count takes the first of them), "
+      "bikerSpeed and bikerHealth times the level's, and the share of the roadside turrets and crushers "
+      "that stand.");
   v.Records("levels", Levels, kRequired);
+  v.Records("locations", Locations, kRequired);
 }
 
 void DifficultyData::Check(DataProblems& problems) {
@@ -399,6 +406,11 @@ void DifficultyData::Check(DataProblems& problems) {
     }
     const Difficulty& d = Levels[i].Values;
     CheckRange({d.RowIntervalMin, d.RowIntervalMax}, at + ".rowIntervalMax", problems);
+  }
+  if (Locations.empty()) problems.push_back({"locations", "needs at least one location"});
+  for (size_t i = 0; i < Locations.size(); ++i) {
+    if (Locations[i].Rows.empty())
+      problems.push_back({"locations[" + std::to_string(i) + "].rows", "needs at least one row"});
   }
 }
 

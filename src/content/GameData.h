@@ -220,6 +220,7 @@ struct RideData {
 struct DifficultyData {
   static constexpr std::string_view kFile = "difficulty.json";
   std::vector<DifficultyRow> Levels = BuiltInDifficulty();
+  std::vector<LocationStage> Locations = BuiltInLocationStages();
   void Fields(engine::FieldVisitor& v);
   void Check(DataProblems& problems);
   bool operator==(const DifficultyData&) const = default;

@@ -61,18 +61,17 @@ engine::Template ThemedEnemy(const Theme& theme) {
           }};
 }
 
-void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
-  const Assets& a = Assets::Get();
-  engine::Scene& scene = root.scene();
-  const MaterialPtr ground = Material(theme.Name + "Ground", theme.Ground);
-  const MaterialPtr trunk = Material(theme.Name + "Trunk", theme.Trunk);
-  const MaterialPtr crown = Material(theme.Name + "Crown", theme.Crown);
-  const MaterialPtr rock = Material(theme.Name + "Rock", theme.Rock);
-  SceneObject& plane = scene.CreateObject("Ground", &root.transform());
-  plane.transform().SetPosition({0, -0.05f, 0});
-  plane.transform().SetLocalScale({3000, 1, 3000});
-  AddModel(plane, a.Ground, ground);
+GroundPattern PatternOf(CarKit kit) {
+  switch (kit) {
+    case CarKit::Desert: return GroundPattern::Sand;
+    case CarKit::Snow: return GroundPattern::Snow;
+    case CarKit::Armoured: break;
+  }
+  return GroundPattern::Fields;
+}
 
+void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
+  MakeGround(root, player.Path.Get(), PatternOf(theme.Kit), theme.Ground);
   MakeScenery(root, player, SceneryLook{theme.Trunk, theme.Crown, theme.Rock, theme.Cacti});
 }
 

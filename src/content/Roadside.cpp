@@ -83,10 +83,16 @@ void MakeTurret(engine::Scene& scene, SceneObject& parent, const engine::RoadPat
   PlaceBeside(turret, road, d, side * (kRoadHalfWidth + 3.5f));
   turret.Layer = engine::Layers::IgnoreRaycast;
   AddPart(turret, "Base", look.Disc, look.Steel, {0, 0.6f, 0}, {1.3f, 1.2f, 1.3f});
+  AddPart(turret, "Skirt", look.Disc, look.Hazard, {0, 0.12f, 0}, {1.75f, 0.24f, 1.75f});
   SceneObject& head = scene.CreateObject("Head", &turret.transform());
   head.transform().SetLocalPosition({0, 1.8f, 0});
   AddPart(head, "Housing", look.Cube, look.Olive, Vector3::Zero(), {1.4f, 0.9f, 1.6f});
   AddPart(head, "Barrel", look.Disc, look.Steel, {0, 0.1f, 1.4f}, {0.16f, 1.2f, 0.16f}, Quaternion::Euler(90, 0, 0));
+  // A thick mantlet and a muzzle brake, a sight on the side and a hazard band, readable from the air.
+  AddPart(head, "Mantlet", look.Disc, look.Steel, {0, 0.1f, 0.95f}, {0.34f, 0.3f, 0.34f}, Quaternion::Euler(90, 0, 0));
+  AddPart(head, "Brake", look.Cube, look.Steel, {0, 0.1f, 2.55f}, {0.42f, 0.26f, 0.3f});
+  AddPart(head, "Sight", look.Cube, look.Steel, {0.62f, 0.55f, 0.3f}, {0.26f, 0.26f, 0.55f});
+  AddPart(head, "Band", look.Cube, look.Hazard, {0, -0.3f, 0.81f}, {1.42f, 0.2f, 0.04f});
   SceneObject& muzzle = scene.CreateObject("Muzzle", &head.transform());
   muzzle.transform().SetLocalPosition({0, 0.1f, 2.7f});
   SceneObject& radar = AddPart(head, "Radar", look.Cube, look.Steel, {0, 0.75f, -0.3f}, {1.1f, 0.5f, 0.08f});
@@ -169,7 +175,7 @@ void MakeArch(engine::Scene& scene, SceneObject& parent, const engine::RoadPath&
 
 }  // namespace
 
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
+SceneObject& MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty) {
   SceneObject& root = scene.CreateObject("Roadside");
   const float length = road.Length();
   const RoadsideData& roadside = Data().Roadside;
@@ -187,6 +193,7 @@ void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Diff
   for (float d = roadside.Arch.First; d < length; d += roadside.Arch.Spacing, right = !right) {
     MakeArch(scene, root, road, d, right ? game::ArchSide::Right : game::ArchSide::Left);
   }
+  return root;
 }
 
 }  // namespace content

@@ -7,7 +7,8 @@
 
 namespace content {
 
-// As many turrets and crushers on the loop as the difficulty gives.
-void MakeRoadside(engine::Scene& scene, const engine::RoadPath& road, const Difficulty& difficulty = {});
+// As many turrets and crushers on the loop as the difficulty gives, under the object returned.
+engine::SceneObject& MakeRoadside(engine::Scene& scene, const engine::RoadPath& road,
+                                  const Difficulty& difficulty = {});
 
 }  // namespace content

@@ -15,10 +15,12 @@
 #include "content/Sky.h"
 #include "content/Templates.h"
 #include "content/TrackContent.h"
+#include "core/Location.h"
 #include "enemies/EnemiesController.h"
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
+#include "movement/WinZone.h"
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -26,6 +28,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
+#include "track/ObstacleSpawner.h"
 
 namespace content {
 
@@ -44,6 +47,34 @@ engine::Light& MakeDaylight(engine::Scene& scene) {
     l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
     l.Intensity = 1.0f;
   });
+}
+
+// The location's own stage over the level's difficulty: its length, its rows and their spacing,
+// its bikers and the share of the roadside helpers that stand.
+void PlayLocationStage(size_t index, const Difficulty& difficulty, SceneObject* roadside,
+                       game::EnemiesController* enemies, const Track& track) {
+  const std::vector<LocationStage>& locations = Data().Difficulty.Locations;
+  if (locations.empty()) return;
+  const LocationStage& location = locations[index % locations.size()];
+  if (track.Bunker) track.Bunker->_levelTime = Data().Stage.Bunker.LevelTime * location.Length;
+  if (game::ObstacleSpawner* rows = track.Obstacles) {
+    rows->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin * location.RowSpacing,
+                                       difficulty.RowIntervalMax * location.RowSpacing};
+    std::vector<std::string> names;
+    for (const RowKind& row : Data().Rows.Rows) names.push_back(row.Name);
+    rows->KindWeights = RowWeights(location, names, difficulty.RowKindsCount());
+  }
+  if (enemies) {
+    enemies->StartSpeed = difficulty.BikerSpeed * location.BikerSpeed;
+    enemies->EnemyMaxHp = static_cast<int32_t>(std::lround(difficulty.BikerHealth * location.BikerHealth));
+  }
+  if (!roadside) return;
+  size_t turrets = 0, crushers = 0;
+  for (size_t i = 0; i < roadside->transform().ChildCount(); ++i) {
+    SceneObject& helper = roadside->transform().Child(i).sceneObject();
+    if (helper.Name == "Turret") helper.SetActive(Kept(turrets++, location.Turrets));
+    if (helper.Name == "Crusher") helper.SetActive(Kept(crushers++, location.Crushers));
+  }
 }
 
 Stage BuildStage(engine::Scene& scene) {
@@ -69,7 +100,7 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
     stage.Car = scene.Instantiate(CarTemplate(road)).GetComponent<game::Car>();
     MakeLoot(scene, road);
-    MakeRoadside(scene, road, difficulty);
+    SceneObject& roadside = MakeRoadside(scene, road, difficulty);
     MakeSky(scene, *stage.Gun->sceneObject().GetComponentInChildren<engine::Camera>(true), sunLight);
     stage.Enemies = &scene.CreateObject("EnemiesController")
                          .AddComponent<game::EnemiesController>([&](game::EnemiesController& ec) {
@@ -90,6 +121,11 @@ Stage BuildStage(engine::Scene& scene) {
 
     stage.Location =
         &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
+    stage.Location->Applied = [roadside = engine::Ref<SceneObject>(roadside), difficulty,
+                               enemies = engine::Ref<game::EnemiesController>(*stage.Enemies),
+                               track = stage.Track](size_t index) {
+      PlayLocationStage(index, difficulty, roadside.Get(), enemies.Get(), track);
+    };
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     // The run's display sits under the panels, which cover it between runs.

@@ -77,42 +77,108 @@ game::ExplosionMaker& MakeBikeWreck(SceneObject& parent) {
   return maker;
 }
 
-void AddWheel(SceneObject& parent, Vector3 at, float radius, float width,
-              std::vector<engine::Ref<SceneObject>>* wheels) {
+// A tyre on a hub, with a cross of spokes on its faces so that its turning shows.
+void AddWheel(SceneObject& parent, Vector3 at, float radius, float width, std::vector<engine::Ref<SceneObject>>* wheels,
+              const std::shared_ptr<engine::Material>& tyre = nullptr) {
   const Assets& a = Assets::Get();
   SceneObject& hub = parent.scene().CreateObject("Wheel", &parent.transform());
   hub.transform().SetLocalPosition(at);
-  AddPart(hub, "Tyre", a.Wheel, a.Tyre, Vector3::Zero(), {radius, width, radius}, Quaternion::Euler(0, 0, 90));
+  AddPart(hub, "Tyre", a.Wheel, tyre ? tyre : a.Tyre, Vector3::Zero(), {radius, width, radius},
+          Quaternion::Euler(0, 0, 90));
+  AddPart(hub, "Spoke", a.Cube, a.Hub, Vector3::Zero(), {width * 1.08f, radius * 1.5f, radius * 0.26f});
+  AddPart(hub, "Spoke", a.Cube, a.Hub, Vector3::Zero(), {width * 1.08f, radius * 0.26f, radius * 1.5f});
   if (wheels) wheels->push_back(hub);
+}
+
+// A farm truck: a cab up front with a bonnet, an open bed with rails and two round bales.
+void MakeFarmTruck(SceneObject& model, const std::shared_ptr<engine::Material>& body,
+                   const std::shared_ptr<engine::Material>& cabin, std::vector<engine::Ref<SceneObject>>& wheels) {
+  const Assets& a = Assets::Get();
+  AddPart(model, "Chassis", a.Cube, a.Gun, {0, 0.7f, 0}, {1.8f, 0.3f, 4.7f});
+  AddPart(model, "Bonnet", a.Cube, body, {0, 1.15f, 1.75f}, {2.0f, 0.7f, 1.3f});
+  AddPart(model, "Grille", a.Cube, a.Hub, {0, 1.1f, 2.42f}, {1.5f, 0.5f, 0.06f});
+  AddPart(model, "Cab", a.Cube, body, {0, 1.6f, 0.55f}, {2.1f, 1.5f, 1.2f});
+  AddPart(model, "Roof", a.Cube, cabin, {0, 2.4f, 0.55f}, {2.2f, 0.12f, 1.35f});
+  AddPart(model, "Windscreen", a.Cube, a.Glass, {0, 1.95f, 1.16f}, {1.8f, 0.6f, 0.05f});
+  for (float x : {-1.06f, 1.06f})
+    AddPart(model, "SideWindow", a.Cube, a.Glass, {x, 1.95f, 0.55f}, {0.05f, 0.55f, 0.9f});
+  AddPart(model, "Bed", a.Cube, cabin, {0, 1.0f, -1.25f}, {2.2f, 0.15f, 2.5f});
+  for (float x : {-1.05f, 1.05f}) AddPart(model, "Rail", a.Cube, cabin, {x, 1.35f, -1.25f}, {0.1f, 0.6f, 2.5f});
+  AddPart(model, "Tailgate", a.Cube, cabin, {0, 1.35f, -2.47f}, {2.2f, 0.6f, 0.08f});
+  for (float x : {-0.5f, 0.5f})
+    AddPart(model, "Bale", a.Wheel, a.Straw, {x, 1.55f, -1.3f}, {0.48f, 0.9f, 0.48f}, Quaternion::Euler(90, 0, 0));
+  AddPart(model, "Exhaust", a.Wheel, a.Gun, {0.95f, 2.55f, 0.0f}, {0.07f, 1.2f, 0.07f});
+  AddPart(model, "Beacon", a.Ball, a.Amber, {-0.6f, 2.55f, 0.55f}, Vector3::One() * 0.14f);
+  AddWheel(model, {-1.05f, 0.5f, 1.6f}, 0.5f, 0.32f, &wheels);
+  AddWheel(model, {1.05f, 0.5f, 1.6f}, 0.5f, 0.32f, &wheels);
+  AddWheel(model, {-1.05f, 0.55f, -1.45f}, 0.55f, 0.42f, &wheels);
+  AddWheel(model, {1.05f, 0.55f, -1.45f}, 0.55f, 0.42f, &wheels);
+}
+
+// A desert rover: a low open tub on big wheels under a roll cage with a light bar, fuel cans and
+// a spare wheel on the back.
+void MakeDesertRover(SceneObject& model, const std::shared_ptr<engine::Material>& body,
+                     const std::shared_ptr<engine::Material>& cabin, std::vector<engine::Ref<SceneObject>>& wheels) {
+  const Assets& a = Assets::Get();
+  AddPart(model, "Tub", a.Cube, body, {0, 1.0f, 0}, {2.0f, 0.6f, 4.0f});
+  AddPart(model, "Nose", a.Cube, body, {0, 1.0f, 2.2f}, {1.8f, 0.45f, 0.7f}, Quaternion::Euler(12, 0, 0));
+  AddPart(model, "Bumper", a.Cube, a.Gun, {0, 0.75f, 2.6f}, {2.2f, 0.18f, 0.18f});
+  for (float x : {-0.45f, 0.45f}) AddPart(model, "Seat", a.Cube, cabin, {x, 1.5f, -0.1f}, {0.6f, 0.7f, 0.5f});
+  for (float z : {0.75f, -1.0f}) {
+    for (float x : {-0.95f, 0.95f}) AddPart(model, "Bar", a.Cube, a.Gun, {x, 2.0f, z}, {0.1f, 1.4f, 0.1f});
+    AddPart(model, "Bar", a.Cube, a.Gun, {0, 2.7f, z}, {2.0f, 0.1f, 0.1f});
+  }
+  for (float x : {-0.95f, 0.95f}) {
+    AddPart(model, "Bar", a.Cube, a.Gun, {x, 2.7f, -0.12f}, {0.1f, 0.1f, 1.85f});
+    AddPart(model, "Bar", a.Cube, a.Gun, {x, 1.75f, 1.35f}, {0.1f, 0.1f, 1.3f}, Quaternion::Euler(-38, 0, 0));
+  }
+  for (float x : {-0.6f, -0.2f, 0.2f, 0.6f})
+    AddPart(model, "Lamp", a.Ball, a.Tracer, {x, 2.82f, 0.8f}, Vector3::One() * 0.12f);
+  for (float x : {-1.2f, 1.2f}) {
+    for (float z : {-1.45f, 1.45f}) AddPart(model, "Fender", a.Cube, cabin, {x, 1.38f, z}, {0.55f, 0.08f, 1.4f});
+  }
+  AddPart(model, "Rack", a.Cube, a.Tyre, {0, 1.35f, -1.7f}, {1.8f, 0.08f, 0.8f});
+  for (float x : {-0.55f, 0.0f, 0.55f})
+    AddPart(model, "FuelCan", a.Cube, a.Olive, {x, 1.65f, -1.7f}, {0.4f, 0.55f, 0.6f});
+  AddPart(model, "SpareWheel", a.Wheel, a.Tyre, {0, 1.2f, -2.2f}, {0.55f, 0.3f, 0.55f}, Quaternion::Euler(90, 0, 0));
+  for (float x : {-1.2f, 1.2f}) {
+    for (float z : {-1.45f, 1.45f}) AddWheel(model, {x, 0.65f, z}, 0.65f, 0.5f, &wheels);
+  }
+}
+
+// A snow carrier: a tall cabin on two tracks, each round two end rollers and three road wheels,
+// with a plough in front, lamps and a roof box.
+void MakeSnowCarrier(SceneObject& model, const std::shared_ptr<engine::Material>& body,
+                     const std::shared_ptr<engine::Material>& cabin, std::vector<engine::Ref<SceneObject>>& wheels) {
+  const Assets& a = Assets::Get();
+  AddPart(model, "Hull", a.Cube, body, {0, 1.3f, -0.2f}, {2.0f, 1.0f, 3.8f});
+  AddPart(model, "Cabin", a.Cube, body, {0, 2.25f, 0.2f}, {1.9f, 0.9f, 2.4f});
+  AddPart(model, "Windows", a.Cube, a.Glass, {0, 2.3f, 0.2f}, {1.95f, 0.45f, 2.3f});
+  AddPart(model, "Windscreen", a.Cube, a.Glass, {0, 2.3f, 1.41f}, {1.6f, 0.5f, 0.05f});
+  AddPart(model, "RoofBox", a.Cube, cabin, {0, 2.85f, -0.2f}, {1.4f, 0.3f, 1.4f});
+  AddPart(model, "Beacon", a.Ball, a.Amber, {0, 3.05f, 0.7f}, Vector3::One() * 0.16f);
+  for (float x : {-1.28f, 1.28f}) {
+    AddPart(model, "TrackTop", a.Cube, a.Tyre, {x, 0.95f, -0.1f}, {0.6f, 0.1f, 3.6f});
+    AddPart(model, "TrackFoot", a.Cube, a.Tyre, {x, 0.05f, -0.1f}, {0.6f, 0.1f, 3.6f});
+    AddPart(model, "TrackGuard", a.Cube, cabin, {x, 1.05f, -0.1f}, {0.66f, 0.08f, 4.3f});
+    for (float z : {-1.9f, 1.7f}) AddWheel(model, {x, 0.5f, z}, 0.5f, 0.6f, &wheels);
+    for (float z : {-0.9f, 0.0f, 0.9f}) AddWheel(model, {x, 0.38f, z}, 0.32f, 0.5f, &wheels, a.Hub);
+  }
+  AddPart(model, "Plough", a.Cube, cabin, {0, 0.6f, 2.85f}, {3.2f, 0.9f, 0.18f}, Quaternion::Euler(-20, 0, 0));
+  for (float x : {-0.8f, 0.8f}) AddPart(model, "PloughArm", a.Cube, a.Gun, {x, 0.75f, 2.3f}, {0.15f, 0.15f, 1.0f});
+  for (float x : {-0.55f, 0.55f}) AddPart(model, "Lamp", a.Ball, a.Tracer, {x, 2.8f, 1.3f}, Vector3::One() * 0.16f);
 }
 
 }  // namespace
 
 SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const std::shared_ptr<engine::Material>& body,
                           const std::shared_ptr<engine::Material>& cabin, CarKit kit) {
-  const Assets& a = Assets::Get();
   SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
-  AddPart(model, "Hull", a.Cube, body, {0, 0.9f, 0}, {2.2f, 1.1f, 4.6f});
-  AddPart(model, "Cabin", a.Cube, cabin, {0, 1.75f, -0.4f}, {1.8f, 0.7f, 2.2f});
-  AddPart(model, "Turret", a.Cube, cabin, {0, 2.25f, -0.4f}, {0.8f, 0.3f, 0.8f});
   std::vector<engine::Ref<SceneObject>> wheels;
-  for (float x : {-1.15f, 1.15f}) {
-    for (float z : {-1.5f, 1.5f}) AddWheel(model, {x, 0.45f, z}, 0.45f, 0.3f, &wheels);
-  }
   switch (kit) {
-    case CarKit::Armoured: break;
-    case CarKit::Desert:
-      AddPart(model, "Rack", a.Cube, a.Tyre, {0, 2.2f, 0.9f}, {1.9f, 0.08f, 1.4f});
-      for (float x : {-0.6f, 0.0f, 0.6f})
-        AddPart(model, "FuelCan", a.Cube, body, {x, 2.5f, 0.9f}, {0.42f, 0.55f, 0.7f});
-      AddPart(model, "SpareWheel", a.Wheel, a.Tyre, {0, 1.1f, -2.4f}, {0.5f, 0.25f, 0.5f}, Quaternion::Euler(90, 0, 0));
-      break;
-    case CarKit::Snow:
-      AddPart(model, "Plough", a.Cube, cabin, {0, 0.55f, 2.75f}, {2.9f, 0.8f, 0.18f}, Quaternion::Euler(-20, 0, 0));
-      for (float x : {-1.3f, 1.3f})
-        AddPart(model, "PloughArm", a.Cube, a.Tyre, {x * 0.6f, 0.6f, 2.45f}, {0.15f, 0.15f, 0.6f});
-      for (float x : {-0.5f, 0.5f}) AddPart(model, "Lamp", a.Ball, a.Tracer, {x, 2.3f, 0.5f}, Vector3::One() * 0.16f);
-      break;
+    case CarKit::Armoured: MakeFarmTruck(model, body, cabin, wheels); break;
+    case CarKit::Desert: MakeDesertRover(model, body, cabin, wheels); break;
+    case CarKit::Snow: MakeSnowCarrier(model, body, cabin, wheels); break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
   return model;
@@ -161,87 +227,109 @@ engine::Template RagdollTemplate() {
 }
 
 engine::Template EnemyTemplate() {
-  return {"Enemy", [](SceneObject& root) {
-            const Assets& a = Assets::Get();
-            engine::Scene& scene = root.scene();
-            root.Tag = "Enemy";
-            auto& follower =
-                root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
-            // The body and its hitbox ride on the lane child, so shots and blasts find the biker
-            // where it is drawn; the lane is a direct child of the enemy, where queries look.
-            SceneObject& lane = scene.CreateObject("Lane", &root.transform());
-            lane.Layer = engine::Layers::Enemy;
-            auto& rb = lane.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
-            SceneObject& model = scene.CreateObject("Model", &lane.transform());
-            AddPart(model, "Frame", a.Cube, a.EnemyBike, {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
-            AddPart(model, "Tank", a.Cube, a.EnemyBike, {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
-            AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.35f, -0.15f}, {0.55f, 0.5f, 0.45f});
-            AddPart(model, "Helmet", a.Ball, a.Rider, {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
-            AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.18f, nullptr);
-            AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.18f, nullptr);
-            // A short, thin dust streak behind the rear wheel while the biker leans into a turn.
-            SceneObject& rear = scene.CreateObject("Streak", &lane.transform());
-            rear.transform().SetLocalPosition({0, 0.15f, -0.7f});
-            auto& trail = rear.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) {
-              t.Emitting = false;
-              t.Time = 0.3f;
-              t.MinVertexDistance = 0.3f;
-              t.StartWidth = 0.22f;
-              t.EndWidth = 0.02f;
-              t.StartColor = Color(0.85f, 0.82f, 0.75f, 0.55f);
-              t.EndColor = Color(0.85f, 0.82f, 0.75f, 0.0f);
-            });
-            lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
-              t.BikerTransform = model;
-              t.UseTrail = true;
-              t.Trail = trail;
-              t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-            });
-            auto& collider = lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
-              b.Size = {1.6f, 2.0f, 2.2f};
-              b.Center = {0, 1.0f, 0};
-            });
-            lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-            // Big enough to read from the gunship: well over a third of a row's blast on screen.
-            const auto& tuning = Data().Stage.Enemies;
-            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), tuning.BlastParticles,
-                                           tuning.BlastScale, Color(0.15f, 0.14f, 0.13f, 1.0f));
-            explosion.transform().SetLocalPosition({0, 1.0f, 0});
-            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
-              l.SourcesNum = 2;
-              l._volume = 1.0f;  // heard from the gunship's height, over the music
-              l.PitchRange = {0.9f, 1.1f};
-              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
-            });
-            auto& ragdoll =
-                root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
-            root.AddComponent<game::Steering>([&](game::Steering& s) {
-              s.LocalTrans = lane;
-              s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-            });
-            root.AddComponent<game::Enemy>([&](game::Enemy& e) {
-              e.PathFol = follower;
-              e.Rb = rb;
-              e.BikeModelParent = model;
-              e.LocalTrans = lane;
-              e.BikeCollider = collider;
-              e.ExplosionPs = explosion;
-              e.LocalAudio = audio;
-              e._ragdoll = ragdoll;
-            });
-            game::ExplosionMaker& wreck = MakeBikeWreck(root);
-            root.AddComponent<DeathBlast>([&](DeathBlast& d) {
-              d.Biker = root.GetComponent<game::Enemy>();
-              d.Wreck = wreck;
-              d.JoltDistance = Data().Stage.Enemies.JoltDistance;
-              d.JoltSeconds = Data().Stage.Enemies.JoltSeconds;
-              d.JoltStrength = Data().Stage.Enemies.JoltDegrees;
-            });
-            root.AddComponent<HitFlash>([&](HitFlash& h) {
-              h.Biker = root.GetComponent<game::Enemy>();
-              h.Model = model;
-            });
-          }};
+  return {
+      "Enemy", [](SceneObject& root) {
+        const Assets& a = Assets::Get();
+        engine::Scene& scene = root.scene();
+        root.Tag = "Enemy";
+        auto& follower = root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
+        // The body and its hitbox ride on the lane child, so shots and blasts find the biker
+        // where it is drawn; the lane is a direct child of the enemy, where queries look.
+        SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+        lane.Layer = engine::Layers::Enemy;
+        auto& rb = lane.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
+        SceneObject& model = scene.CreateObject("Model", &lane.transform());
+        // The bike: frame, engine, tank, seat, fork and bars on two spoked wheels; the rider
+        // leans over it with arms on the bars, in a helmet of the bike's colour with a visor.
+        AddPart(model, "Frame", a.Cube, a.EnemyBike, {0, 0.55f, 0}, {0.16f, 0.16f, 1.1f});
+        AddPart(model, "Engine", a.Cube, a.Gun, {0, 0.48f, 0.05f}, {0.34f, 0.36f, 0.5f});
+        AddPart(model, "Tank", a.Cube, a.EnemyBike, {0, 0.88f, 0.25f}, {0.42f, 0.28f, 0.55f});
+        AddPart(model, "Seat", a.Cube, a.Tyre, {0, 0.86f, -0.3f}, {0.32f, 0.12f, 0.6f});
+        AddPart(model, "Fender", a.Cube, a.EnemyBike, {0, 0.76f, -0.66f}, {0.22f, 0.06f, 0.5f});
+        AddPart(model, "Fork", a.Cube, a.Gun, {0, 0.74f, 0.54f}, {0.08f, 0.8f, 0.08f}, Quaternion::Euler(-14, 0, 0));
+        AddPart(model, "Bars", a.Cube, a.Gun, {0, 1.12f, 0.44f}, {0.7f, 0.06f, 0.06f});
+        AddPart(model, "Headlamp", a.Ball, a.Tracer, {0, 0.95f, 0.64f}, Vector3::One() * 0.1f);
+        AddPart(model, "Exhaust", a.Cube, a.Hub, {0.22f, 0.38f, -0.35f}, {0.1f, 0.1f, 0.75f});
+        AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.38f, -0.08f}, {0.5f, 0.42f, 0.36f},
+                Quaternion::Euler(28, 0, 0));
+        for (float x : {-0.19f, 0.19f}) {
+          AddPart(model, "Thigh", a.Cube, a.Rider, {x, 1.0f, -0.08f}, {0.16f, 0.16f, 0.55f});
+          AddPart(model, "Shin", a.Cube, a.Rider, {x * 1.15f, 0.7f, 0.14f}, {0.14f, 0.55f, 0.14f});
+          AddPart(model, "Arm", a.Cube, a.Rider, {x * 1.2f, 1.38f, 0.22f}, {0.11f, 0.11f, 0.55f},
+                  Quaternion::Euler(35, 0, 0));
+        }
+        AddPart(model, "Helmet", a.Ball, a.EnemyBike, {0, 1.86f, 0.12f}, Vector3::One() * 0.22f);
+        AddPart(model, "Visor", a.Cube, a.Glass, {0, 1.86f, 0.31f}, {0.3f, 0.1f, 0.08f});
+        std::vector<engine::Ref<SceneObject>> wheels;
+        AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.16f, &wheels);
+        AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.2f, &wheels);
+        model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) {
+          w.WheelTrans = wheels;
+          w.TurnSpeed = 900.0f;
+        });
+        // A short, thin dust streak behind the rear wheel while the biker leans into a turn.
+        SceneObject& rear = scene.CreateObject("Streak", &lane.transform());
+        rear.transform().SetLocalPosition({0, 0.15f, -0.7f});
+        auto& trail = rear.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) {
+          t.Emitting = false;
+          t.Time = 0.3f;
+          t.MinVertexDistance = 0.3f;
+          t.StartWidth = 0.22f;
+          t.EndWidth = 0.02f;
+          t.StartColor = Color(0.85f, 0.82f, 0.75f, 0.55f);
+          t.EndColor = Color(0.85f, 0.82f, 0.75f, 0.0f);
+        });
+        lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
+          t.BikerTransform = model;
+          t.UseTrail = true;
+          t.Trail = trail;
+          t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+        });
+        auto& collider = lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+          b.Size = {1.6f, 2.0f, 2.2f};
+          b.Center = {0, 1.0f, 0};
+        });
+        lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
+        // Big enough to read from the gunship: well over a third of a row's blast on screen.
+        const auto& tuning = Data().Stage.Enemies;
+        auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), tuning.BlastParticles,
+                                       tuning.BlastScale, Color(0.15f, 0.14f, 0.13f, 1.0f));
+        explosion.transform().SetLocalPosition({0, 1.0f, 0});
+        auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+          l.SourcesNum = 2;
+          l._volume = 1.0f;  // heard from the gunship's height, over the music
+          l.PitchRange = {0.9f, 1.1f};
+          l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
+        });
+        auto& ragdoll =
+            root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
+        root.AddComponent<game::Steering>([&](game::Steering& s) {
+          s.LocalTrans = lane;
+          s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+        });
+        root.AddComponent<game::Enemy>([&](game::Enemy& e) {
+          e.PathFol = follower;
+          e.Rb = rb;
+          e.BikeModelParent = model;
+          e.LocalTrans = lane;
+          e.BikeCollider = collider;
+          e.ExplosionPs = explosion;
+          e.LocalAudio = audio;
+          e._ragdoll = ragdoll;
+        });
+        game::ExplosionMaker& wreck = MakeBikeWreck(root);
+        root.AddComponent<DeathBlast>([&](DeathBlast& d) {
+          d.Biker = root.GetComponent<game::Enemy>();
+          d.Wreck = wreck;
+          d.JoltDistance = Data().Stage.Enemies.JoltDistance;
+          d.JoltSeconds = Data().Stage.Enemies.JoltSeconds;
+          d.JoltStrength = Data().Stage.Enemies.JoltDegrees;
+        });
+        root.AddComponent<HitFlash>([&](HitFlash& h) {
+          h.Biker = root.GetComponent<game::Enemy>();
+          h.Model = model;
+        });
+      }};
 }
 
 engine::Template CarTemplate(engine::RoadPath& road) {

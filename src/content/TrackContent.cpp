@@ -326,10 +326,12 @@ game::WinZone& MakeBunker(engine::Scene& scene, engine::RoadPath& road, game::En
     p.AddClip(open);
     p.AddClip(close);
   });
+  // The car is in when its front reaches the trigger: by then its tail (4.8 long) is through the
+  // doorway, so from the entry on no biker reaches it without meeting the doors first.
   root.AddComponent<engine::BoxCollider>([&](engine::BoxCollider& b) {
     b.IsTrigger = true;
     b.Size = {15.0f, 4.0f, 3.0f};
-    b.Center = {0.0f, 2.0f, -3.0f};
+    b.Center = {0.0f, 2.0f, kDoorsZ - kDoorThickness * 0.5f + 4.8f + 1.5f};
   });
   return root.AddComponent<game::WinZone>([&](game::WinZone& z) {
     z.PathFollower = follower;
@@ -368,8 +370,10 @@ Track MakeTrack(engine::Scene& scene, engine::RoadPath& road, game::PathFollower
   track.Bunker = &MakeBunker(scene, road, enemies, gun, copter);
   track.Obstacles = &MakeObstacleSpawner(scene, player, track.Bunker);
   track.Obstacles->TimeBetweenObstacleSpawns = {difficulty.RowIntervalMin, difficulty.RowIntervalMax};
-  if (auto& kinds = track.Obstacles->ObstacleTemplates; kinds.size() > static_cast<size_t>(difficulty.RowKindsCount()))
-    kinds.resize(static_cast<size_t>(difficulty.RowKindsCount()));
+  // The first row kinds as many as the level lays, alike, until a location sets its own mix.
+  track.Obstacles->KindWeights.assign(track.Obstacles->ObstacleTemplates.size(), 0.0f);
+  for (size_t i = 0; i < track.Obstacles->KindWeights.size(); ++i)
+    track.Obstacles->KindWeights[i] = i < static_cast<size_t>(difficulty.RowKindsCount()) ? 1.0f : 0.0f;
   // Pickups come in turn from their pool: a run of coins, then a run of five chests, so one pickup
   // in every so many is a chest.
   std::vector<engine::Template> pickUps;

@@ -87,6 +87,7 @@ void Location::SetLocation() {
     if (Environment* environment = _locations[j].Environment.Get()) environment->sceneObject().SetActive(current);
   }
   if (enemies) enemies->CreateEnemies();
+  if (Applied) Applied(index);
 }
 
 void LocationPreset::Fields(engine::FieldVisitor& v) {

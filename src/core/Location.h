@@ -2,6 +2,7 @@
 // The location switcher: keeps the current location's index in stored settings and applies that
 // location to the scene (road surface, enemy template and pool, car model, scenery). The game
 // manager moves on to the next location after the last stage of one is won.
+#include <functional>
 #include <vector>
 
 #include "core/GameStateAction.h"
@@ -28,6 +29,8 @@ class Location : public engine::Behaviour {
   void Next();
   void Prev();
   void SetLocation();
+  // Called with the location's index each time one is set, for the stage to play it its own way.
+  std::function<void(size_t)> Applied;
   void CorrectIndex();
   void OnGameStateChange(GameStateAction gameState);
 

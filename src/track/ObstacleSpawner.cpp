@@ -203,8 +203,34 @@ void ObstacleSpawner::RemoveOldest() {
 Obstacle* ObstacleSpawner::GetRandomObstacle() {
   const int32_t kinds = static_cast<int32_t>(_pooledObstacles.size());
   if (kinds == 0 || NumOfPooledObjects <= 0) return nullptr;  // the pool is not made yet, or empty
-  int32_t r = engine::Random::Range(0, kinds);
-  while (kinds > 1 && r == _lastRand) r = engine::Random::Range(0, kinds);
+  float total = 0.0f;
+  int32_t weighted = 0;
+  if (KindWeights.size() == static_cast<size_t>(kinds)) {
+    for (float w : KindWeights) {
+      if (w > 0.0f) {
+        total += w;
+        ++weighted;
+      }
+    }
+  }
+  int32_t r = 0;
+  if (weighted == 0) {
+    r = engine::Random::Range(0, kinds);
+    while (kinds > 1 && r == _lastRand) r = engine::Random::Range(0, kinds);
+  } else {
+    // By weight; with more than one kind laid, never the same kind twice running.
+    for (int tries = 0; tries < 16; ++tries) {
+      float u = engine::Random::Range(0.0f, total);
+      r = 0;
+      while (r + 1 < kinds &&
+             (KindWeights[static_cast<size_t>(r)] <= 0.0f || u >= KindWeights[static_cast<size_t>(r)])) {
+        u -= std::max(KindWeights[static_cast<size_t>(r)], 0.0f);
+        ++r;
+      }
+      while (r > 0 && KindWeights[static_cast<size_t>(r)] <= 0.0f) --r;  // rounding at the top end
+      if (weighted == 1 || r != _lastRand) break;
+    }
+  }
   _lastRand = r;
   int32_t& offset = _obstacleOffsets[static_cast<size_t>(r)];
   if (offset >= NumOfPooledObjects) offset = 0;

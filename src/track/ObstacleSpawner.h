@@ -29,6 +29,8 @@ class ObstacleSpawner : public engine::Behaviour {
   // One per obstacle kind. Two rows in a row are never of the same kind; with a single kind the
   // repeat is allowed and the oldest row leaves the road before its instance is laid again.
   std::vector<engine::Template> ObstacleTemplates;
+  // How often each kind is laid against the others (0: never); empty or all 0: all alike.
+  std::vector<float> KindWeights;
   engine::Vector2 TimeBetweenObstacleSpawns{2.0f, 4.0f};
   engine::Curve ProbabilityCurve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   float AheadOfPlayer = 100.0f;

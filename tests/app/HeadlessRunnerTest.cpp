@@ -27,9 +27,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 45.55, "kills": 21, "coins": 199, "carHealth": 100, "profile": "competent", "bunkerAt": 41.53},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 45.53, "kills": 41, "coins": 178, "carHealth": 100, "profile": "competent", "bunkerAt": 41.52},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 45.52, "kills": 45, "coins": 146, "carHealth": 100, "profile": "competent", "bunkerAt": 41.5}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.9, "kills": 18, "coins": 92, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.9, "kills": 28, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 33, "coins": 30, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/services/StoredSettings.h"
 #include "support/TestWorld.h"
 
@@ -79,6 +81,31 @@ TEST(DifficultyTest, ADamagedTableIsNamedAndTheBuiltInOnePlays) {
   EXPECT_NE(warnings[0].find("difficulty.json"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[0].find("levels[1].level"), std::string::npos) << warnings[0];
   EXPECT_TRUE(data.Difficulty.Levels == content::BuiltInDifficulty());
+}
+
+}  // namespace
+
+namespace {
+
+// A location's rows: the first of its list as many as the level lays, by their weights; a list
+// naming no known row still lays one. Its helpers: a share of them, spread along the road.
+TEST(DifficultyTest, ALocationLaysTheFirstOfItsRowsByWeightAndKeepsAShareOfTheHelpers) {
+  const std::vector<std::string> names{"BarrierRow", "CrateRow", "ConeRow"};
+  content::LocationStage desert;
+  desert.Rows = {{"ConeRow", 3.0f}, {"CrateRow", 2.0f}, {"BarrierRow", 0.5f}};
+  EXPECT_EQ(content::RowWeights(desert, names, 1), (std::vector<float>{0.0f, 0.0f, 3.0f}));
+  EXPECT_EQ(content::RowWeights(desert, names, 2), (std::vector<float>{0.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(content::RowWeights(desert, names, 9), (std::vector<float>{0.5f, 2.0f, 3.0f}));
+  content::LocationStage unknown;
+  unknown.Rows = {{"SandRow", 1.0f}};
+  EXPECT_EQ(content::RowWeights(unknown, names, 3), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+
+  for (float share : {0.0f, 0.35f, 0.5f, 1.0f}) {
+    int kept = 0;
+    for (size_t i = 0; i < 20; ++i) kept += content::Kept(i, share);
+    EXPECT_EQ(kept, static_cast<int>(std::lround(20 * share))) << "share " << share;
+  }
+  EXPECT_TRUE(content::Kept(1, 0.5f) != content::Kept(2, 0.5f)) << "every other one";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <cmath>
 
 #include "app/AutoPlayer.h"
 #include "core/GameEvents.h"
@@ -28,6 +30,11 @@
 #include "platform/base/Time.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
+#include "content/TrackContent.h"
+#include "movement/WinZone.h"
+#include "track/ObstacleSpawner.h"
+#include "platform/services/Random.h"
+#include "platform/services/StoredSettings.h"
 
 namespace {
 
@@ -196,6 +203,58 @@ TEST(StageSceneTest, TheRoadsideHasLootTurretsHazardsSkyAndInstancedSceneryAndTh
   scene.FindAll(loot);
   for (const game::LootObject* l : loot)
     EXPECT_FALSE(l->IsCollected()) << l->sceneObject().transform().Parent()->sceneObject().Name;
+}
+
+}  // namespace
+
+namespace {
+
+// The three locations play three different stages from one seed: each lays its own row kinds at
+// its own places, and the bunker stands at its own length of the road.
+TEST(StageSceneTest, ForOneSeedTheLocationsLayDifferentRowsAtDifferentPlaces) {
+  struct Laid {
+    std::vector<std::pair<std::string, int>> rows;  // kind and road distance, to the unit
+    float bunker = 0.0f;
+  };
+  std::vector<Laid> laid;
+  for (int location = 0; location < 3; ++location) {
+    testing_support::TestWorld world;
+    engine::StoredSettings::SetInt("LocationIndex", location);
+    engine::Random::InitState(5u);
+    content::Stage stage;
+    world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    world.Step(5);
+    ASSERT_TRUE(stage.StartButton->Click());
+    world.Step(3);
+    Laid l;
+    l.bunker = stage.Track.Bunker->PathFollower->DistanceTravelled - stage.Car->Follower->DistanceTravelled;
+    for (int second = 0; second < 20; ++second) {
+      world.Step(60);
+      for (const auto& o : stage.Track.Obstacles->CurrentObstacles()) {
+        if (!o || !o->sceneObject().ActiveSelf()) continue;
+        const std::pair<std::string, int> row{
+            o->sceneObject().Name,
+            static_cast<int>(o->transform().Position().x * 10.0f) + static_cast<int>(o->transform().Position().z)};
+        if (std::find(l.rows.begin(), l.rows.end(), row) == l.rows.end()) l.rows.push_back(row);
+      }
+    }
+    EXPECT_GE(l.rows.size(), 4u) << "location " << location;
+    laid.push_back(l);
+  }
+  auto kinds = [](const Laid& l) {
+    std::vector<std::string> k;
+    for (const auto& r : l.rows) k.push_back(r.first);
+    std::sort(k.begin(), k.end());
+    k.erase(std::unique(k.begin(), k.end()), k.end());
+    return k;
+  };
+  for (size_t a = 0; a < 3; ++a) {
+    for (size_t b = a + 1; b < 3; ++b) {
+      EXPECT_NE(laid[a].rows, laid[b].rows) << "locations " << a << " and " << b;
+      EXPECT_NE(kinds(laid[a]), kinds(laid[b])) << "locations " << a << " and " << b << " lay the same kinds";
+      EXPECT_GT(std::fabs(laid[a].bunker - laid[b].bunker), 50.0f) << "locations " << a << " and " << b;
+    }
+  }
 }
 
 }  // namespace
