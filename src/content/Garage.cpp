@@ -210,14 +210,18 @@ const Paint* WornPaint(std::string_view group) {
 }
 
 void PaintCar(SceneObject& model, const Paint& paint) {
-  engine::MeshRenderer* hull = RendererOf(model, "Hull");
-  engine::MeshRenderer* cabin = RendererOf(model, "Cabin");
-  if (!hull || !cabin) return;
-  // Taken first: the body may share the cabin's material on a hand-built model.
-  const auto oldBody = hull->Material;
-  const auto oldCabin = cabin->Material;
-  Swap(model, oldBody, Coat(paint.Id + "Body", paint.Main));
-  if (oldCabin != oldBody) Swap(model, oldCabin, Coat(paint.Id + "Cabin", paint.Trim));
+  // Each kit lays its parts out its own way; what they share is the two paintable materials, whose
+  // names end in "Body" and "Cabin" (the built-in car's, each location's and the garage's own).
+  const MaterialPtr body = Coat(paint.Id + "Body", paint.Main);
+  const MaterialPtr cabin = Coat(paint.Id + "Cabin", paint.Trim);
+  std::vector<engine::MeshRenderer*> renderers;
+  model.GetComponentsInChildren(renderers, true);
+  for (engine::MeshRenderer* r : renderers) {
+    if (!r->Material) continue;
+    const std::string& name = r->Material->Name;
+    if (name.ends_with("Body")) r->Material = body;
+    if (name.ends_with("Cabin")) r->Material = cabin;
+  }
 }
 
 void PaintGun(SceneObject& weapon, const Paint& paint) {

@@ -47,6 +47,15 @@ Color ColourOf(engine::SceneObject& model, std::string_view part) {
   return r && r->Material ? r->Material->Color : Color(-1, -1, -1, -1);
 }
 
+// How many parts of `model` are drawn in `colour`.
+int PartsIn(engine::SceneObject& model, Color colour) {
+  std::vector<engine::MeshRenderer*> renderers;
+  model.GetComponentsInChildren(renderers, true);
+  int n = 0;
+  for (engine::MeshRenderer* r : renderers) n += r->Material && r->Material->Color == colour ? 1 : 0;
+  return n;
+}
+
 // The car model the current location shows.
 engine::SceneObject& CurrentCar(engine::Scene& scene) {
   auto* location = scene.FindFirst<game::Location>(true);
@@ -158,7 +167,7 @@ TEST_F(GarageTest, TheWornPaintShowsOnTheCarGunAndTracersInTheNextStage) {
   const Paint& harvest = PaintOf("fields-harvest");
   const Paint& hornet = PaintOf("gunship-hornet");
   ASSERT_EQ(Data().Locations.Locations[0].Name, "Fields");
-  EXPECT_EQ(ColourOf(CurrentCar(world.world.ActiveScene()), "Hull"), PaintOf("fields-stock").Main);
+  EXPECT_GT(PartsIn(CurrentCar(world.world.ActiveScene()), PaintOf("fields-stock").Main), 0);
   Wallet::AddCoins(harvest.Price + hornet.Price);
   Show("Fields", harvest.Id);
   garage->Buy();
@@ -177,9 +186,10 @@ TEST_F(GarageTest, TheWornPaintShowsOnTheCarGunAndTracersInTheNextStage) {
   world.Step();
   engine::Scene& next = world.world.ActiveScene();
   engine::SceneObject& car = CurrentCar(next);
-  EXPECT_EQ(ColourOf(car, "Hull"), harvest.Main);
-  EXPECT_EQ(ColourOf(car, "Cabin"), harvest.Trim);
-  EXPECT_EQ(ColourOf(car, "Turret"), harvest.Trim);
+  EXPECT_GT(PartsIn(car, harvest.Main), 0);
+  EXPECT_GT(PartsIn(car, harvest.Trim), 0);
+  EXPECT_EQ(PartsIn(car, PaintOf("fields-stock").Main), 0) << "no part keeps the stock body";
+  EXPECT_EQ(PartsIn(car, PaintOf("fields-stock").Trim), 0) << "no part keeps the stock cabin";
   auto* gun = next.FindFirst<game::GunshipController>(true);
   EXPECT_EQ(ColourOf(*gun->_weapon.Get(), "Barrel"), hornet.Main);
   EXPECT_EQ(ColourOf(*gun->_weapon.Get(), "Body"), hornet.Main);
@@ -188,7 +198,8 @@ TEST_F(GarageTest, TheWornPaintShowsOnTheCarGunAndTracersInTheNextStage) {
   EXPECT_EQ(ColourOf(tracers->Tracers[0]->sceneObject(), "Slug"), hornet.Trim);
   // The other locations' cars keep their stock paints.
   auto* location = next.FindFirst<game::Location>(true);
-  EXPECT_EQ(ColourOf(*location->_locations[1].PlayerModel.Get(), "Hull"), PaintOf("desert-stock").Main);
+  EXPECT_GT(PartsIn(*location->_locations[1].PlayerModel.Get(), PaintOf("desert-stock").Main), 0);
+  EXPECT_EQ(PartsIn(*location->_locations[1].PlayerModel.Get(), harvest.Main), 0);
 }
 
 TEST(RidePaintTest, TheRidersBikeWearsTheWornBikePaint) {
