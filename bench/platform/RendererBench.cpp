@@ -32,6 +32,7 @@
 #include "support/TestRoad.h"
 #include "track/InstancedSpawner.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/ShadowMap.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -703,6 +704,12 @@ uniform vec3 uFog;  // start, end, density
 out vec4 vColor;
 #if PIXEL_LIGHT
 out vec3 vNormal;
+#elif LIT && SHADOW
+out vec3 vSun;
+#endif
+#if LIT && SHADOW
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
 #endif
 #if PIXEL_FOG
 out vec3 vWorld;
@@ -722,8 +729,13 @@ void main() {
   vColor = iColor;
 #if PIXEL_LIGHT
   vNormal = normal;
+#elif LIT && SHADOW
+  vSun = uLight * max(dot(normalize(normal), uToLight), 0.0);
 #elif LIT
   vColor.rgb *= uAmbient + uLight * max(dot(normalize(normal), uToLight), 0.0);
+#endif
+#if LIT && SHADOW
+  vShadow = (uShadowMatrix * world).xyz;
 #endif
 #if PIXEL_FOG
   vWorld = world.xyz;
@@ -744,6 +756,21 @@ constexpr const char* kRawStageFragment = R"(
 in vec4 vColor;
 #if PIXEL_LIGHT
 in vec3 vNormal;
+#elif LIT && SHADOW
+in vec3 vSun;
+#endif
+#if LIT && SHADOW
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+float Sunlit() {
+  if (max(abs(vShadow.x - 0.5), abs(vShadow.y - 0.5)) > 0.5 || vShadow.z > 1.0) return 1.0;
+  float t = uShadowTexel;
+  return 0.25 * (texture(uShadowMap, vShadow + vec3(-t, -t, 0.0)) + texture(uShadowMap, vShadow + vec3(t, -t, 0.0)) +
+                 texture(uShadowMap, vShadow + vec3(-t, t, 0.0)) + texture(uShadowMap, vShadow + vec3(t, t, 0.0)));
+}
+#else
+float Sunlit() { return 1.0; }
 #endif
 #if PIXEL_FOG
 in vec3 vWorld;
@@ -768,7 +795,9 @@ void main() {
 #endif
   vec3 rgb = base.rgb;
 #if PIXEL_LIGHT
-  rgb *= uAmbient + uLight * max(dot(normalize(vNormal), uToLight), 0.0);
+  rgb *= uAmbient + uLight * (max(dot(normalize(vNormal), uToLight), 0.0) * Sunlit());
+#elif LIT && SHADOW
+  rgb *= uAmbient + vSun * Sunlit();
 #endif
 #if PIXEL_FOG && FOG_EXP
   float fog = min(exp(-uFog.z * distance(vWorld, uCamera)), 1.0);
@@ -816,6 +845,21 @@ bool FlatUvs(const Mesh& mesh) {
   }
   return true;
 }
+
+// The sun's shadow map for the stage baseline: depth only, seen from the light, the copies'
+// far sides (front faces culled), as the renderer draws it.
+constexpr const char* kRawDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0)); }
+)";
+constexpr const char* kRawDepthFragment = R"(
+void main() {}
+)";
 
 struct RawStageDraw {
   const Mesh* mesh = nullptr;
@@ -874,11 +918,12 @@ void BM_RawGlStage(benchmark::State& state) {
   const bool visibleOnly = state.range(0) != 0;
   const bool textured = state.range(1) != 0;
   const bool asRenderer = state.range(2) != 0;
+  const bool shadows = state.range(3) != 0;
   const bool exponentialFog = RenderSettings::Fog == FogMode::Exponential;
   state.SetLabel(std::string(asRenderer ? "shaded as the renderer: light per vertex on flat meshes, fog per pixel only "
                                           "on long triangles, unlit materials unlit"
                                         : "light and fog per pixel everywhere") +
-                 (exponentialFog ? "; exponential fog" : "; linear fog"));
+                 (exponentialFog ? "; exponential fog" : "; linear fog") + (shadows ? "; the sun's shadow map" : ""));
   const Camera& camera = *world.scene().FindFirst<Camera>();
   const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
   // What the renderer would draw this frame: the drawn mesh renderers and the instanced lists.
@@ -918,7 +963,7 @@ void BM_RawGlStage(benchmark::State& state) {
                                 define("VERTEX_TEXTURE", kind == kVertexTexture) +
                                 define("PIXEL_LIGHT", (bits & kPixelLight) != 0) +
                                 define("PIXEL_FOG", (bits & kPixelFog) != 0) + define("FOG_EXP", exponentialFog) +
-                                define("LIT", (bits & kUnlit) == 0);
+                                define("LIT", (bits & kUnlit) == 0) + define("SHADOW", shadows);
     p = glCreateProgram();
     glAttachShader(p, Compile(GL_VERTEX_SHADER, (defines + kRawStageVertex).c_str()));
     glAttachShader(p, Compile(GL_FRAGMENT_SHADER, (defines + kRawStageFragment).c_str()));
@@ -1005,7 +1050,73 @@ void BM_RawGlStage(benchmark::State& state) {
   }
   glBindVertexArray(0);
 
+  // The shadow map, fitted as the renderer fits it, filled each frame before the picture.
+  GLuint shadowDepth = 0, shadowFramebuffer = 0, depthProgram = 0;
+  Matrix4x4 lightViewProjection, shadowMatrix;
+  if (shadows) {
+    const Vector3 sunDirection = lights.empty() ? Vector3::Down() : lights.front()->Direction();
+    const float reach = lights.empty() ? 0.0f : lights.front()->ShadowDistance;
+    lightViewProjection = ShadowMap::Fit(viewProjection, eye, sunDirection, reach);
+    shadowMatrix = ShadowMap::ToTexture(lightViewProjection);
+    glGenTextures(1, &shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    depthProgram = glCreateProgram();
+    glAttachShader(depthProgram,
+                   Compile(GL_VERTEX_SHADER, (std::string("#version 330 core\n") + kRawDepthVertex).c_str()));
+    glAttachShader(depthProgram,
+                   Compile(GL_FRAGMENT_SHADER, (std::string("#version 330 core\n") + kRawDepthFragment).c_str()));
+    glLinkProgram(depthProgram);
+  }
+  auto drawShadows = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
+                       lightViewProjection.Data());
+    for (const RawStageDraw& d : draws) {
+      if (d.blended || d.unlit) continue;
+      glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+      glBindVertexArray(d.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(float)), d.instances.data(),
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(d.instances.size() / 20));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth);
+    glActiveTexture(GL_TEXTURE0);
+  };
+
   auto drawFrame = [&] {
+    if (shadows) drawShadows();
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1027,6 +1138,11 @@ void BM_RawGlStage(benchmark::State& state) {
       const Color fog = RenderSettings::FogColor;
       glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.r, fog.g, fog.b);
       glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+      if (shadows) {
+        glUniformMatrix4fv(glGetUniformLocation(program, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix.Data());
+        glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+        glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 0.5f / static_cast<float>(ShadowMap::kSize));
+      }
     }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, sampler);
@@ -1070,17 +1186,23 @@ void BM_RawGlStage(benchmark::State& state) {
   }
   for (RawMesh& m : meshes) Release(m);
   for (const GLuint program : programs) glDeleteProgram(program);
+  if (shadows) {
+    glDeleteProgram(depthProgram);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteTextures(1, &shadowDepth);
+  }
   glDeleteTextures(static_cast<GLsizei>(textureIds.size()), textureIds.data());
   glDeleteSamplers(1, &sampler);
   state.counters["instances"] = static_cast<double>(copies);
   state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_RawGlStage)
-    ->ArgNames({"visible", "textured", "as_renderer"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
+    ->ArgNames({"visible", "textured", "as_renderer", "shadows"})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({1, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

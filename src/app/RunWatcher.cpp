@@ -8,13 +8,9 @@
 namespace app {
 
 RunWatcher::RunWatcher() {
-  game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&RunWatcher::OnGameStateChange>(this));
-  game::Enemy::OnDie.Add(engine::Handler::Of<&RunWatcher::OnKill>(this));
-}
-
-RunWatcher::~RunWatcher() {
-  game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&RunWatcher::OnGameStateChange>(this));
-  game::Enemy::OnDie.Remove(engine::Handler::Of<&RunWatcher::OnKill>(this));
+  _onGameStateChangeSubscription =
+      game::GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&RunWatcher::OnGameStateChange>(this));
+  _onKillSubscription = game::Enemy::OnDie.Listen(engine::Handler::Of<&RunWatcher::OnKill>(this));
 }
 
 void RunWatcher::Reset() {

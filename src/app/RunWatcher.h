@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/GameStateAction.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 class Enemy;
@@ -15,7 +16,6 @@ namespace app {
 class RunWatcher {
  public:
   RunWatcher();
-  ~RunWatcher();
   RunWatcher(const RunWatcher&) = delete;
   RunWatcher& operator=(const RunWatcher&) = delete;
 
@@ -34,6 +34,10 @@ class RunWatcher {
 
   void OnGameStateChange(game::GameStateAction state);
   void OnKill(game::Enemy*);
+
+ private:
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onKillSubscription;
 };
 
 }  // namespace app

@@ -99,12 +99,10 @@ class GunFxButtons : public engine::Behaviour {
   void OnFirstFrame() override { ShowFields(); }
 
   void OnCreate() override {
-    if (engine::Button* b = Flash.Get()) b->OnClick.Add(engine::Handler::Of<&GunFxButtons::OnFlash>(this));
-    if (engine::Button* b = Hit.Get()) b->OnClick.Add(engine::Handler::Of<&GunFxButtons::OnHit>(this));
-  }
-  void OnDestroy() override {
-    if (engine::Button* b = Flash.Get()) b->OnClick.Remove(engine::Handler::Of<&GunFxButtons::OnFlash>(this));
-    if (engine::Button* b = Hit.Get()) b->OnClick.Remove(engine::Handler::Of<&GunFxButtons::OnHit>(this));
+    if (engine::Button* b = Flash.Get())
+      _onFlashSubscription = b->OnClick.Listen(engine::Handler::Of<&GunFxButtons::OnFlash>(this), *b);
+    if (engine::Button* b = Hit.Get())
+      _onHitSubscription = b->OnClick.Listen(engine::Handler::Of<&GunFxButtons::OnHit>(this), *b);
   }
   void OnFlash() {
     if (game::GunFxDebug* d = Debug.Get()) d->NextFlash();
@@ -124,6 +122,8 @@ class GunFxButtons : public engine::Behaviour {
     Show(FlashFields, d ? d->Flash() : nullptr);
     Show(HitFields, d ? d->Hit() : nullptr);
   }
+  engine::Subscription _onFlashSubscription;
+  engine::Subscription _onHitSubscription;
 };
 
 }  // namespace

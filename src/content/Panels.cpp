@@ -47,10 +47,8 @@ class ContinueOffer : public engine::Behaviour {
   engine::Ref<SceneObject> Offer;
   void OnCreate() override {
     if (SceneObject* o = Offer.Get()) o->SetActive(false);
-    game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&ContinueOffer::OnGameStateChange>(this));
-  }
-  void OnDestroy() override {
-    game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&ContinueOffer::OnGameStateChange>(this));
+    _onGameStateChangeSubscription = game::GameEvents::Instance().OnGameStateChange.Listen(
+        engine::Handler::Of<&ContinueOffer::OnGameStateChange>(this));
   }
   void OnGameStateChange(game::GameStateAction state) {
     SceneObject* o = Offer.Get();
@@ -58,6 +56,9 @@ class ContinueOffer : public engine::Behaviour {
     if (state == game::GameStateAction::FirstGameOver) o->SetActive(true);
     if (state == game::GameStateAction::GameOver || state == game::GameStateAction::Continue) o->SetActive(false);
   }
+
+ private:
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {

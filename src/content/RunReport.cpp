@@ -12,13 +12,9 @@
 namespace content {
 
 void RunReport::OnCreate() {
-  game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&RunReport::OnGameStateChange>(this));
-  game::Enemy::OnDie.Add(engine::Handler::Of<&RunReport::OnKill>(this));
-}
-
-void RunReport::OnDestroy() {
-  game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&RunReport::OnGameStateChange>(this));
-  game::Enemy::OnDie.Remove(engine::Handler::Of<&RunReport::OnKill>(this));
+  _onGameStateChangeSubscription =
+      game::GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&RunReport::OnGameStateChange>(this));
+  _onKillSubscription = game::Enemy::OnDie.Listen(engine::Handler::Of<&RunReport::OnKill>(this));
 }
 
 int32_t RunReport::CoinsEarned() const { return std::max(0, game::Wallet::GetValue() - _coinsAtStart); }

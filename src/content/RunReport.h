@@ -8,6 +8,7 @@
 
 #include "core/GameStateAction.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/ui/TextLabel.h"
 
 namespace game {
@@ -34,7 +35,6 @@ class RunReport : public engine::Behaviour {
   engine::Color NewBestColor{1.0f, 0.84f, 0.2f, 1.0f};
 
   void OnCreate() override;
-  void OnDestroy() override;
 
   void OnGameStateChange(game::GameStateAction state);
   void OnKill(game::Enemy*);
@@ -52,6 +52,8 @@ class RunReport : public engine::Behaviour {
   bool _running = false;
   int _kills = 0;
   int32_t _coinsAtStart = 0;
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onKillSubscription;
 };
 
 }  // namespace content

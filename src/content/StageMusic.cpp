@@ -25,13 +25,10 @@ void StageMusic::Fields(engine::FieldVisitor& v) {
 }
 
 void StageMusic::OnCreate() {
-  game::GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Obstacle::OnExploded.Add(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
-}
-
-void StageMusic::OnDestroy() {
-  game::GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
-  game::Obstacle::OnExploded.Remove(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
+  _onGameStateChangeSubscription =
+      game::GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&StageMusic::OnGameStateChange>(this));
+  _onObstacleExplodedSubscription =
+      game::Obstacle::OnExploded.Listen(engine::Handler::Of<&StageMusic::OnObstacleExploded>(this));
 }
 
 // After the game manager's first frame has applied the stored sound switch.

@@ -9,6 +9,7 @@
 #include "core/GameStateAction.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 class AudioManager;
@@ -30,7 +31,6 @@ class StageMusic : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
   void Tick() override;
   void OnGameStateChange(game::GameStateAction state);
   // A blast: the music dips now (a biker's DeathBlast calls it, shot down or rammed home).
@@ -45,6 +45,8 @@ class StageMusic : public engine::Behaviour {
   float _volume = -1.0f;  // the music source's own volume, read on the first frame
   float _duck = 1.0f;
   float _held = 0.0f;  // of DuckHold, since the last blast
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onObstacleExplodedSubscription;
 };
 
 }  // namespace content

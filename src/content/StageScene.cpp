@@ -46,6 +46,7 @@ engine::Light& MakeDaylight(engine::Scene& scene) {
   return sun.AddComponent<engine::Light>([](engine::Light& l) {
     l.Color = Color(1.0f, 0.96f, 0.88f, 1.0f);
     l.Intensity = 1.0f;
+    l.Shadows = true;
   });
 }
 

@@ -33,11 +33,8 @@ void Analytics::OnCreate() {
   } else {
     Instantiate = this;
   }
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Analytics::OnGameStateChange>(this));
-}
-
-void Analytics::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Analytics::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Analytics::OnGameStateChange>(this));
 }
 
 void Analytics::OnGameStateChange(GameStateAction state) {

@@ -8,6 +8,7 @@
 #include "core/GameStateAction.h"
 #include "core/SocialEventType.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/services/EventParams.h"
 
 namespace game {
@@ -20,7 +21,6 @@ class Analytics : public engine::Behaviour {
   void SetLevel(int32_t level);
 
   void OnCreate() override;
-  void OnDestroy() override;
 
   void OnGameStateChange(GameStateAction state);
   void LevelStartEvent();
@@ -30,6 +30,7 @@ class Analytics : public engine::Behaviour {
 
  private:
   void SendEvent(SocialEventType type, const char* name);
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

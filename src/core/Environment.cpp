@@ -20,12 +20,11 @@ void Environment::OnCreate() {
 }
 
 void Environment::OnEnable() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Environment::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Environment::OnGameStateChange>(this));
 }
 
-void Environment::OnDisable() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Environment::OnGameStateChange>(this));
-}
+void Environment::OnDisable() { _onGameStateChangeSubscription.Reset(); }
 
 void Environment::OnGameStateChange(GameStateAction gameState) {
   if (gameState == GameStateAction::GameStart) NextPreset();

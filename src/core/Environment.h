@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ class Environment : public engine::Behaviour {
 
   engine::Ref<engine::Camera> _mainCamera;
   int32_t _currentPresetIndex = 0;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

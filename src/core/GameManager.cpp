@@ -44,7 +44,8 @@ int32_t GameManager::_currentStage() const { return engine::StoredSettings::GetI
 void GameManager::_currentStage(int32_t stage) { engine::StoredSettings::SetInt(kStageKey, stage); }
 
 void GameManager::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&GameManager::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&GameManager::OnGameStateChange>(this));
   engine::Input::SetMultiTouchEnabled(false);
   _audio = AudioManager::Instance();
   SetActive(WinPanel, false);
@@ -55,10 +56,6 @@ void GameManager::OnFirstFrame() {
   engine::Resources::UnloadUnusedAssets();
   SetActive(StartPanel, true);
   AudioCheck();
-}
-
-void GameManager::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&GameManager::OnGameStateChange>(this));
 }
 
 void GameManager::StartButton() {

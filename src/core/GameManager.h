@@ -8,6 +8,7 @@
 #include "core/GameStateAction.h"
 #include "platform/math/Curve.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/ui/TextLabel.h"
 
 namespace game {
@@ -39,7 +40,6 @@ class GameManager : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
   // Bound to the panels' buttons.
   void StartButton();
@@ -75,6 +75,7 @@ class GameManager : public engine::Behaviour {
   int32_t _coinsStartValue = 0;
 
   static engine::Ref<GameManager> _instance;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

@@ -24,11 +24,8 @@ int32_t Location::_currentLocationIndex() const { return engine::StoredSettings:
 void Location::_currentLocationIndex(int32_t index) { engine::StoredSettings::SetInt(kLocationKey, index); }
 
 void Location::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Location::OnGameStateChange>(this));
-}
-
-void Location::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Location::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Location::OnGameStateChange>(this));
 }
 
 void Location::OnFirstFrame() { SetLocation(); }

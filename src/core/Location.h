@@ -9,6 +9,7 @@
 #include "core/LocationPreset.h"
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -24,7 +25,6 @@ class Location : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
   void Next();
   void Prev();
@@ -39,6 +39,7 @@ class Location : public engine::Behaviour {
  private:
   int32_t _currentLocationIndex() const;
   void _currentLocationIndex(int32_t index);
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

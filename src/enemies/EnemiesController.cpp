@@ -15,16 +15,12 @@ constexpr auto kKillHandler = static_cast<void (EnemiesController::*)(Enemy*)>(&
 }  // namespace
 
 void EnemiesController::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
-  Enemy::OnDie.Add(engine::Handler::Of<kKillHandler>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
+  _onKillSubscription = Enemy::OnDie.Listen(engine::Handler::Of<kKillHandler>(this));
 }
 
 void EnemiesController::OnFirstFrame() { _cachedStartSpeed = StartSpeed; }
-
-void EnemiesController::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&EnemiesController::OnGameStateChange>(this));
-  Enemy::OnDie.Remove(engine::Handler::Of<kKillHandler>(this));
-}
 
 void EnemiesController::CreateEnemies() {
   _rearEnemiesStatus.assign(static_cast<size_t>(std::max(_count, 0)), false);

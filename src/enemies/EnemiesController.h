@@ -8,6 +8,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/path/RoadPath.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 
 namespace game {
@@ -33,7 +34,6 @@ class EnemiesController : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
   void CreateEnemies();
   void DestroyEnemies();
@@ -59,6 +59,8 @@ class EnemiesController : public engine::Behaviour {
   engine::RoutineHandle _spawnRearCor;
   bool _isStoped = false;
   float _cachedStartSpeed = 0.0f;
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onKillSubscription;
 };
 
 }  // namespace game

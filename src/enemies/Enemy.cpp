@@ -20,21 +20,15 @@ using engine::Vector3;
 
 void Enemy::OnCreate() {
   BaseBiker::OnCreate();
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Enemy::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Enemy::OnGameStateChange>(this));
   Steering = sceneObject().GetComponent<game::Steering>();
   if (engine::ParticleEffect* ps = ExplosionPs.Get()) _origExplPos = ps->transform().LocalPosition();
 }
 
 void Enemy::OnFirstFrame() {
-  if (Car* car = Car::Instance()) {
-    car->OnDie.Add(engine::Handler::Of<&Enemy::OnCarDie>(this));
-    _carDieSource = car;
-  }
-}
-
-void Enemy::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Enemy::OnGameStateChange>(this));
-  if (Car* car = _carDieSource.Get()) car->OnDie.Remove(engine::Handler::Of<&Enemy::OnCarDie>(this));
+  if (Car* car = Car::Instance())
+    _onCarDieSubscription = car->OnDie.Listen(engine::Handler::Of<&Enemy::OnCarDie>(this), *car);
 }
 
 void Enemy::OnEnable() {

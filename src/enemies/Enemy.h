@@ -9,6 +9,7 @@
 #include "movement/Ragdoll.h"
 #include "movement/Steering.h"
 #include "enemies/EnemiesController.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -35,7 +36,6 @@ class Enemy : public BaseBiker, public IDamageable {
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   void Init(float startSpeed, float speedSlowDelta, int32_t maxHp, float spawnDistance, bool isRear);
   void ReturnToEc(bool decreaseInEc);
@@ -59,8 +59,9 @@ class Enemy : public BaseBiker, public IDamageable {
   bool _isRear = false;
   bool _isRush = false;
   engine::Vector3 _origExplPos;
-  bool _exploded = false;          // since the last Init
-  engine::Ref<Car> _carDieSource;  // the car whose death event this enemy hears
+  bool _exploded = false;                      // since the last Init
+  engine::Subscription _onCarDieSubscription;  // the car's death event, on the car found first
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

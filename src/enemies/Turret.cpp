@@ -23,18 +23,13 @@ void Turret::OnCreate() {
       pool.Prewarm(b->hit, kBulletsKept);
     }
   }
-  Enemy::OnDie.Add(engine::Handler::Of<&Turret::OnEnemyDie>(this));
-  Obstacle::OnExploded.Add(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
+  _onEnemyDieSubscription = Enemy::OnDie.Listen(engine::Handler::Of<&Turret::OnEnemyDie>(this));
+  _onObstacleExplodedSubscription = Obstacle::OnExploded.Listen(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
 }
 
 void Turret::OnEnable() {
   // Switching the object off stops the delay's routine midway: do not come back jammed.
   _isDelay = false;
-}
-
-void Turret::OnDestroy() {
-  Enemy::OnDie.Remove(engine::Handler::Of<&Turret::OnEnemyDie>(this));
-  Obstacle::OnExploded.Remove(engine::Handler::Of<&Turret::OnObstacleExploded>(this));
 }
 
 Enemy* Turret::EnemyOf(engine::Collider& collider) {

@@ -6,6 +6,7 @@
 
 #include "enemies/Enemy.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 #include "track/Obstacle.h"
 
@@ -26,7 +27,6 @@ class Turret : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnEnable() override;
-  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
   void Tick() override;
@@ -49,6 +49,8 @@ class Turret : public engine::Behaviour {
   std::vector<engine::Ref<Enemy>> _enemies;  // in order of entry; an enemy may be listed twice
   engine::Ref<Enemy> _targetEnemy;
   bool _isDelay = false;
+  engine::Subscription _onEnemyDieSubscription;
+  engine::Subscription _onObstacleExplodedSubscription;
 };
 
 }  // namespace game

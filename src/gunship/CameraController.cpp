@@ -10,11 +10,8 @@ namespace game {
 
 void CameraController::OnCreate() {
   _curColIndex = engine::Random::Range(0, static_cast<int>(StageBgColors.size()));
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&CameraController::OnGameStateChange>(this));
-}
-
-void CameraController::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&CameraController::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&CameraController::OnGameStateChange>(this));
 }
 
 void CameraController::OnGameStateChange(GameStateAction state) {

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -28,7 +29,6 @@ class CameraController : public engine::Behaviour {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
-  void OnDestroy() override;
 
   void OnGameStateChange(GameStateAction state);
   void SetRandomBg();
@@ -44,6 +44,7 @@ class CameraController : public engine::Behaviour {
   int32_t _curColIndex = 0;
   engine::RoutineHandle _colCor;
   engine::RoutineHandle _lightningCor;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

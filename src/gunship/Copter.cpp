@@ -34,12 +34,11 @@ void Copter::OnCreate() {
 }
 
 void Copter::OnEnable() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Copter::OnGameStateChanged>(this));
+  _onGameStateChangedSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Copter::OnGameStateChanged>(this));
 }
 
-void Copter::OnDisable() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Copter::OnGameStateChanged>(this));
-}
+void Copter::OnDisable() { _onGameStateChangedSubscription.Reset(); }
 
 // Heading and pitch close a fixed share of the gap each second; the bank is the swing's.
 void Copter::Tick() {

@@ -11,6 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ class Copter : public engine::Behaviour {
   float _rotationSide = 1.0f;
   engine::Vector3 _startCameraPosition;
   engine::Vector3 _startCameraRotation;
+  engine::Subscription _onGameStateChangedSubscription;
 };
 
 }  // namespace game

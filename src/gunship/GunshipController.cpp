@@ -42,13 +42,9 @@ void GunshipController::OnCreate() {
   if (_gunMaterial) _gunMaterial->Color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
   engine::Input::SetCursorLock(engine::CursorLockMode::None);
   _wreckLayer = engine::Layers::NameToLayer("Wreck");
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
-  Obstacle::OnExploded.Add(engine::Handler::Of<&GunshipController::OnExploded>(this));
-}
-
-void GunshipController::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
-  Obstacle::OnExploded.Remove(engine::Handler::Of<&GunshipController::OnExploded>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&GunshipController::OnGameStateChange>(this));
+  _onExplodedSubscription = Obstacle::OnExploded.Listen(engine::Handler::Of<&GunshipController::OnExploded>(this));
 }
 
 void GunshipController::SetRandomPathPoint() {

@@ -14,6 +14,7 @@
 #include "platform/math/Curve.h"
 #include "platform/render/Material.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "track/ObstacleEvent.h"
 
 namespace game {
@@ -51,7 +52,6 @@ class GunshipController : public engine::Behaviour {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
-  void OnDestroy() override;
   void Tick() override;
 
   void Shoot();
@@ -97,6 +97,8 @@ class GunshipController : public engine::Behaviour {
   engine::Vector3 _weaponOrigPos;
   bool _touching = false;
   engine::Touch _initTouch;
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onExplodedSubscription;
 };
 
 }  // namespace game

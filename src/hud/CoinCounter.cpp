@@ -7,12 +7,9 @@
 namespace game {
 
 void CoinCounter::OnCreate() {
-  Wallet::OnCoinsCountChanged.Add(engine::Handler::Of<&CoinCounter::OnCoinsCountChanged>(this));
+  _onCoinsCountChangedSubscription =
+      Wallet::OnCoinsCountChanged.Listen(engine::Handler::Of<&CoinCounter::OnCoinsCountChanged>(this));
   OnCoinsCountChanged(Wallet::GetValue());
-}
-
-void CoinCounter::OnDestroy() {
-  Wallet::OnCoinsCountChanged.Remove(engine::Handler::Of<&CoinCounter::OnCoinsCountChanged>(this));
 }
 
 void CoinCounter::OnCoinsCountChanged(int32_t total) {

@@ -1,6 +1,7 @@
 #pragma once
 // The coin total on the HUD: shows the wallet's total when created and every time it is written.
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/ui/TextLabel.h"
 
 namespace game {
@@ -10,8 +11,10 @@ class CoinCounter : public engine::Behaviour {
   engine::Ref<engine::TextLabel> CountLabel;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void OnCoinsCountChanged(int32_t total);
+
+ private:
+  engine::Subscription _onCoinsCountChangedSubscription;
 };
 
 }  // namespace game

@@ -11,9 +11,11 @@ namespace game {
 
 void CounterEffectsPool::OnCreate() {
   _mainCamera = engine::Camera::Main();
-  Enemy::OnDie.Add(engine::Handler::Of<&CounterEffectsPool::OnEnemyDie>(this));
-  Obstacle::OnExploded.Add(engine::Handler::Of<&CounterEffectsPool::OnObstacleExploded>(this));
-  LootObject::OnLootCollected.Add(engine::Handler::Of<&CounterEffectsPool::OnLootCollected>(this));
+  _onEnemyDieSubscription = Enemy::OnDie.Listen(engine::Handler::Of<&CounterEffectsPool::OnEnemyDie>(this));
+  _onObstacleExplodedSubscription =
+      Obstacle::OnExploded.Listen(engine::Handler::Of<&CounterEffectsPool::OnObstacleExploded>(this));
+  _onLootCollectedSubscription =
+      LootObject::OnLootCollected.Listen(engine::Handler::Of<&CounterEffectsPool::OnLootCollected>(this));
   if (!_counterEffectTemplate) return;
   for (int32_t i = 0; i < _poolCount; ++i) {
     engine::SceneObject& copy = scene().Instantiate(_counterEffectTemplate, &transform());
@@ -25,12 +27,6 @@ void CounterEffectsPool::OnCreate() {
     }
     _effectsPool.emplace_back(effect);
   }
-}
-
-void CounterEffectsPool::OnDestroy() {
-  Enemy::OnDie.Remove(engine::Handler::Of<&CounterEffectsPool::OnEnemyDie>(this));
-  Obstacle::OnExploded.Remove(engine::Handler::Of<&CounterEffectsPool::OnObstacleExploded>(this));
-  LootObject::OnLootCollected.Remove(engine::Handler::Of<&CounterEffectsPool::OnLootCollected>(this));
 }
 
 TextEffect* CounterEffectsPool::GetEffect(engine::Vector3 position) {

@@ -11,6 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 #include "track/Obstacle.h"
 
@@ -25,7 +26,6 @@ class CounterEffectsPool : public engine::Behaviour {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
-  void OnDestroy() override;
 
   void OnEnemyDie(Enemy* enemy);
   void OnObstacleExploded(Obstacle* obstacle, const std::vector<Enemy*>& enemies);
@@ -44,6 +44,9 @@ class CounterEffectsPool : public engine::Behaviour {
   std::vector<engine::Ref<TextEffect>> _effectsPool;
   size_t _next = 0;
   engine::Ref<engine::Camera> _mainCamera;
+  engine::Subscription _onEnemyDieSubscription;
+  engine::Subscription _onObstacleExplodedSubscription;
+  engine::Subscription _onLootCollectedSubscription;
 };
 
 }  // namespace game

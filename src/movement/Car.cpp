@@ -24,12 +24,9 @@ void Car::OnCreate() {
   instance = this;
   Follower = sceneObject().GetComponent<PathFollower>();
   Steering = sceneObject().GetComponent<game::Steering>();
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&Car::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&Car::OnGameStateChange>(this));
   if (PathFollower* f = Follower.Get()) f->SetEnabled(false);
-}
-
-void Car::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&Car::OnGameStateChange>(this));
 }
 
 void Car::OnGameStateChange(GameStateAction state) {

@@ -34,7 +34,6 @@ class Car : public engine::Behaviour {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
-  void OnDestroy() override;
 
   // No clamping: health can go below 0. The first hit that leaves it at 0 or below dies; the
   // wreck takes later hits without dying again.
@@ -48,6 +47,7 @@ class Car : public engine::Behaviour {
  private:
   int32_t _curHp = 0;
   bool _dead = false;  // since the run began
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

@@ -23,18 +23,15 @@ engine::SceneObject* ParentOf(engine::Collider& other) {
 
 void PlayerController::OnCreate() {
   BaseBiker::OnCreate();
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&PlayerController::OnGameStateChange>(this));
-  GameEvents::Instance().OnControlAction.Add(engine::Handler::Of<&PlayerController::OnControlAction>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&PlayerController::OnGameStateChange>(this));
+  _onControlActionSubscription =
+      GameEvents::Instance().OnControlAction.Listen(engine::Handler::Of<&PlayerController::OnControlAction>(this));
   if (engine::SceneObject* camera = CameraTrans.Get()) _startCamRot = camera->transform().LocalRotation();
   if (PanelAnimator* bullets = BulletBarAnim.Get()) bullets->SetState(false);
 }
 
 void PlayerController::OnFirstFrame() { SetRandomStartPoint(); }
-
-void PlayerController::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&PlayerController::OnGameStateChange>(this));
-  GameEvents::Instance().OnControlAction.Remove(engine::Handler::Of<&PlayerController::OnControlAction>(this));
-}
 
 bool PlayerController::IsShaking() const {
   engine::World* world = engine::World::TryCurrent();

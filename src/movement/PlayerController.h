@@ -10,6 +10,7 @@
 #include "platform/math/Curve.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Quaternion.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -34,7 +35,6 @@ class PlayerController : public BaseBiker {
 
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
   void ShakeCamera(float dur);
   void Explode() override;
@@ -62,6 +62,8 @@ class PlayerController : public BaseBiker {
   engine::RoutineHandle _shakeCor;
   bool _hasRetry = false;
   engine::Quaternion _startCamRot = engine::Quaternion::Identity();
+  engine::Subscription _onGameStateChangeSubscription;
+  engine::Subscription _onControlActionSubscription;
 };
 
 }  // namespace game

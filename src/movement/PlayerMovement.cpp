@@ -12,11 +12,8 @@ namespace game {
 void PlayerMovement::OnCreate() {
   ResetPosition();
   _origPosY = transform().LocalPosition().y;
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&PlayerMovement::OnGameStateChange>(this));
-}
-
-void PlayerMovement::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&PlayerMovement::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&PlayerMovement::OnGameStateChange>(this));
 }
 
 void PlayerMovement::ResetPosition() {

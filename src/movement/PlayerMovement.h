@@ -5,6 +5,7 @@
 #include "core/GameStateAction.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -18,7 +19,6 @@ class PlayerMovement : public engine::Behaviour {
   float LagSpeed = 10.0f;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void Tick() override;
 
   // Back to the centre line at once.
@@ -33,6 +33,7 @@ class PlayerMovement : public engine::Behaviour {
   bool _touching = false;
   float _targetPositionX = 0.0f;
   float _origPosY = 0.0f;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

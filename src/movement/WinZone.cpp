@@ -15,11 +15,8 @@
 namespace game {
 
 void WinZone::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&WinZone::OnGameStateChange>(this));
-}
-
-void WinZone::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&WinZone::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&WinZone::OnGameStateChange>(this));
 }
 
 void WinZone::OnFirstFrame() {

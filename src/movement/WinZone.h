@@ -11,6 +11,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/math/Vector2.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 
 namespace game {
 
@@ -37,7 +38,6 @@ class WinZone : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void Tick() override;
 
@@ -67,6 +67,7 @@ class WinZone : public engine::Behaviour {
   // The finish runs once a stage: a car with several colliders enters once.
   bool _finishing = false;
   bool _doorsClosed = false;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

@@ -48,16 +48,13 @@ void ObstacleSpawner::OnFirstFrame() {
 
 void ObstacleSpawner::OnDisable() { Subscribe(false); }
 
-void ObstacleSpawner::OnDestroy() { Subscribe(false); }
-
 void ObstacleSpawner::Subscribe(bool on) {
-  if (on == _subscribed) return;
-  _subscribed = on;
-  auto handler = engine::Handler::Of<&ObstacleSpawner::OnGameStateChange>(this);
+  if (on == _onGameStateChangeSubscription.Active()) return;
   if (on) {
-    GameEvents::Instance().OnGameStateChange.Add(handler);
+    _onGameStateChangeSubscription =
+        GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&ObstacleSpawner::OnGameStateChange>(this));
   } else {
-    GameEvents::Instance().OnGameStateChange.Remove(handler);
+    _onGameStateChangeSubscription.Reset();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/path/RoadPath.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 
 namespace game {
@@ -41,7 +42,6 @@ class ObstacleSpawner : public engine::Behaviour {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   // A random lane of the first row at or ahead of `curDistance`, as (lane x, row distance);
   // (0, 0) when no row qualifies.
@@ -86,7 +86,7 @@ class ObstacleSpawner : public engine::Behaviour {
   std::vector<std::vector<engine::Vector2>> _curPath;
   std::vector<std::vector<engine::Vector2>> _spareRows;  // kept with their room, for rows to come
   engine::RoutineHandle _spawnCor;
-  bool _subscribed = false;
+  engine::Subscription _onGameStateChangeSubscription;  // from the first frame while enabled
 };
 
 }  // namespace game

@@ -10,12 +10,9 @@
 namespace game {
 
 void PickUpsSpawner::OnCreate() {
-  GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&PickUpsSpawner::OnGameStateChange>(this));
+  _onGameStateChangeSubscription =
+      GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&PickUpsSpawner::OnGameStateChange>(this));
   CreatePickUps();
-}
-
-void PickUpsSpawner::OnDestroy() {
-  GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&PickUpsSpawner::OnGameStateChange>(this));
 }
 
 void PickUpsSpawner::CreatePickUps() {

@@ -9,6 +9,7 @@
 #include "movement/PathFollower.h"
 #include "platform/math/Vector2.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/HandlerList.h"
 #include "platform/runtime/Template.h"
 
 namespace game {
@@ -24,7 +25,6 @@ class PickUpsSpawner : public engine::Behaviour {
 
   void Fields(engine::FieldVisitor& v) override;
   void OnCreate() override;
-  void OnDestroy() override;
 
   void OnGameStateChange(GameStateAction gameStateAction);
   void CreatePickUps();
@@ -39,6 +39,7 @@ class PickUpsSpawner : public engine::Behaviour {
  private:
   std::deque<engine::Ref<engine::SceneObject>> _pickUpsPool;
   engine::RoutineHandle _spawningRoutine;
+  engine::Subscription _onGameStateChangeSubscription;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "platform/effects/TrailRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedDraws.h"
+#include "platform/gl/ShadowMap.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -85,6 +86,12 @@ out vec2 vUv;
 #endif
 #if LIT && PIXEL_LIGHT
 out vec3 vNormal;
+#elif LIT && SHADOW
+out vec3 vSunLight;
+#endif
+#if LIT && SHADOW
+uniform mat4 uShadowMatrix;
+out vec3 vShadowCoord;
 #endif
 #if LIT && PIXEL_FOG
 out vec3 vFromCamera;
@@ -108,8 +115,14 @@ void main() {
   vec3 normal = m * (aNormal / max(scale2, vec3(1e-12)));
 #if PIXEL_LIGHT
   vNormal = normal;
+#elif SHADOW
+  vSunLight = uLightColor * max(dot(normalize(normal), uToLight), 0.0);
 #else
   vColor.rgb *= uAmbient + uLightColor * max(dot(normalize(normal), uToLight), 0.0);
+#endif
+#if SHADOW
+  // The map's projection is orthographic, so its coordinates interpolate exactly.
+  vShadowCoord = (uShadowMatrix * world).xyz;
 #endif
 #if PIXEL_FOG
   vFromCamera = world.xyz - uCameraPosition;
@@ -131,7 +144,27 @@ uniform sampler2D uTexture;
 in vec3 vNormal;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
+#elif LIT && SHADOW
+in vec3 vSunLight;
+#endif
+#if LIT && (PIXEL_LIGHT || SHADOW)
 uniform vec3 uAmbient;
+#endif
+#if LIT && SHADOW
+in vec3 vShadowCoord;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+// How much of the sun reaches the pixel: four filtered comparisons half a texel either side
+// (sixteen texels in all, weighted), so a shadow's edge fades over about two texels. Outside
+// the map, or beyond its far side, everything is in the sun.
+float Sunlit() {
+  vec3 c = vShadowCoord;
+  if (max(abs(c.x - 0.5), abs(c.y - 0.5)) > 0.5 || c.z > 1.0) return 1.0;
+  float t = uShadowTexel;
+  float s = texture(uShadowMap, c + vec3(-t, -t, 0.0)) + texture(uShadowMap, c + vec3(t, -t, 0.0)) +
+            texture(uShadowMap, c + vec3(-t, t, 0.0)) + texture(uShadowMap, c + vec3(t, t, 0.0));
+  return 0.25 * s;
+}
 #endif
 #if LIT && PIXEL_FOG
 in vec3 vFromCamera;
@@ -152,8 +185,12 @@ void main() {
 #endif
 #if LIT
   vec3 rgb = base.rgb;
-#if PIXEL_LIGHT
+#if PIXEL_LIGHT && SHADOW
+  rgb *= uAmbient + uLightColor * (max(dot(normalize(vNormal), uToLight), 0.0) * Sunlit());
+#elif PIXEL_LIGHT
   rgb *= uAmbient + uLightColor * max(dot(normalize(vNormal), uToLight), 0.0);
+#elif SHADOW
+  rgb *= uAmbient + vSunLight * Sunlit();
 #endif
 #if PIXEL_FOG && FOG_EXP
   float visibility = min(exp2(uPixelFog.x * length(vFromCamera)), 1.0);
@@ -416,6 +453,7 @@ void Renderer::Render(const Scene& scene, const PixelRect& picture, int framebuf
     glScissor(picture.X, picture.Y, width, height);
   }
   glViewport(picture.X, picture.Y, width, height);
+  picture_ = picture;
   glDepthMask(GL_TRUE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
@@ -577,6 +615,8 @@ void Renderer::GatherInstancedLists() {
     g.mesh = &call.Mesh;
     g.material = &call.Material;
     g.list = true;
+    g.castShadows = call.CastShadows;
+    g.receiveShadows = call.ReceiveShadows;
     g.instances.clear();
     for (const Matrix4x4& model : InstancedDraws::Matrices(call)) AppendInstance(g.instances, model, color);
   }
@@ -632,6 +672,12 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
 
   SetFrameMeshUniforms(viewProjection, cameraPosition);
   activeMesh_ = -1;
+  frameMesh_.shadows = DrawShadowMap(viewProjection, cameraPosition);
+  if (frameMesh_.shadows) {
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->Texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindSampler(0, repeatSampler_);
 
   glEnable(GL_DEPTH_TEST);
@@ -669,6 +715,7 @@ int Renderer::MeshVariant(const Group& group, const GpuMesh& mesh) const {
   if (!(mesh.longestEdge * group.stretch <= frameMesh_.vertexFogReach)) {
     variant |= kPixelFogBit | (frameMesh_.exponentialFog ? kFogExpBit : 0);
   }
+  if (frameMesh_.shadows && group.receiveShadows) variant |= kShadowBit;
   return variant;
 }
 
@@ -677,8 +724,11 @@ void Renderer::SetFrameMeshUniforms(const Matrix4x4& viewProjection, Vector3 cam
   frameMesh_.cameraPosition = cameraPosition;
   frameMesh_.toLight = Vector3::Up();
   frameMesh_.lightColor = Color::Black;
+  frameMesh_.sun = nullptr;
+  frameMesh_.shadows = false;
   const auto light = std::find_if(lights_.begin(), lights_.end(), [](const Light* l) { return l->IsEnabled(); });
   if (light != lights_.end()) {
+    frameMesh_.sun = *light;
     frameMesh_.toLight = -(*light)->Direction();
     frameMesh_.lightColor = (*light)->Radiance();
   }
@@ -719,7 +769,7 @@ bool Renderer::BuildMeshProgram(int variant, std::string* error) {
   const std::string defines = std::string(kGlslHeader) + define("TEXTURED", kTexturedBit) + "#define LIT " +
                               ((variant & kUnlitBit) ? "0" : "1") + "\n" + define("PIXEL_LIGHT", kPixelLightBit) +
                               define("PIXEL_FOG", kPixelFogBit) + define("FOG_EXP", kFogExpBit) +
-                              define("VERTEX_TEXTURE", kVertexTextureBit);
+                              define("VERTEX_TEXTURE", kVertexTextureBit) + define("SHADOW", kShadowBit);
   const std::string vertex = defines + kFogFunction + kMeshVertex;
   const std::string fragment = defines + kMeshFragment;
   p.program = ShaderProgram::Build("mesh variant " + std::to_string(variant), vertex.c_str(), fragment.c_str(), error);
@@ -731,7 +781,8 @@ bool Renderer::BuildMeshProgram(int variant, std::string* error) {
   p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
          sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
          sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
-         sp.Uniform("uTexture")};
+         sp.Uniform("uTexture"),        sp.Uniform("uShadowMatrix"),   sp.Uniform("uShadowMap"),
+         sp.Uniform("uShadowTexel")};
   return true;
 }
 
@@ -759,6 +810,11 @@ bool Renderer::UseMeshProgram(int variant) {
   SetFogUniforms(p.u.fogMode, p.u.fogParams, p.u.fogColor);
   SetPixelFogUniform(p.u.pixelFog);
   glUniform1i(p.u.texture, 0);
+  if (variant & kShadowBit) {
+    glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, frameMesh_.shadowMatrix.Data());
+    glUniform1i(p.u.shadowMap, kShadowTextureUnit);
+    glUniform1f(p.u.shadowTexel, 0.5f / static_cast<float>(ShadowMap::kSize));
+  }
   return true;
 }
 
@@ -777,12 +833,50 @@ void Renderer::SetPixelFogUniform(GLint location) {
   glUniform2f(location, x, y);
 }
 
-void Renderer::DrawGroup(const Group& group) {
-  const GpuMesh* mesh = meshes_.Get(*group.mesh);
-  if (!mesh) return;
-  const Material* material = group.material->get();
-  const GLuint texture = material && material->MainTexture ? textures_.Get(material->MainTexture).id : 0;
+bool Renderer::DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosition) {
+  const Light* sun = frameMesh_.sun;
+  if (!sun || !sun->Shadows || shadowMapFailed_ || !(sun->ShadowDistance > 0.0f)) return false;
+  if (frameMesh_.lightColor.r <= 0.0f && frameMesh_.lightColor.g <= 0.0f && frameMesh_.lightColor.b <= 0.0f)
+    return false;
+  auto casts = [](const Group& g) {
+    const Material* material = g.material->get();
+    return !g.blended && g.castShadows && !(material && material->Unlit);
+  };
+  if (std::none_of(drawOrder_.begin(), drawOrder_.end(), [&](const Group* g) { return casts(*g); })) return false;
+  if (!shadowMap_) {
+    std::string error;
+    shadowMap_ = ShadowMap::Create(&error);
+    if (!shadowMap_) {
+      shadowMapFailed_ = true;
+      Log::Error("Renderer: " + error + "; drawing without shadows");
+      return false;
+    }
+  }
+  const Matrix4x4 lightViewProjection =
+      ShadowMap::Fit(viewProjection, cameraPosition, sun->Direction(), sun->ShadowDistance);
+  frameMesh_.shadowMatrix = ShadowMap::ToTexture(lightViewProjection);
+  GLint previousFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  shadowMap_->Begin(lightViewProjection);
+  for (const Group* group : drawOrder_) {
+    const Group& g = *group;
+    if (!casts(g)) continue;
+    const GpuMesh* mesh = meshes_.Get(*g.mesh);
+    if (!mesh) continue;
+    BindGroup(g, *mesh);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.instances.size()));
+    ++stats_.shadowGroups;
+  }
+  shadowMap_->End(previousFramebuffer);
+  glViewport(picture_.X, picture_.Y, picture_.Width, picture_.Height);
+  glCullFace(GL_BACK);
+  activeMesh_ = -1;
+  return true;
+}
 
+void Renderer::BindGroup(const Group& group, const GpuMesh& gpu) const {
+  const GpuMesh* mesh = &gpu;
   glBindVertexArray(mesh->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint column = 0; column < 4; ++column) {
@@ -797,10 +891,17 @@ void Renderer::DrawGroup(const Group& group) {
   glVertexAttribPointer(kInstanceColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(group.uploadOffset + offsetof(Instance, color)));
   glVertexAttribDivisor(kInstanceColorLocation, 1);
-
   // Our projection does not mirror, so front faces stay clockwise on screen unless the object
   // itself is mirrored.
   glFrontFace(group.key.mirrored ? GL_CCW : GL_CW);
+}
+
+void Renderer::DrawGroup(const Group& group) {
+  const GpuMesh* mesh = meshes_.Get(*group.mesh);
+  if (!mesh) return;
+  const Material* material = group.material->get();
+  const GLuint texture = material && material->MainTexture ? textures_.Get(material->MainTexture).id : 0;
+  BindGroup(group, *mesh);
   if (!UseMeshProgram(MeshVariant(group, *mesh))) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,

@@ -9,8 +9,9 @@
 // (copies wholly outside the view left out; opaque groups first, nearest first, then those with
 // see-through colour or texture, blended),
 // the game's instanced lists (InstancedDraws) among them, one draw call per
-// list; particles as camera-facing soft quads, trails and
-// lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
+// list; before them, when the first enabled light has Shadows on, its shadow map (ShadowMap.h)
+// from the solid lit groups and the lists that cast, which every lit surface then reads; particles as camera-facing
+// soft quads, trails and lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
 // one 2D batch that splits only where the texture changes.
 //
@@ -31,6 +32,7 @@
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/ShaderProgram.h"
+#include "platform/gl/ShadowMap.h"
 #include "platform/gl/SpriteBatch.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/math/Matrix4x4.h"
@@ -64,6 +66,7 @@ struct RendererOptions {
 struct RenderStats {
   int meshGroups = 0;      // instanced draws, instanced lists included
   int meshInstances = 0;   // copies drawn: mesh renderers and list entries
+  int shadowGroups = 0;    // instanced draws into the sun's shadow map
   int instancedLists = 0;  // draws of InstancedDraws lists
   int particles = 0;
   int ribbons = 0;  // trails and lines
@@ -126,6 +129,8 @@ class Renderer {
     float stretch = 0.0f;     // the largest factor by which a member's placement lengthens an edge
     bool blended = false;
     bool list = false;  // an instanced list, not mesh renderers
+    bool castShadows = true;
+    bool receiveShadows = true;
   };
   struct RibbonPoint {
     Vector3 position;
@@ -160,6 +165,12 @@ class Renderer {
   void GatherInstancedLists();
   static void AppendInstance(std::vector<Instance>& instances, const Matrix4x4& model, Color color);
   void DrawGroup(const Group& group);
+  // Fills the sun's shadow map from the solid, lit, shadow-casting groups of drawOrder_ (their
+  // instances uploaded); false when this frame has no shadows (no sun that casts them, nothing
+  // to cast, or no map on this driver).
+  bool DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  // Binds a group's mesh and instance attributes.
+  void BindGroup(const Group& group, const GpuMesh& mesh) const;
   void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);
   void AddRibbon(Vector3 cameraPosition, Vector3 cameraRight);
   void AddWorldText(const Text3D& text);
@@ -175,7 +186,9 @@ class Renderer {
   static constexpr int kPixelFogBit = 8;
   static constexpr int kFogExpBit = 16;
   static constexpr int kVertexTextureBit = 32;
-  static constexpr int kMeshVariants = 64;
+  static constexpr int kShadowBit = 64;  // receives the sun's shadow
+  static constexpr int kMeshVariants = 128;
+  static constexpr GLint kShadowTextureUnit = 1;
   // Unlit variants light and fog nothing, only pixel fog has an exponential kind, and only a
   // textured one reads its texture per vertex.
   static bool IsMeshVariant(int variant);
@@ -184,7 +197,7 @@ class Renderer {
     std::unique_ptr<ShaderProgram> program;
     struct {
       GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, pixelFog,
-          texture;
+          texture, shadowMatrix, shadowMap, shadowTexel;
     } u{};
     uint64_t uniformsFrame = 0;  // the frame whose uniforms it holds
     bool failed = false;         // its compile failed; not tried again
@@ -204,6 +217,9 @@ class Renderer {
     Color lightColor;
     float vertexFogReach = 0.0f;  // the longest triangle edge whose fog is interpolated
     bool exponentialFog = false;
+    bool shadows = false;    // the sun casts shadows this frame and the map holds them
+    Matrix4x4 shadowMatrix;  // world to the shadow map's texture coordinates and depth
+    const Light* sun = nullptr;
   } frameMesh_;
   // The 2D batch's programs: effects under linear or exponential fog, and the interface.
   static constexpr int kLinearFogSprites = 0;
@@ -223,6 +239,9 @@ class Renderer {
   GLuint repeatSampler_ = 0;
   GLuint clampSampler_ = 0;
   GLuint instanceBuffer_ = 0;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  bool shadowMapFailed_ = false;
+  PixelRect picture_{};  // the area this frame draws into
   size_t instanceCapacity_ = 0;
   MeshCache meshes_;
   TextureCache textures_;

@@ -28,7 +28,7 @@ class InstancedDraws {
     std::shared_ptr<engine::Material> Material;
     size_t First = 0;  // into Matrices()
     size_t Count = 0;
-    // The renderer has no shadow pass yet: it keeps the flag and draws the same either way.
+    // Whether the copies cast the sun's shadow, and whether shadows fall on them.
     bool CastShadows = true;
     bool ReceiveShadows = true;
     int Layer = 0;

@@ -7,10 +7,16 @@
 // it began, so changes made by a handler take effect from the next raise. Changes swap the whole
 // list by compare-and-swap; a raise copies one pointer and allocates nothing. A handler whose
 // target component has been destroyed is skipped, behind every listener removing itself.
+//
+// A component listens through a `Subscription` member (`Listen` returns one): the handler stays
+// in the list while the member lives and is removed when the component goes, so no OnDestroy
+// pairs a Remove with each Add by hand. The list must outlive the member: a static or process-wide
+// list, or one on the component's own object.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Object.h"
@@ -77,6 +83,52 @@ struct Handler {
   }
 };
 
+// One handler kept in one list until the subscription is reset, given a new one, or destroyed.
+// Holds no allocation: the list, the handler's target and method, and how to remove them.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& other) noexcept { Take(other); }
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      Take(other);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  // Removes the handler now (nothing when there is none).
+  void Reset() {
+    if (remove_ == nullptr) return;
+    auto remove = std::exchange(remove_, nullptr);
+    if (!owner_ || ObjectRegistry::IsAlive(owner_)) remove(list_, target_, method_);
+  }
+  bool Active() const { return remove_ != nullptr; }
+
+ private:
+  template <class... Args>
+  friend class HandlerList;
+  using Remover = void (*)(void* list, void* target, const void* method);
+  Subscription(void* list, void* target, const void* method, Remover remove)
+      : list_(list), target_(target), method_(method), remove_(remove) {}
+  void Take(Subscription& other) {
+    list_ = other.list_;
+    target_ = other.target_;
+    method_ = other.method_;
+    owner_ = other.owner_;
+    remove_ = std::exchange(other.remove_, nullptr);
+  }
+
+  void* list_ = nullptr;
+  void* target_ = nullptr;
+  const void* method_ = nullptr;
+  ObjectId owner_;  // the engine object the list belongs to, when it is not process-wide
+  Remover remove_ = nullptr;
+};
+
 template <class... Args>
 class HandlerList {
  public:
@@ -94,6 +146,23 @@ class HandlerList {
   void Add(Callable callable) {
     auto shared = std::make_shared<const Callable>(std::move(callable));
     Update([&](std::vector<Entry>& list) { list.push_back(Entry{Bound{}, shared}); });
+  }
+  // Adds the handler for as long as the returned subscription lives.
+  [[nodiscard]] Subscription Listen(const Bound& handler) {
+    Add(handler);
+    return Subscription(this, handler.target, handler.method, [](void* list, void* target, const void* method) {
+      Bound bound;
+      bound.target = target;
+      bound.method = method;
+      static_cast<HandlerList*>(list)->Remove(bound);
+    });
+  }
+  // The same, for a list that is a member of `owner` (a button's OnClick, the car's OnDie): once
+  // the owner is gone the list went with it, and the subscription removes nothing.
+  [[nodiscard]] Subscription Listen(const Bound& handler, const Object& owner) {
+    Subscription subscription = Listen(handler);
+    subscription.owner_ = owner.Id();
+    return subscription;
   }
   void Remove(const Bound& handler) {
     Update([&](std::vector<Entry>& list) {

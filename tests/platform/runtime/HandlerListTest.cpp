@@ -1,10 +1,12 @@
-// Handler lists: append, remove the last equal entry, raise a snapshot, skip destroyed targets.
+// Handler lists: append, remove the last equal entry, raise a snapshot, skip destroyed targets;
+// subscriptions that remove their handler when they go.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/runtime/HandlerList.h"
+#include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -95,6 +97,75 @@ TEST(HandlerListTest, DestroyedTargetsAreSkipped) {
   world.Step();
   list.Raise(3);  // freed, and it never removed itself: still skipped, no crash
   EXPECT_EQ(list.Count(), 1u);
+}
+
+// Listens through a subscription member, as the game's components do, with no OnDestroy.
+class Member : public engine::Behaviour {
+ public:
+  HandlerList<int>* List = nullptr;
+  engine::Ref<engine::Button> Button;  // when set, also listens to its OnClick
+  int Heard = 0;
+  int Clicks = 0;
+  void OnCreate() override {
+    heard_ = List->Listen(engine::Handler::Of<&Member::Hear>(this));
+    if (engine::Button* b = Button.Get()) clicked_ = b->OnClick.Listen(engine::Handler::Of<&Member::Click>(this), *b);
+  }
+  void Hear(int) { ++Heard; }
+  void Click() { ++Clicks; }
+
+ private:
+  engine::Subscription heard_;
+  engine::Subscription clicked_;
+};
+
+TEST(SubscriptionTest, KeepsItsHandlerUntilResetReplacedOrDestroyed) {
+  std::vector<std::string> log;
+  HandlerList<int> list;
+  Listener a{"a", &log};
+  Listener b{"b", &log};
+  {
+    engine::Subscription first = list.Listen(Handler::Of<&Listener::OnValue>(&a));
+    engine::Subscription moved = std::move(first);
+    EXPECT_FALSE(first.Active());
+    first.Reset();  // an empty one removes nothing
+    list.Raise(1);
+    moved = list.Listen(Handler::Of<&Listener::OnValue>(&b));  // replacing removes the old handler
+    list.Raise(2);
+    EXPECT_EQ(list.Count(), 1u);
+    moved.Reset();
+    list.Raise(3);
+    moved = list.Listen(Handler::Of<&Listener::OnOther>(&a));
+  }
+  list.Raise(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b2"}));
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(SubscriptionTest, AComponentsListenersGoWithItAndAGoneOwnersListIsLeftAlone) {
+  testing_support::TestWorld world;
+  HandlerList<int> list;
+  engine::Button* button = nullptr;
+  auto& owner = world.Spawn("button", [&](engine::SceneObject& obj) { button = &obj.AddComponent<engine::Button>(); });
+  Member* member = nullptr;
+  auto& listener = world.Spawn("member", [&](engine::SceneObject& obj) {
+    member = &obj.AddComponent<Member>([&](Member& m) {
+      m.List = &list;
+      m.Button = button;
+    });
+  });
+  list.Raise(1);
+  button->OnClick.Raise();
+  EXPECT_EQ(member->Heard, 1);
+  EXPECT_EQ(member->Clicks, 1);
+  EXPECT_EQ(button->OnClick.Count(), 1u);
+  // The button goes first: its list goes with it, and the member's subscription must not touch it
+  // (the sanitizer build reports a use after free if it does).
+  world.scene().Destroy(owner);
+  world.Step();
+  world.scene().Destroy(listener);
+  world.Step();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.CountDead(), 0u);
 }
 
 }  // namespace
