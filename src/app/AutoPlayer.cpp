@@ -188,8 +188,18 @@ void AutoPlayer::Steer() {
     return;
   }
   float gap = 0.0f;
+  float rowAt = 0.0f;
   const float dt = engine::Time::DeltaTime();
-  if (!NextGap(*mover, gap) || dt <= 0.0f || mover->Speed <= 0.0f) return;
+  if (!NextGap(*mover, gap, rowAt) || dt <= 0.0f || mover->Speed <= 0.0f) return;
+  // A new row to make for: a person turns to it only a reaction time later.
+  if (rowAt != _steerRow) {
+    _steerRow = rowAt;
+    _steerWait = Profile.ReactionTime;
+  }
+  if (_steerWait > 0.0f) {
+    _steerWait -= dt;
+    return;
+  }
   // The mover turns finger pixels into target travel at Speed x frame time.
   const float pixels = std::clamp((gap - mover->TargetPositionX()) / (dt * mover->Speed), -SteerStep, SteerStep);
   if (std::fabs(pixels) < 0.5f) return;
@@ -205,7 +215,7 @@ void AutoPlayer::Steer() {
   engine::Input::MoveFinger(kFinger, _finger);
 }
 
-bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x) const {
+bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x, float& rowAt) const {
   const game::ObstacleSpawner* spawner = Obstacles.Get();
   if (!spawner) return false;
   // A row counts as passed once the rider is clear of it.
@@ -214,6 +224,7 @@ bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x) const {
   for (const auto& row : spawner->Rows()) {
     if (row.empty() || row.front().y < rider || row.front().y >= nearest) continue;
     nearest = row.front().y;
+    rowAt = nearest;
     float best = std::numeric_limits<float>::infinity();
     for (const engine::Vector2& lane : row) {
       if (std::fabs(lane.x - mover.TargetPositionX()) < best) {

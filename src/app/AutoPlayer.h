@@ -6,7 +6,8 @@
 // obstacle with bikers beside it, the biker nearest to the car, and when nothing threatens the
 // car, the coins, chests and loot on the road. In the ride it steers instead: it drags the rider
 // sideways into the gap of the next row, re-gripping nearer the middle when the finger would run
-// off the screen. Its profile sets how well it aims: a new target is acted on only after a
+// off the screen; it turns to the next row's gap only a reaction time after the last row is
+// behind it. Its profile sets how well it aims: a new target is acted on only after a
 // person's reaction time, and the first sweep overshoots and corrects (see AimHand).
 #include <vector>
 
@@ -69,8 +70,9 @@ class AutoPlayer : public engine::Behaviour {
   void Press(engine::Button& button);
   void Aim();
   void Steer();
-  // The lateral target of the next row's gap ahead of the rider, nearest to where it is heading.
-  bool NextGap(const game::PlayerMovement& mover, float& x) const;
+  // The lateral target of the next row's gap ahead of the rider, nearest to where it is heading,
+  // and the row's distance on the road.
+  bool NextGap(const game::PlayerMovement& mover, float& x, float& rowAt) const;
   Target ChooseTarget(const engine::Camera& camera) const;
   bool StillValid(const Target& target, const engine::Camera& camera, engine::Vector3& point) const;
 
@@ -83,6 +85,8 @@ class AutoPlayer : public engine::Behaviour {
   engine::Vector2 _finger{270.0f, 300.0f};
   Target _target;
   AimHand _hand;
+  float _steerRow = -1.0f;                           // the distance of the row steered for
+  float _steerWait = 0.0f;                           // reaction time left before steering for it
   std::vector<engine::Ref<game::LootObject>> _loot;  // the stage's loot, found once
 };
 

@@ -11,6 +11,7 @@
 #include "app/RunWatcher.h"
 #include "platform/services/StoredSettings.h"
 #include "app/StageSession.h"
+#include "content/RideProgress.h"
 #include "content/StageScene.h"
 #include "core/Wallet.h"
 #include "movement/Car.h"
@@ -52,6 +53,7 @@ RunResult PlayRun(StageSession& session, RunWatcher& watcher, int run, float sec
   result.seconds = static_cast<float>(frame - std::max(startFrame, 0)) * kFrameTime;
   result.carHealth = session.Health();
   result.ride = session.kind == SceneKind::Ride;
+  if (const content::RideProgress* progress = session.ride.Progress) result.distance = progress->Distance();
   result.over = watcher.over;
   result.won = watcher.won;
   result.kills = watcher.kills;
@@ -83,7 +85,11 @@ std::string RunLine(const RunResult& r) {
                 r.stage, r.location, r.level, r.profile.c_str(), Verdict(r).c_str(), r.seconds, r.kills, r.coins,
                 r.ride ? "rider" : "car", r.carHealth);
   std::string text = line;
-  if (!r.ride) {
+  if (r.ride) {
+    char ridden[48];
+    std::snprintf(ridden, sizeof ridden, ", ridden %.0f m", static_cast<double>(r.distance));
+    text += ridden;
+  } else {
     char bunker[48] = ", bunker not reached";
     if (r.bunkerAt >= 0.0f) std::snprintf(bunker, sizeof bunker, ", bunker at %.1f s", r.bunkerAt);
     text += bunker;
@@ -172,7 +178,9 @@ std::string ReportJson(const std::vector<RunResult>& results, uint32_t seed) {
                     {"coins", r.coins},
                     {r.ride ? "riderHealth" : "carHealth", r.carHealth},
                     {"profile", r.profile}});
-    if (!r.ride) {
+    if (r.ride) {
+      runs.back()["distance"] = std::round(static_cast<double>(r.distance));
+    } else {
       runs.back()["bunkerAt"] =
           r.bunkerAt >= 0.0f ? nlohmann::ordered_json(hundredths(r.bunkerAt)) : nlohmann::ordered_json(nullptr);
     }

@@ -32,6 +32,7 @@ struct RunResult {
   int level = 0;           // "Level" when the run started
   std::string profile;     // the built-in player's (a replay's: the one it was recorded with)
   float bunkerAt = -1.0f;  // seconds into the run when the car entered the bunker; negative: never
+  float distance = 0.0f;   // the ride's: units of road ridden
 };
 
 struct HeadlessOptions {

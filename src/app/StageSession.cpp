@@ -17,7 +17,7 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneK
                            const PlayerProfile& profile)
     : kind(sceneKind) {
   if (kind == SceneKind::Ride) {
-    LoadRide(withAutoPlayer, fire, seed);
+    LoadRide(withAutoPlayer, fire, seed, profile);
     return;
   }
   world.LoadScene("Stage", [this, withAutoPlayer, fire, seed, profile](engine::Scene& scene) {
@@ -44,8 +44,8 @@ StageSession::StageSession(bool withAutoPlayer, bool fire, uint32_t seed, SceneK
   });
 }
 
-void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed) {
-  world.LoadScene("Ride", [this, withAutoPlayer, steer, seed](engine::Scene& scene) {
+void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed, const PlayerProfile& profile) {
+  world.LoadScene("Ride", [this, withAutoPlayer, steer, seed, profile](engine::Scene& scene) {
     ++loads;
     engine::Random::InitState(engine::Random::SeedForRun(seed, loads));
     player = nullptr;
@@ -61,6 +61,7 @@ void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed) {
         p.Mover = ride.Mover;
         p.Obstacles = ride.Obstacles;
         p.Fire = steer;
+        p.Profile = profile;
       });
     });
   });

@@ -31,7 +31,7 @@ struct StageSession {
   int Health() const;
 
  private:
-  void LoadRide(bool withAutoPlayer, bool steer, uint32_t seed);
+  void LoadRide(bool withAutoPlayer, bool steer, uint32_t seed, const PlayerProfile& profile);
 };
 
 }  // namespace app

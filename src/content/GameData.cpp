@@ -362,8 +362,16 @@ void RoadsideData::Check(DataProblems& problems) {
 // The ride.
 
 void RideData::Fields(FieldVisitor& v) {
-  v.Note("The ridden biker: its speed, health and the damage a row does, the drag steering and the camera.");
+  v.Note(
+      "The ridden biker: its speed, health and the damage a row does, the drag steering and the camera. "
+      "A ride starts at rideSpeed and grows with the distance ridden: speedPer100 faster for every 100 "
+      "units, up to maxSpeed, and its rows rowDensityPer100 closer together (rows per unit of road, as a "
+      "share of the start's) for every 100 units, up to maxRowDensity times the start's.");
   v.Field("rideSpeed", RideSpeed, kRequired, {0.1f, 200.0f});
+  v.Field("speedPer100", SpeedPer100, kRequired, {0.0f, 200.0f});
+  v.Field("maxSpeed", MaxSpeed, kRequired, {0.1f, 200.0f});
+  v.Field("rowDensityPer100", RowDensityPer100, kRequired, {0.0f, 100.0f});
+  v.Field("maxRowDensity", MaxRowDensity, kRequired, {1.0f, 100.0f});
   v.Field("maxHp", MaxHp, kRequired, {1.0f, 100000.0f});
   v.Field("damagePerCollision", DamagePerCollision, kRequired, {0.0f, 100000.0f});
   v.Field("shakeStrength", ShakeStrength, kRequired, {0.0f, 90.0f});
@@ -375,7 +383,11 @@ void RideData::Fields(FieldVisitor& v) {
   v.Field("cameraEuler", CameraEuler, kRequired, kDegrees);
 }
 
-void RideData::Check(DataProblems&) {}
+void RideData::Check(DataProblems& problems) {
+  if (MaxSpeed < RideSpeed) {
+    problems.push_back({"maxSpeed", Num(MaxSpeed) + " is below the start's rideSpeed, " + Num(RideSpeed)});
+  }
+}
 
 // Difficulty.
 

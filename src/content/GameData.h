@@ -199,7 +199,14 @@ struct RoadsideData {
 // data/ride.json: the ridden biker's scene.
 struct RideData {
   static constexpr std::string_view kFile = "ride.json";
-  float RideSpeed = 16.0f;
+  float RideSpeed = 16.0f;  // at the start of a ride
+  // The ride grows with the distance ridden: this much faster, and rows this much closer together
+  // on the road (as a share of the start's rows per unit of road), for every 100 units, each
+  // up to its cap.
+  float SpeedPer100 = 0.4f;
+  float MaxSpeed = 45.0f;
+  float RowDensityPer100 = 0.07f;
+  float MaxRowDensity = 4.0f;
   float MaxHp = 100.0f;
   int32_t DamagePerCollision = 50;
   float ShakeStrength = 1.5f;  // degrees: felt on a small screen

@@ -1,5 +1,7 @@
 #include "content/RideScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "content/GameData.h"
 #include "content/Locations.h"
 #include "content/ModelParts.h"
+#include "content/RideProgress.h"
 #include "content/Road.h"
 #include "content/StageScene.h"
 #include "content/Templates.h"
@@ -174,6 +177,35 @@ game::PanelAnimator& MakeCoinHud(engine::Scene& scene) {
   return *p.Animator;
 }
 
+// A label centred in `parent` at `position`.
+engine::TextLabel& AddLabel(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                            Vector2 size, int fontSize, Color color) {
+  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+  AddRect(o, anchor, anchor, position, size);
+  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
+    t.FontSize = fontSize;
+    t.Color = color;
+  });
+}
+
+// The distance ridden and the best ride, at the top left, on a canvas of its own.
+struct DistanceHud {
+  engine::TextLabel* Distance = nullptr;
+  engine::TextLabel* Best = nullptr;
+};
+DistanceHud MakeDistanceHud(engine::Scene& scene) {
+  SceneObject& root = scene.CreateObject("DistanceHud");
+  root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
+  SceneObject& panel = scene.CreateObject("Panel", &root.transform());
+  AddRect(panel, {0, 1}, {0, 1}, {110, -50}, {200, 80});
+  panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
+  const UiData::PanelsData& style = Data().Ui.Panels;
+  DistanceHud hud;
+  hud.Distance = &AddLabel(panel, "Distance", {0.5f, 0.5f}, {0, 12}, {200, 44}, 34, style.Text);
+  hud.Best = &AddLabel(panel, "Best", {0.5f, 0.5f}, {0, -22}, {200, 28}, 20, style.Faint);
+  return hud;
+}
+
 // The bike and its rider, facing down the road.
 SceneObject& MakeBikeModel(SceneObject& lane) {
   const Assets& a = Assets::Get();
@@ -198,7 +230,8 @@ struct RiderPanels {
 };
 
 game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, game::HpBar& bar,
-                                  const RiderPanels& panels, game::PlayerMovement*& mover) {
+                                  const RiderPanels& panels, game::PlayerMovement*& mover,
+                                  game::PathFollower*& speedLinesFollower) {
   SceneObject& root = scene.CreateObject("Rider");
   auto& follower = root.AddComponent<game::PathFollower>([&](game::PathFollower& f) {
     f.Path = road;
@@ -233,6 +266,7 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
     f.Path = road;
     f.MovementSpeed = Data().Ride.RideSpeed;
   });
+  speedLinesFollower = &speedFollower;
   auto& lines = AddGlow(speedLines, "Streaks", Color(1.0f, 1.0f, 1.0f, 0.35f), 30.0f, 0.25f);
   lines.transform().SetLocalPosition({0, 2.0f, 0});
   lines.transform().SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
@@ -294,10 +328,20 @@ Ride BuildRide(engine::Scene& scene) {
     game::HpBar* bar = nullptr;
     game::PanelAnimator& healthPanel = MakeHealthHud(scene, bar);
     const RiderPanels panels{&healthPanel, &MakeAmmoHud(scene), &MakeCoinHud(scene)};
-    ride.Rider = &MakeRider(scene, road, *bar, panels, ride.Mover);
+    game::PathFollower* speedLines = nullptr;
+    ride.Rider = &MakeRider(scene, road, *bar, panels, ride.Mover, speedLines);
+    const DistanceHud hud = MakeDistanceHud(scene);
     game::PathFollower& player = *ride.Rider->PathFol;
 
     ride.Obstacles = &MakeObstacleSpawner(scene, player, nullptr);
+    // The rows close up as the ride goes on: enough of each kind for the road ahead at their
+    // closest, or the oldest would be taken up before the rider got to it.
+    const RideData& data = Data().Ride;
+    const float closest =
+        std::max(data.RideSpeed * Data().Rows.RowInterval.x / std::max(data.MaxRowDensity, 1.0f), 1.0f);
+    ride.Obstacles->NumOfPooledObjects =
+        std::max(ride.Obstacles->NumOfPooledObjects,
+                 static_cast<int32_t>(std::ceil(ride.Obstacles->AheadOfPlayer / closest)) + 2);
     ride.Location = &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), player, nullptr, nullptr);
 
     SceneObject& canvas = scene.CreateObject("Canvas");
@@ -308,6 +352,32 @@ Ride BuildRide(engine::Scene& scene) {
     SetText(canvas, "StartPanel/Hint", "Drag sideways through the gaps");
     SetText(canvas, "EndPanel/Title", "CRASHED");
     SetText(canvas, "EndPanel/Hint", "Continue once, or ride again");
+    // A ride has no stages: the distance ridden stands where the stage row would.
+    for (const char* row : {"StartPanel/StageRow", "EndPanel/StageRow", "WinPanel/StageRow"}) {
+      if (engine::Transform* t = canvas.transform().Find(row)) t->sceneObject().SetActive(false);
+    }
+    engine::Transform* endPanel = canvas.transform().Find("EndPanel");
+    const UiData::PanelsData& style = Data().Ui.Panels;
+    engine::TextLabel* endDistance = nullptr;
+    engine::TextLabel* endBest = nullptr;
+    if (endPanel) {
+      endDistance = &AddLabel(endPanel->sceneObject(), "Distance", {0.5f, 0.5f}, {0, 165}, {460, 70}, 56, style.Text);
+      endBest = &AddLabel(endPanel->sceneObject(), "Best", {0.5f, 0.5f}, {0, 112}, {460, 36}, 26, style.Faint);
+    }
+    engine::Transform* hint = canvas.transform().Find("EndPanel/Hint");
+    ride.Progress = &scene.CreateObject("RideProgress").AddComponent<RideProgress>([&](RideProgress& p) {
+      p.Rider = player;
+      if (speedLines) p.SpeedLines = *speedLines;
+      p.Obstacles = *ride.Obstacles;
+      p.DistanceLabel = *hud.Distance;
+      p.BestLabel = *hud.Best;
+      if (endDistance) p.EndDistance = *endDistance;
+      if (endBest) p.EndBest = *endBest;
+      if (hint) p.EndHint = *hint->sceneObject().GetComponent<engine::TextLabel>();
+      p.BestColor = style.Faint;
+      p.NewBestColor = style.Coin;
+      p.Curve = RideCurveFromData();
+    });
   });
   // The ride has no gunship, car, bikers or bunker for these to name, and the rider crashes
   // without a blast.

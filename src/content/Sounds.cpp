@@ -1,13 +1,12 @@
 #include "content/Sounds.h"
 
 #include <functional>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "content/GameData.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/base/Threads.h"
 
 namespace content {
 
@@ -170,19 +169,27 @@ const Sounds& Sounds::Get() {
   // Only a device reads the samples. With one installed they are made on a thread of their own,
   // the menu's first, so that a sound's first play rarely waits for it (one that comes before its
   // turn is made there and then). The thread holds its own list of the clips; one still making
-  // the last data's sounds is stopped and joined first, as is the last at exit.
-  static std::jthread maker;
-  maker = std::jthread();
+  // the last data's sounds is stopped and joined first, as is the last at exit. A build without
+  // threads makes them all here, while the stage loads: made on first play, the run's music
+  // would stall the frame that starts the run.
+  static engine::StoppableThread maker;
+  maker.Stop();
   if (!engine::Audio::Recorder()) {
-    maker = std::jthread(
-        [clips = std::vector<Clip>{sounds.MenuMusic, sounds.Click, sounds.Shot, sounds.EnemyHit, sounds.Explosion,
-                                   sounds.Coin, sounds.Health, sounds.Ammo, sounds.Token, sounds.Score, sounds.Death,
-                                   sounds.SkinSwitch, sounds.RunMusic}](const std::stop_token& stop) {
-          for (const Clip& clip : clips) {
-            if (stop.stop_requested()) return;
-            if (clip) clip->Samples();
-          }
-        });
+    std::vector<Clip> clips{sounds.MenuMusic, sounds.Click,      sounds.Shot,    sounds.EnemyHit, sounds.Explosion,
+                            sounds.Coin,      sounds.Health,     sounds.Ammo,    sounds.Token,    sounds.Score,
+                            sounds.Death,     sounds.SkinSwitch, sounds.RunMusic};
+    auto make = [clips = std::move(clips)](const std::atomic<bool>& stop) {
+      for (const Clip& clip : clips) {
+        if (stop) return;
+        if (clip) clip->Samples();
+      }
+    };
+    if (engine::kThreadsAvailable) {
+      maker.Start(std::move(make));
+    } else {
+      const std::atomic<bool> never{false};
+      make(never);
+    }
   }
   return sounds;
 }

@@ -118,16 +118,18 @@ std::vector<engine::Vector2> ObstacleSpawner::TakeSpareRow() {
 
 void ObstacleSpawner::EnableSpawning() {
   if (_spawnCor) StopRoutine(_spawnCor);
-  _spawnCor = StartRoutine(StartSpawningObstacles(TimeBetweenObstacleSpawns));
+  _spawnCor = StartRoutine(StartSpawningObstacles());
 }
 
 void ObstacleSpawner::DisableSpawning() {
   if (_spawnCor) StopRoutine(_spawnCor);
 }
 
-engine::Routine ObstacleSpawner::StartSpawningObstacles(engine::Vector2 delay) {
+engine::Routine ObstacleSpawner::StartSpawningObstacles() {
   for (;;) {
     SpawnObstacle(AheadOfPlayer);
+    // Read for every row, so a change of pace (the ride's) holds from the next row on.
+    const engine::Vector2 delay = TimeBetweenObstacleSpawns;
     const float u = engine::Random::Range(0.0f, 1.0f);
     const float wait = engine::Mathf::Lerp(delay.x, delay.y, ProbabilityCurve.Evaluate(u));
     float t = 0.0f;

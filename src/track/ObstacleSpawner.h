@@ -60,7 +60,7 @@ class ObstacleSpawner : public engine::Behaviour {
   engine::Quaternion GetSpawnRotation(float distanceAhead) const;
 
   engine::Routine DelayInstancing();
-  engine::Routine StartSpawningObstacles(engine::Vector2 delay);
+  engine::Routine StartSpawningObstacles();
 
   // A row: one (lane x, row distance) per lane, every element at the same distance. Rows come
   // in increasing distance, since each is laid ahead of a player distance that only grows.

@@ -85,6 +85,9 @@ TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
   ASSERT_EQ(json["runs"].size(), 2u);
   EXPECT_EQ(json["runs"][0]["riderHealth"], 100);
   EXPECT_FALSE(json["runs"][0].contains("carHealth"));
+  // The road ridden, at least the start's speed for the seconds ridden.
+  EXPECT_GE(json["runs"][0]["distance"].get<double>(), 16.0 * json["runs"][0]["seconds"].get<double>() - 1.0);
+  EXPECT_NE(o.out.find(" m\n"), std::string::npos) << "the line says the distance: " << o.out;
 }
 
 TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {

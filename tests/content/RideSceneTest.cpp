@@ -6,21 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/StageSession.h"
+#include "content/RideProgress.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "hud/PanelAnimator.h"
+#include "hud/StagePanelAnimator.h"
 #include "movement/PlayerController.h"
 #include "movement/PlayerMovement.h"
 #include "platform/base/Time.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/ui/Canvas.h"
+#include "platform/services/FileSettingsStore.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/services/TempFolder.h"
 #include "support/TestWorld.h"
 #include "track/ObstacleSpawner.h"
 
@@ -75,7 +83,124 @@ TEST_F(RideSceneTest, SteeringTheBuiltInPlayerRidesThroughTheGaps) {
   EXPECT_EQ(Count(log.states, GameStateAction::FirstGameOver), 0);
   EXPECT_GE(ride.Obstacles->Rows().size(), 6u) << "rows came and were ridden past";
   EXPECT_GT(widest, 2.0f) << "it steered, through the mover";
-  EXPECT_NEAR(ride.Rider->PathFol->DistanceTravelled - start, 30.0f * 16.0f, 1.0f);
+  const float travelled = ride.Rider->PathFol->DistanceTravelled - start;
+  EXPECT_NEAR(travelled, ride.Progress->Distance(), 1.0f) << "the distance counted is the road ridden";
+  EXPECT_GT(travelled, 30.0f * 16.0f + 5.0f) << "faster than the start's speed by then";
+}
+
+// The curve's edges: the start (and a distance before it), between, at and past each cap.
+TEST(RideCurveTest, SpeedAndRowDensityGrowWithDistanceToTheirCaps) {
+  content::RideCurve curve;
+  curve.StartSpeed = 16.0f;
+  curve.SpeedPer100 = 2.0f;
+  curve.MaxSpeed = 40.0f;
+  curve.DensityPer100 = 0.5f;
+  curve.MaxDensity = 3.0f;
+  struct Case {
+    float d, speed, density;
+  };
+  for (const Case& c :
+       {Case{-50.0f, 16.0f, 1.0f}, Case{0.0f, 16.0f, 1.0f}, Case{100.0f, 18.0f, 1.5f}, Case{400.0f, 24.0f, 3.0f},
+        Case{401.0f, 24.02f, 3.0f}, Case{1200.0f, 40.0f, 3.0f}, Case{9000.0f, 40.0f, 3.0f}}) {
+    EXPECT_NEAR(curve.SpeedAt(c.d), c.speed, 1e-4f) << "at " << c.d;
+    EXPECT_NEAR(curve.DensityAt(c.d), c.density, 1e-4f) << "at " << c.d;
+    // Rows per unit of road follow the density: the time between them shrinks with the speed too.
+    EXPECT_NEAR(curve.IntervalScaleAt(c.d), 16.0f / c.speed / c.density, 1e-4f) << "at " << c.d;
+  }
+  // A cap below the start holds the start.
+  curve.MaxSpeed = 10.0f;
+  curve.MaxDensity = 0.5f;
+  EXPECT_EQ(curve.SpeedAt(500.0f), 16.0f);
+  EXPECT_EQ(curve.DensityAt(500.0f), 1.0f);
+}
+
+// In the scene the rider's speed and the time between rows follow the curve at the distance
+// ridden, and keep following it after the continue.
+TEST_F(RideSceneTest, TheRidersSpeedAndTheRowsPaceFollowTheCurveAsTheRideGoesOn) {
+  app::StageSession session(true, true, 3, app::SceneKind::Ride);
+  const content::Ride& ride = session.ride;
+  ASSERT_NE(ride.Progress, nullptr);
+  const engine::Vector2 base = ride.Obstacles->TimeBetweenObstacleSpawns;
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return ride.Progress->Running(); }, 120));
+  EXPECT_EQ(ride.Rider->PathFol->MovementSpeed, ride.Progress->Curve.StartSpeed);
+  for (int seconds : {20, 40}) {
+    for (int i = 0; i < 60 * 20; ++i) Frame(session);
+    const float d = ride.Progress->Distance();
+    EXPECT_GT(d, 0.0f);
+    EXPECT_FLOAT_EQ(ride.Rider->PathFol->MovementSpeed, ride.Progress->Curve.SpeedAt(d)) << seconds << " s in";
+    const engine::Vector2 now = ride.Obstacles->TimeBetweenObstacleSpawns;
+    EXPECT_NEAR(now.x, base.x * ride.Progress->Curve.IntervalScaleAt(d), 1e-3f) << seconds << " s in";
+    EXPECT_NEAR(now.y, base.y * ride.Progress->Curve.IntervalScaleAt(d), 1e-3f) << seconds << " s in";
+  }
+  EXPECT_GT(ride.Rider->PathFol->MovementSpeed, ride.Progress->Curve.StartSpeed);
+  EXPECT_LT(ride.Obstacles->TimeBetweenObstacleSpawns.y, base.y);
+}
+
+// The distance counts up on screen; a loss that may be continued keeps no best, the ride's end
+// keeps it once, the end panel says so and offers no continue in its words, and the best is
+// there after the game is closed and opened again. A ride shows no stage row.
+TEST_F(RideSceneTest, TheRideCountsItsDistanceAndKeepsTheBestAcrossARestart) {
+  convoy_test::TempFolder folder;
+  const char* key = content::RideProgress::kBestDistanceKey;
+  int32_t kept = 0;
+  {
+    auto store = std::make_shared<engine::FileSettingsStore>(folder.Path());
+    engine::StoredSettings::Use(store);
+    app::StageSession session(true, false, 1, app::SceneKind::Ride);
+    const content::Ride& ride = session.ride;
+    content::RideProgress& progress = *ride.Progress;
+    game::GameManager& manager = *ride.Flow.Manager;
+    for (const engine::Ref<game::StagePanelAnimator>* row :
+         {&manager.StartPanelStage, &manager.EndPanelStages, &manager.WinPanelStages}) {
+      EXPECT_FALSE(row->Get()->sceneObject().ActiveSelf()) << "no stage row in the ride";
+    }
+    ASSERT_TRUE(FramesUntil(
+        session, [&] { return progress.Running(); }, 120));
+    for (int i = 0; i < 120; ++i) Frame(session);
+    EXPECT_NEAR(progress.Distance(), 2.0f * 16.0f, 1.0f);
+    EXPECT_EQ(progress.DistanceLabel->Text, std::to_string(static_cast<int>(progress.Distance())) + " m");
+    EXPECT_EQ(progress.BestLabel->Text, "BEST " + progress.DistanceLabel->Text) << "a first ride is its best";
+
+    ASSERT_TRUE(FramesUntil(
+        session, [&] { return Count(log.states, GameStateAction::FirstGameOver) == 1; }, 60 * 40));
+    EXPECT_FALSE(store->HasKey(key)) << "the offer of a continue is not the ride's end";
+    EXPECT_NE(progress.EndHint->Text.find("Continue"), std::string::npos) << progress.EndHint->Text;
+    const float atOffer = progress.Distance();
+
+    ASSERT_TRUE(FramesUntil(
+        session, [&] { return Count(log.states, GameStateAction::GameOver) == 1; }, 60 * 40));
+    EXPECT_GT(progress.Distance(), atOffer) << "the continued ride counts on";
+    kept = static_cast<int32_t>(progress.Distance());
+    EXPECT_EQ(store->GetInt(key, -1), kept);
+    EXPECT_EQ(progress.EndDistance->Text, std::to_string(kept) + " m");
+    EXPECT_EQ(progress.EndBest->Text, "NEW BEST");
+    std::string hint = progress.EndHint->Text;
+    std::transform(hint.begin(), hint.end(), hint.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(hint.find("continue"), std::string::npos) << "no continue offered after the last: " << hint;
+    for (int i = 0; i < 60; ++i) Frame(session);
+    EXPECT_EQ(store->GetInt(key, -1), kept) << "kept once, at the end";
+  }
+  {
+    // The game opened again on the same folder.
+    auto store = std::make_shared<engine::FileSettingsStore>(folder.Path());
+    engine::StoredSettings::Use(store);
+    EXPECT_EQ(store->GetInt(key, -1), kept);
+    app::StageSession session(true, false, 1, app::SceneKind::Ride);
+    content::RideProgress& progress = *session.ride.Progress;
+    ASSERT_TRUE(FramesUntil(
+        session, [&] { return progress.Running(); }, 120));
+    for (int i = 0; i < 60; ++i) Frame(session);
+    EXPECT_EQ(progress.BestLabel->Text, "BEST " + std::to_string(kept) + " m");
+    // A ride short of the best keeps the best it did not beat.
+    const int32_t far = kept + 50000;
+    store->SetInt(key, far);
+    ASSERT_TRUE(FramesUntil(
+        session, [&] { return Count(log.states, GameStateAction::GameOver) == 2; }, 60 * 90));
+    EXPECT_EQ(store->GetInt(key, -1), far);
+    EXPECT_EQ(progress.EndBest->Text, "BEST " + std::to_string(far) + " m");
+  }
+  engine::StoredSettings::Use(testWorld.settings);
 }
 
 // The continue path end to end: the built-in player keeps its hands still, so the rider runs

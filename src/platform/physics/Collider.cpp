@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Log.h"
+#include "platform/base/Threads.h"
 
 namespace engine {
 
@@ -135,8 +136,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape() const {
   data_->triangles.setPremadeAabb(low, high);
   auto shape = std::make_unique<btBvhTriangleMeshShape>(&data_->triangles, true, false);
   // The tree is only read by steps and queries; until then the world needs the bounds alone.
+  // Without threads it is built when first needed.
   btBvhTriangleMeshShape* building = shape.get();
-  data_->tree = std::async(std::launch::async, [building] { building->buildOptimizedBvh(); });
+  data_->tree = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred,
+                           [building] { building->buildOptimizedBvh(); });
   return shape;
 }
 
