@@ -1,5 +1,6 @@
 #include "app/PauseGate.h"
 
+#include "content/Garage.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
 #include "platform/input/InputRecording.h"
@@ -35,8 +36,11 @@ void PauseGate::Follow(engine::SdlInput& input) {
   }
   // The window in the background or a pad pulled out only ever opens the menu.
   if (!input.Shown() || input.PadLost()) menu->Pause();
+  content::Garage* garage = content::Garage::Instance();
   if (input.PauseAsked() || input.BackAsked()) {
-    if (menu->IsOpen()) {
+    if (!menu->IsOpen() && garage && garage->IsOpen()) {
+      garage->Close();  // Escape or B leaves the garage for the start panel, as the settings do
+    } else if (menu->IsOpen()) {
       menu->Back();
     } else if (input.PauseAsked()) {
       menu->Pause();

@@ -719,6 +719,7 @@ GameData LoadGameData(const std::function<engine::DataFiles::File(std::string_vi
   LoadSubject(read, data.Sounds, warnings);
   LoadSubject(read, data.Ui, warnings);
   LoadSubject(read, data.Difficulty, warnings);
+  LoadSubject(read, data.Paints, warnings);
   return data;
 }
 
@@ -755,6 +756,7 @@ std::vector<std::pair<std::string, std::string>> DataFileTexts(GameData data) {
   add(SoundsData::kFile, DataReader::WriteRecord(data.Sounds));
   add(UiData::kFile, DataReader::WriteRecord(data.Ui));
   add(DifficultyData::kFile, DataReader::WriteRecord(data.Difficulty));
+  add(PaintsData::kFile, DataReader::WriteRecord(data.Paints));
   return files;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Difficulty.h"
+#include "content/PaintsData.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -378,6 +379,7 @@ struct GameData {
   LocationsData Locations;
   SoundsData Sounds;
   UiData Ui;
+  PaintsData Paints;
   bool operator==(const GameData&) const = default;
 };
 

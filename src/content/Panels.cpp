@@ -5,6 +5,7 @@
 #include "content/Assets.h"
 #include "content/ControlsHint.h"
 #include "content/GameData.h"
+#include "content/Garage.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/RunReport.h"
@@ -302,6 +303,10 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
     });
   }
   canvas.AddComponent<ContinueOffer>([&](ContinueOffer& c) { c.Offer = flow.ContinueButton->sceneObject(); });
+
+  // Over every other panel; the stage wears the paints bought there.
+  MakeGarage(scene, canvas, start);
+  WearPaints(scene);
 
   manager.StartPanel = start;
   manager.EndPanel = end;
