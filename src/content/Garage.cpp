@@ -218,9 +218,13 @@ void PaintCar(SceneObject& model, const Paint& paint) {
   model.GetComponentsInChildren(renderers, true);
   for (engine::MeshRenderer* r : renderers) {
     if (!r->Material) continue;
-    const std::string& name = r->Material->Name;
-    if (name.ends_with("Body")) r->Material = body;
-    if (name.ends_with("Cabin")) r->Material = cabin;
+    // A copy: the first swap may free the material whose name this is.
+    const std::string name = r->Material->Name;
+    if (name.ends_with("Body")) {
+      r->Material = body;
+    } else if (name.ends_with("Cabin")) {
+      r->Material = cabin;
+    }
   }
 }
 
