@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "content/RideScene.h"
 #include "content/StageScene.h"
 #include "platform/render/InstancedDraws.h"
 #include "support/TestRoad.h"
@@ -346,6 +347,41 @@ void BM_RenderStage(benchmark::State& state) {
   state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
 }
 BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sky's cost: the stage, which looks down on the road and sees little sky, and the ride, whose
+// view is about a third sky, each with its look's sky gradient and with the plain background.
+void BM_RenderSky(benchmark::State& state) {
+  if (!Context().renderer) {
+    state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
+    return;
+  }
+  testing_support::TestWorld world;
+  const bool ride = state.range(0) != 0;
+  if (ride) {
+    Screen::SetSize(kWidth, kHeight);
+    world.world.LoadScene("Ride", content::RideBuilder);
+    world.Step(5);
+    if (Button* start = world.scene().FindFirst<Button>()) start->Click();
+    world.Step(300);
+  } else {
+    StartStage(world);
+  }
+  Camera* camera = Camera::Main();
+  if (!camera) {
+    state.SkipWithError("no main camera");
+    return;
+  }
+  camera->DrawSky = state.range(1) != 0;
+  RunFrames(state, world, std::string(ride ? "ride" : "stage") + (camera->DrawSky ? "-sky" : "-flat"));
+}
+BENCHMARK(BM_RenderSky)
+    ->ArgNames({"ride", "sky"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Roadside scenery seen from the gunship: an instanced spawner with the default settings draws its
 // three segments ahead (about 500 copies) as instanced lists, against the very same copies as

@@ -479,7 +479,14 @@ void Renderer::Render(const Scene& scene, const PixelRect& picture, int framebuf
     Matrix4x4 projection = camera->ProjectionMatrix();
     projection(0, 0) *= Screen::Aspect() / (static_cast<float>(width) / static_cast<float>(height));
     const Matrix4x4 viewProjection = projection * camera->ViewMatrix();
+    // The sky's rays span exactly the view drawn: the projection's scales are the inverse tangents.
+    const Transform& eye = camera->transform();
+    frameSky_ = {camera->DrawSky && !skyFailed_,
+                 {eye.Right(), eye.Up(), eye.Forward(), 1.0f / projection(0, 0), 1.0f / projection(1, 1)},
+                 background,
+                 camera->SkyColor};
     DrawMeshes(viewProjection, camera->transform().Position());
+    DrawSky();  // when no see-through group came to draw it
     DrawEffects(viewProjection, *camera);
   }
   DrawInterface();
@@ -689,6 +696,7 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   for (const Group* group : drawOrder_) {
     const Group& g = *group;
     if (g.blended) {
+      DrawSky();
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
     } else {
@@ -875,6 +883,23 @@ bool Renderer::DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosi
   glCullFace(GL_BACK);
   activeMesh_ = -1;
   return true;
+}
+
+void Renderer::DrawSky() {
+  if (!frameSky_.pending) return;
+  frameSky_.pending = false;
+  if (!sky_) {
+    std::string error;
+    sky_ = SkyGradient::Create(&error);
+    if (!sky_) {
+      skyFailed_ = true;
+      Log::Error("Renderer: " + error + "; the sky is its background colour");
+      return;
+    }
+  }
+  sky_->Draw(frameSky_.view, frameSky_.horizon, frameSky_.zenith);
+  activeMesh_ = -1;        // its program and vertex array are bound now
+  glEnable(GL_CULL_FACE);  // for the see-through groups still to come
 }
 
 void Renderer::BindGroup(const Group& group, const GpuMesh& gpu) const {

@@ -3,7 +3,8 @@
 // renderers, effects and the interface, and never writes any of them. Needs the window's
 // context current for as long as it lives (destroy it before the window).
 //
-// A frame: clear to the main camera's background colour; mesh renderers grouped by (mesh,
+// A frame: clear to the main camera's background colour (its sky's gradient drawn after the solid
+// groups, over what they leave uncovered, when the camera has one); mesh renderers grouped by (mesh,
 // material) and drawn instanced with one lit, fogged shader, compiled in variants that leave out
 // what a group does not need and light and fog per vertex wherever that gives the same pixels
 // (copies wholly outside the view left out; opaque groups first, nearest first, then those with
@@ -34,6 +35,7 @@
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/gl/ShadowMap.h"
+#include "platform/gl/SkyGradient.h"
 #include "platform/gl/SpriteBatch.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/math/Matrix4x4.h"
@@ -243,6 +245,15 @@ class Renderer {
   GLuint instanceBuffer_ = 0;
   std::unique_ptr<ShadowMap> shadowMap_;
   bool shadowMapFailed_ = false;
+  // This frame's sky, drawn once between the solid and the see-through groups.
+  void DrawSky();
+  struct {
+    bool pending = false;
+    SkyGradient::View view;
+    Color horizon, zenith;
+  } frameSky_;
+  std::unique_ptr<SkyGradient> sky_;
+  bool skyFailed_ = false;
   PixelRect picture_{};  // the area this frame draws into
   size_t instanceCapacity_ = 0;
   MeshCache meshes_;

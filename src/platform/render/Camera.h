@@ -16,6 +16,10 @@ class Camera : public Behaviour {
   static constexpr const char* kMainCameraTag = "MainCamera";
 
   Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // With a sky, what nothing solid covers shades from BackgroundColor level with the eye (the
+  // horizon) to SkyColor straight overhead, rather than BackgroundColor alone.
+  bool DrawSky = false;
+  Color SkyColor{0.19f, 0.30f, 0.47f, 1.0f};
   float FieldOfView = 60.0f;  // vertical, degrees
   float NearClip = 0.3f;
   float FarClip = 1000.0f;

@@ -389,6 +389,61 @@ TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehind) {
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, overRed));
 }
 
+// The sky: the horizon's colour level with the eye and below, the sky's colour overhead, shading
+// between; looking straight up, all of the view is the sky's colour.
+TEST_F(RendererTest, TheSkyShadesFromTheHorizonColourUpToTheSkyColour) {
+  const Color horizon{0.9f, 0.6f, 0.3f, 1.0f}, zenith{0.1f, 0.3f, 0.8f, 1.0f};
+  Camera& camera = AddCamera(horizon);
+  camera.DrawSky = true;
+  camera.SkyColor = zenith;
+  Screenshot shot = Draw();
+  for (int x : {0, Width() / 2, Width() - 1}) {
+    EXPECT_TRUE(PixelNear(shot, x, 0, horizon)) << "below the horizon";
+    EXPECT_TRUE(PixelNear(shot, x, Height() / 2 - 2, horizon)) << "just under the horizon";
+  }
+  // Up the middle from the horizon the colour moves steadily towards the sky's, and the top is
+  // well on the way (30 degrees up) without being there.
+  int lastBlue = shot.AtFromBottom(Width() / 2, Height() / 2).b;
+  for (int y = Height() / 2 + 1; y < Height(); ++y) {
+    const int blue = shot.AtFromBottom(Width() / 2, y).b;
+    EXPECT_GE(blue, lastBlue) << "row " << y;
+    lastBlue = blue;
+  }
+  const Rgba8 top = shot.AtFromBottom(Width() / 2, Height() - 1);
+  EXPECT_GT(top.b, gltest::ToRgba8(horizon).b + 40);
+  EXPECT_LT(top.b, gltest::ToRgba8(zenith).b - 4);
+
+  camera.transform().SetRotation(Quaternion::Euler(-90, 0, 0));  // looking straight up
+  ASSERT_GT(camera.transform().Forward().y, 0.99f);
+  shot = Draw();
+  for (auto [x, y] : {std::pair{0, 0}, {Width() - 1, 0}, {Width() / 2, Height() / 2}, {Width() - 1, Height() - 1}}) {
+    EXPECT_TRUE(PixelNear(shot, x, y, zenith)) << x << ", " << y;
+  }
+}
+
+// Solid things hide the sky; see-through ones blend over it, as over a plain background.
+TEST_F(RendererTest, TheSkyLiesBehindSolidAndSeeThroughThings) {
+  const Color horizon{0.9f, 0.6f, 0.3f, 1.0f}, zenith{0.1f, 0.3f, 0.8f, 1.0f};
+  Camera& camera = AddCamera(horizon);
+  camera.DrawSky = true;
+  camera.SkyColor = zenith;
+  const Vector3 solidAt{-1.2f, 1.2f, 5}, glassAt{1.2f, 1.2f, 5};
+  SceneObject& solid = AddBox(solidAt, Unlit(Color::Green), {0.8f, 0.8f, 0.8f});
+  SceneObject& glass = AddBox(glassAt, Unlit(Color{1, 1, 1, 0.5f}), {0.8f, 0.8f, 0.8f});
+  const Vector2 s = PixelOf(camera, solidAt), g = PixelOf(camera, glassAt);
+  solid.SetActive(false);
+  glass.SetActive(false);
+  const Screenshot bare = Draw();
+  solid.SetActive(true);
+  glass.SetActive(true);
+  const Screenshot shot = Draw();
+  EXPECT_TRUE(PixelNear(shot, int(s.x), int(s.y), Color::Green));
+  const Rgba8 sky = bare.AtFromBottom(int(g.x), int(g.y));
+  const Color behind{sky.r / 255.0f, sky.g / 255.0f, sky.b / 255.0f, 1.0f};
+  EXPECT_FALSE(gltest::Near(sky, gltest::ToRgba8(horizon), 8)) << "the glass stands against the shaded sky";
+  EXPECT_TRUE(PixelNear(shot, int(g.x), int(g.y), Color::Lerp(behind, Color::White, 0.5f), 3));
+}
+
 TEST_F(RendererTest, TheMainTextureTintsTheMaterialColour) {
   AddCamera(kBackground);
   auto material = Unlit(Color{1.0f, 0.5f, 1.0f});
