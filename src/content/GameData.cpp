@@ -436,6 +436,7 @@ constexpr Limits kTint{0.0f, 4.0f};
 void LocationLook::Fields(FieldVisitor& v) {
   v.Field("fog", Fog, kRequired);
   v.Field("asphaltTint", AsphaltTint, kRequired, kTint);
+  v.Field("sky", Sky, kRequired);
 }
 
 void LocationTheme::Fields(FieldVisitor& v) {
@@ -465,9 +466,9 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        Color(0.25f, 0.45f, 0.20f, 1),
        Color(0.52f, 0.50f, 0.47f, 1),
        false,
-       {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},      // clear morning
-        {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},   // harvest dusk
-        {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}}},  // rain grey
+       {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1), Color(0.30f, 0.50f, 0.82f, 1)},     // clear morning
+        {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1), Color(0.42f, 0.44f, 0.68f, 1)},  // harvest dusk
+        {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1), Color(0.40f, 0.45f, 0.53f, 1)}}},  // rain grey
       {"Desert",
        Color(0.66f, 0.54f, 0.34f, 1),
        Color(0.50f, 0.40f, 0.26f, 1),
@@ -478,9 +479,9 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        Color(0.30f, 0.52f, 0.26f, 1),
        Color(0.72f, 0.52f, 0.36f, 1),
        true,
-       {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1)},  // noon haze
-        {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1)},    // red sunset
-        {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}}},  // dust storm
+       {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1), Color(0.36f, 0.58f, 0.85f, 1)},  // noon haze
+        {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1), Color(0.44f, 0.36f, 0.60f, 1)},    // red sunset
+        {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1), Color(0.52f, 0.60f, 0.70f, 1)}}},  // dust storm
       {"Snow",
        Color(0.82f, 0.84f, 0.88f, 1),
        Color(0.40f, 0.44f, 0.52f, 1),
@@ -491,9 +492,9 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        Color(0.92f, 0.95f, 0.98f, 1),
        Color(0.56f, 0.60f, 0.68f, 1),
        false,
-       {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},   // bright frost
-        {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},     // blue evening
-        {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}}},  // whiteout
+       {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1), Color(0.42f, 0.60f, 0.86f, 1)},   // bright frost
+        {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1), Color(0.20f, 0.28f, 0.48f, 1)},     // blue evening
+        {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1), Color(0.66f, 0.72f, 0.80f, 1)}}},  // whiteout
   };
 }
 
@@ -501,7 +502,8 @@ void LocationsData::Fields(FieldVisitor& v) {
   v.Note(
       "The locations in the order they are played, three stages each. Colours are [red, green, blue] "
       "from 0 to 1; carKit is armoured, desert or snow; cacti grows cacti instead of trees. A location's "
-      "looks (the fog and a tint of the road, which may pass 1) follow each other from run to run.");
+      "looks (the fog, which is also the sky at the horizon, a tint of the road, which may pass 1, and the sky "
+      "overhead) follow each other from run to run.");
   v.Records("locations", Locations, kRequired);
 }
 

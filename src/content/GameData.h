@@ -241,6 +241,7 @@ enum class CarKit { Armoured, Desert, Snow };
 struct LocationLook {
   engine::Color Fog;
   engine::Color AsphaltTint{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the road's colours: may pass 1
+  engine::Color Sky{0.3f, 0.5f, 0.82f, 1.0f};         // straight overhead; the fog's colour is the horizon's
   void Fields(engine::FieldVisitor& v);
   bool operator==(const LocationLook&) const = default;
 };

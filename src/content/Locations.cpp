@@ -118,7 +118,7 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roa
     preset.Environment = scenery.AddComponent<game::Environment>([&](game::Environment& e) {
       e._roadMaterial = roadMaterial;
       for (const LocationLook& look : theme.Looks)
-        e._presets.push_back({look.Fog, TintedAsphalt(*asphalt, look.AsphaltTint)});
+        e._presets.push_back({look.Fog, TintedAsphalt(*asphalt, look.AsphaltTint), look.Sky});
     });
     location._locations.push_back(preset);
     ++index;

@@ -43,7 +43,11 @@ void Environment::SetPreset() {
   engine::RenderSettings::FogColor = p.FogColor;
   // The camera may have been made after this component; look again when it is missing.
   if (!_mainCamera) _mainCamera = engine::Camera::Main();
-  if (engine::Camera* camera = _mainCamera.Get()) camera->BackgroundColor = p.FogColor;
+  if (engine::Camera* camera = _mainCamera.Get()) {
+    camera->BackgroundColor = p.FogColor;
+    camera->DrawSky = p.SkyColor.a > 0.0f;
+    camera->SkyColor = p.SkyColor;
+  }
   if (_roadMaterial) _roadMaterial->MainTexture = p.RoadTexture;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A location's scenery and its cycle of looks: at every run start it applies its current look
-// (fog and sky colour, road texture) and moves on to the next, back to the first after the last.
+// (fog and sky colours, road texture) and moves on to the next, back to the first after the last.
 // It listens only while enabled, so only the current location's scenery changes looks. The stage
 // is loaded afresh for every run, so the cycle is remembered by the scenery's name for the rest of
 // the process and goes on where the last scene left it (in memory only: a restart begins at the

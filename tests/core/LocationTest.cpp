@@ -180,17 +180,19 @@ class EnvironmentTest : public ::testing::Test {
         e._roadMaterial = road;
         for (int i = 0; i < 3; ++i) {
           textures.push_back(std::make_shared<const engine::Texture>());
-          e._presets.push_back({Color(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f), textures.back()});
+          e._presets.push_back({Color(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f), textures.back(),
+                                Color(0.2f, 0.3f, 0.1f * static_cast<float>(i + 1), 1.0f)});
         }
       });
     });
     return *made;
   }
-  // The look on screen now, as the index of the preset that set it.
+  // The look on screen now, as the index of the preset that set it: road, fog, horizon and sky.
   int LookShown() const {
     for (size_t i = 0; i < textures.size(); ++i) {
       if (road->MainTexture == textures[i] && engine::RenderSettings::FogColor == camera->BackgroundColor &&
-          engine::RenderSettings::FogColor.r == 0.1f * static_cast<float>(i + 1)) {
+          engine::RenderSettings::FogColor.r == 0.1f * static_cast<float>(i + 1) && camera->DrawSky &&
+          camera->SkyColor.b == 0.1f * static_cast<float>(i + 1)) {
         return static_cast<int>(i);
       }
     }
