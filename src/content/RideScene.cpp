@@ -206,20 +206,11 @@ DistanceHud MakeDistanceHud(engine::Scene& scene) {
   return hud;
 }
 
-// The bike and its rider, facing down the road.
+// The bike and its rider, facing down the road: the bikers' bike in the rider's colour.
 SceneObject& MakeBikeModel(SceneObject& lane) {
-  const Assets& a = Assets::Get();
   const auto body = std::make_shared<engine::Material>(kRiderBike, nullptr, "RiderBike");
   SceneObject& model = lane.scene().CreateObject("Bike", &lane.transform());
-  AddPart(model, "Frame", a.Cube, body, {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
-  AddPart(model, "Tank", a.Cube, body, {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
-  AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.35f, -0.15f}, {0.55f, 0.5f, 0.45f});
-  AddPart(model, "Helmet", a.Ball, body, {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
-  for (float z : {0.62f, -0.62f}) {
-    SceneObject& hub = lane.scene().CreateObject("Wheel", &model.transform());
-    hub.transform().SetLocalPosition({0, 0.35f, z});
-    AddPart(hub, "Tyre", a.Wheel, a.Tyre, Vector3::Zero(), {0.35f, 0.18f, 0.35f}, Quaternion::Euler(0, 0, 90));
-  }
+  MakeBikeAndRider(model, body);
   return model;
 }
 

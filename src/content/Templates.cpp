@@ -1,5 +1,7 @@
 #include "content/Templates.h"
 
+#include <cmath>
+
 #include "content/Assets.h"
 #include "content/Sounds.h"
 #include "content/Bursts.h"
@@ -8,6 +10,7 @@
 #include "content/HitFlash.h"
 #include "content/ModelParts.h"
 #include "content/ShotTracers.h"
+#include "platform/math/Mathf.h"
 #include "core/LocalAudio.h"
 #include "enemies/Enemy.h"
 #include "gunship/Copter.h"
@@ -228,110 +231,112 @@ engine::Template RagdollTemplate() {
           }};
 }
 
+void MakeBikeAndRider(SceneObject& model, const std::shared_ptr<engine::Material>& paint) {
+  const Assets& a = Assets::Get();
+  AddPart(model, "Frame", a.Cube, paint, {0, 0.55f, 0}, {0.16f, 0.16f, 1.1f});
+  AddPart(model, "Engine", a.Cube, a.Gun, {0, 0.48f, 0.05f}, {0.34f, 0.36f, 0.5f});
+  AddPart(model, "Tank", a.Cube, paint, {0, 0.88f, 0.25f}, {0.42f, 0.28f, 0.55f});
+  AddPart(model, "Seat", a.Cube, a.Tyre, {0, 0.86f, -0.3f}, {0.32f, 0.12f, 0.6f});
+  AddPart(model, "Fender", a.Cube, paint, {0, 0.76f, -0.66f}, {0.22f, 0.06f, 0.5f});
+  AddPart(model, "Fork", a.Cube, a.Gun, {0, 0.74f, 0.54f}, {0.08f, 0.8f, 0.08f}, Quaternion::Euler(-14, 0, 0));
+  AddPart(model, "Bars", a.Cube, a.Gun, {0, 1.12f, 0.44f}, {0.7f, 0.06f, 0.06f});
+  AddPart(model, "Headlamp", a.Ball, a.Tracer, {0, 0.95f, 0.64f}, Vector3::One() * 0.1f);
+  AddPart(model, "Exhaust", a.Cube, a.Hub, {0.22f, 0.38f, -0.35f}, {0.1f, 0.1f, 0.75f});
+  AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.38f, -0.08f}, {0.5f, 0.42f, 0.36f}, Quaternion::Euler(28, 0, 0));
+  for (float x : {-0.19f, 0.19f}) {
+    AddPart(model, "Thigh", a.Cube, a.Rider, {x, 1.0f, -0.08f}, {0.16f, 0.16f, 0.55f});
+    AddPart(model, "Shin", a.Cube, a.Rider, {x * 1.15f, 0.7f, 0.14f}, {0.14f, 0.55f, 0.14f});
+    AddPart(model, "Arm", a.Cube, a.Rider, {x * 1.2f, 1.38f, 0.22f}, {0.11f, 0.11f, 0.55f},
+            Quaternion::Euler(35, 0, 0));
+  }
+  AddPart(model, "Helmet", a.Ball, paint, {0, 1.86f, 0.12f}, Vector3::One() * 0.22f);
+  AddPart(model, "Visor", a.Cube, a.Glass, {0, 1.86f, 0.31f}, {0.3f, 0.1f, 0.08f});
+  std::vector<engine::Ref<SceneObject>> wheels;
+  AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.16f, &wheels);
+  AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.2f, &wheels);
+  model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) {
+    w.WheelTrans = wheels;
+    w.TurnSpeed = 900.0f;
+  });
+}
+
 engine::Template EnemyTemplate() {
-  return {
-      "Enemy", [](SceneObject& root) {
-        const Assets& a = Assets::Get();
-        engine::Scene& scene = root.scene();
-        root.Tag = "Enemy";
-        auto& follower = root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
-        // The body and its hitbox ride on the lane child, so shots and blasts find the biker
-        // where it is drawn; the lane is a direct child of the enemy, where queries look.
-        SceneObject& lane = scene.CreateObject("Lane", &root.transform());
-        lane.Layer = engine::Layers::Enemy;
-        auto& rb = lane.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
-        SceneObject& model = scene.CreateObject("Model", &lane.transform());
-        // The bike: frame, engine, tank, seat, fork and bars on two spoked wheels; the rider
-        // leans over it with arms on the bars, in a helmet of the bike's colour with a visor.
-        AddPart(model, "Frame", a.Cube, a.EnemyBike, {0, 0.55f, 0}, {0.16f, 0.16f, 1.1f});
-        AddPart(model, "Engine", a.Cube, a.Gun, {0, 0.48f, 0.05f}, {0.34f, 0.36f, 0.5f});
-        AddPart(model, "Tank", a.Cube, a.EnemyBike, {0, 0.88f, 0.25f}, {0.42f, 0.28f, 0.55f});
-        AddPart(model, "Seat", a.Cube, a.Tyre, {0, 0.86f, -0.3f}, {0.32f, 0.12f, 0.6f});
-        AddPart(model, "Fender", a.Cube, a.EnemyBike, {0, 0.76f, -0.66f}, {0.22f, 0.06f, 0.5f});
-        AddPart(model, "Fork", a.Cube, a.Gun, {0, 0.74f, 0.54f}, {0.08f, 0.8f, 0.08f}, Quaternion::Euler(-14, 0, 0));
-        AddPart(model, "Bars", a.Cube, a.Gun, {0, 1.12f, 0.44f}, {0.7f, 0.06f, 0.06f});
-        AddPart(model, "Headlamp", a.Ball, a.Tracer, {0, 0.95f, 0.64f}, Vector3::One() * 0.1f);
-        AddPart(model, "Exhaust", a.Cube, a.Hub, {0.22f, 0.38f, -0.35f}, {0.1f, 0.1f, 0.75f});
-        AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.38f, -0.08f}, {0.5f, 0.42f, 0.36f},
-                Quaternion::Euler(28, 0, 0));
-        for (float x : {-0.19f, 0.19f}) {
-          AddPart(model, "Thigh", a.Cube, a.Rider, {x, 1.0f, -0.08f}, {0.16f, 0.16f, 0.55f});
-          AddPart(model, "Shin", a.Cube, a.Rider, {x * 1.15f, 0.7f, 0.14f}, {0.14f, 0.55f, 0.14f});
-          AddPart(model, "Arm", a.Cube, a.Rider, {x * 1.2f, 1.38f, 0.22f}, {0.11f, 0.11f, 0.55f},
-                  Quaternion::Euler(35, 0, 0));
-        }
-        AddPart(model, "Helmet", a.Ball, a.EnemyBike, {0, 1.86f, 0.12f}, Vector3::One() * 0.22f);
-        AddPart(model, "Visor", a.Cube, a.Glass, {0, 1.86f, 0.31f}, {0.3f, 0.1f, 0.08f});
-        std::vector<engine::Ref<SceneObject>> wheels;
-        AddWheel(model, {0, 0.35f, 0.62f}, 0.35f, 0.16f, &wheels);
-        AddWheel(model, {0, 0.35f, -0.62f}, 0.35f, 0.2f, &wheels);
-        model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) {
-          w.WheelTrans = wheels;
-          w.TurnSpeed = 900.0f;
-        });
-        // A short, thin dust streak behind the rear wheel while the biker leans into a turn.
-        SceneObject& rear = scene.CreateObject("Streak", &lane.transform());
-        rear.transform().SetLocalPosition({0, 0.15f, -0.7f});
-        auto& trail = rear.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) {
-          t.Emitting = false;
-          t.Time = 0.3f;
-          t.MinVertexDistance = 0.3f;
-          t.StartWidth = 0.22f;
-          t.EndWidth = 0.02f;
-          t.StartColor = Color(0.85f, 0.82f, 0.75f, 0.55f);
-          t.EndColor = Color(0.85f, 0.82f, 0.75f, 0.0f);
-        });
-        lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
-          t.BikerTransform = model;
-          t.UseTrail = true;
-          t.Trail = trail;
-          t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-        });
-        auto& collider = lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
-          b.Size = {1.6f, 2.0f, 2.2f};
-          b.Center = {0, 1.0f, 0};
-        });
-        lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
-        // Big enough to read from the gunship: well over a third of a row's blast on screen.
-        const auto& tuning = Data().Stage.Enemies;
-        auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), tuning.BlastParticles,
-                                       tuning.BlastScale, Color(0.15f, 0.14f, 0.13f, 1.0f));
-        explosion.transform().SetLocalPosition({0, 1.0f, 0});
-        auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
-          l.SourcesNum = 2;
-          l._volume = 1.0f;  // heard from the gunship's height, over the music
-          l.PitchRange = {0.9f, 1.1f};
-          l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
-        });
-        auto& ragdoll =
-            root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
-        root.AddComponent<game::Steering>([&](game::Steering& s) {
-          s.LocalTrans = lane;
-          s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-        });
-        root.AddComponent<game::Enemy>([&](game::Enemy& e) {
-          e.PathFol = follower;
-          e.Rb = rb;
-          e.BikeModelParent = model;
-          e.LocalTrans = lane;
-          e.BikeCollider = collider;
-          e.ExplosionPs = explosion;
-          e.LocalAudio = audio;
-          e._ragdoll = ragdoll;
-        });
-        game::ExplosionMaker& wreck = MakeBikeWreck(root);
-        root.AddComponent<DeathBlast>([&](DeathBlast& d) {
-          d.Biker = root.GetComponent<game::Enemy>();
-          d.Wreck = wreck;
-          d.JoltDistance = Data().Stage.Enemies.JoltDistance;
-          d.JoltSeconds = Data().Stage.Enemies.JoltSeconds;
-          d.JoltStrength = Data().Stage.Enemies.JoltDegrees;
-        });
-        root.AddComponent<HitFlash>([&](HitFlash& h) {
-          h.Biker = root.GetComponent<game::Enemy>();
-          h.Model = model;
-        });
-      }};
+  return {"Enemy", [](SceneObject& root) {
+            const Assets& a = Assets::Get();
+            engine::Scene& scene = root.scene();
+            root.Tag = "Enemy";
+            auto& follower =
+                root.AddComponent<game::PathFollower>([](game::PathFollower& f) { f.MovementSpeed = 0.0f; });
+            // The body and its hitbox ride on the lane child, so shots and blasts find the biker
+            // where it is drawn; the lane is a direct child of the enemy, where queries look.
+            SceneObject& lane = scene.CreateObject("Lane", &root.transform());
+            lane.Layer = engine::Layers::Enemy;
+            auto& rb = lane.AddComponent<engine::Rigidbody>([](engine::Rigidbody& r) { r.IsKinematic = true; });
+            SceneObject& model = scene.CreateObject("Model", &lane.transform());
+            MakeBikeAndRider(model, a.EnemyBike);
+            // A short, thin dust streak behind the rear wheel while the biker leans into a turn.
+            SceneObject& rear = scene.CreateObject("Streak", &lane.transform());
+            rear.transform().SetLocalPosition({0, 0.15f, -0.7f});
+            auto& trail = rear.AddComponent<engine::TrailRenderer>([](engine::TrailRenderer& t) {
+              t.Emitting = false;
+              t.Time = 0.3f;
+              t.MinVertexDistance = 0.3f;
+              t.StartWidth = 0.22f;
+              t.EndWidth = 0.02f;
+              t.StartColor = Color(0.85f, 0.82f, 0.75f, 0.55f);
+              t.EndColor = Color(0.85f, 0.82f, 0.75f, 0.0f);
+            });
+            lane.AddComponent<game::Tilter>([&](game::Tilter& t) {
+              t.BikerTransform = model;
+              t.UseTrail = true;
+              t.Trail = trail;
+              t.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+            });
+            auto& collider = lane.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) {
+              b.Size = {1.6f, 2.0f, 2.2f};
+              b.Center = {0, 1.0f, 0};
+            });
+            lane.AddComponent<game::DamageableAdapter>([&](game::DamageableAdapter& d) { d._damageable = root; });
+            // Big enough to read from the gunship: well over a third of a row's blast on screen.
+            const auto& tuning = Data().Stage.Enemies;
+            auto& explosion = AddExplosion(root, "Explosion", Color(1.0f, 0.55f, 0.1f, 1.0f), tuning.BlastParticles,
+                                           tuning.BlastScale, Color(0.15f, 0.14f, 0.13f, 1.0f));
+            explosion.transform().SetLocalPosition({0, 1.0f, 0});
+            auto& audio = root.AddComponent<game::LocalAudio>([&](game::LocalAudio& l) {
+              l.SourcesNum = 2;
+              l._volume = 1.0f;  // heard from the gunship's height, over the music
+              l.PitchRange = {0.9f, 1.1f};
+              l.Clips = {{"explosion", {Sounds::Get().Explosion}}};
+            });
+            auto& ragdoll =
+                root.AddComponent<game::Ragdoll>([](game::Ragdoll& r) { r._ragdollTemplate = RagdollTemplate(); });
+            root.AddComponent<game::Steering>([&](game::Steering& s) {
+              s.LocalTrans = lane;
+              s.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+            });
+            root.AddComponent<game::Enemy>([&](game::Enemy& e) {
+              e.PathFol = follower;
+              e.Rb = rb;
+              e.BikeModelParent = model;
+              e.LocalTrans = lane;
+              e.BikeCollider = collider;
+              e.ExplosionPs = explosion;
+              e.LocalAudio = audio;
+              e._ragdoll = ragdoll;
+            });
+            game::ExplosionMaker& wreck = MakeBikeWreck(root);
+            root.AddComponent<DeathBlast>([&](DeathBlast& d) {
+              d.Biker = root.GetComponent<game::Enemy>();
+              d.Wreck = wreck;
+              d.JoltDistance = Data().Stage.Enemies.JoltDistance;
+              d.JoltSeconds = Data().Stage.Enemies.JoltSeconds;
+              d.JoltStrength = Data().Stage.Enemies.JoltDegrees;
+            });
+            root.AddComponent<HitFlash>([&](HitFlash& h) {
+              h.Biker = root.GetComponent<game::Enemy>();
+              h.Model = model;
+            });
+          }};
 }
 
 engine::Template CarTemplate(engine::RoadPath& road) {
@@ -383,6 +388,30 @@ engine::Template CarTemplate(engine::RoadPath& road) {
       }};
 }
 
+namespace {
+
+// The gunship's rotary cannon, seen from behind and above: a body (its housing) with a bright top cover, an
+// ammunition box feeding it from the left, and three barrels held by bright clamps out to a bright
+// muzzle ring, all along +z. A worn paint goes on whatever shares the barrels' material.
+void MakeGunModel(SceneObject& weapon) {
+  const Assets& a = Assets::Get();
+  const Quaternion along = Quaternion::Euler(90, 0, 0);  // a cylinder's axis (y) turned onto +z
+  AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.04f, -0.14f}, {0.3f, 0.24f, 0.56f});
+  AddPart(weapon, "Cover", a.Cube, a.Hub, {0, 0.1f, -0.18f}, {0.2f, 0.05f, 0.4f});
+  AddPart(weapon, "Collar", a.Wheel, a.Gun, {0, 0, 0.18f}, {0.13f, 0.12f, 0.13f}, along);
+  AddPart(weapon, "AmmoBox", a.Cube, a.Olive, {-0.3f, -0.08f, -0.16f}, {0.22f, 0.22f, 0.34f});
+  AddPart(weapon, "Feed", a.Cube, a.Gun, {-0.16f, 0.0f, -0.06f}, {0.12f, 0.06f, 0.16f});
+  for (int i = 0; i < 3; ++i) {
+    const float angle = (90.0f + 120.0f * static_cast<float>(i)) * engine::Mathf::Deg2Rad;
+    AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0.065f * std::cos(angle), 0.065f * std::sin(angle), 0.72f},
+            {0.032f, 0.95f, 0.032f}, along);
+  }
+  for (float z : {0.55f, 1.08f}) AddPart(weapon, "Clamp", a.Wheel, a.Hub, {0, 0, z}, {0.11f, 0.04f, 0.11f}, along);
+  AddPart(weapon, "Muzzle", a.Wheel, a.Hub, {0, 0, 1.2f}, {0.115f, 0.07f, 0.115f}, along);
+}
+
+}  // namespace
+
 engine::Template GunshipTemplate(engine::RoadPath& road) {
   engine::Ref<engine::RoadPath> path(road);
   return {
@@ -399,8 +428,7 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
             AddMainCamera(copter, Data().Stage.Gunship.CameraPosition, Data().Stage.Gunship.CameraEuler).sceneObject();
         SceneObject& weapon = scene.CreateObject("Weapon", &camera.transform());
         weapon.transform().SetLocalPosition({0.0f, -1.1f, 2.2f});
-        AddPart(weapon, "Barrel", a.Wheel, a.Gun, {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f}, Quaternion::Euler(90, 0, 0));
-        AddPart(weapon, "Body", a.Cube, a.Gun, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
+        MakeGunModel(weapon);
         SceneObject& crosshair = scene.CreateObject("Crosshair", &weapon.transform());
         crosshair.transform().SetLocalPosition({0, 0, Data().Stage.Gunship.CrosshairDistance});
         AddPart(crosshair, "Dot", a.Ball, a.Crosshair, Vector3::Zero(), Vector3::One() * 0.2f);

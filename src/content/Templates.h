@@ -20,6 +20,10 @@ constexpr int kWreckLayer = 12;
 engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
+// A bike and its rider under `model`, facing +z: frame, engine, tank, seat, fork and bars on two
+// spoked wheels that turn, and the rider leaning over it with arms on the bars, in a helmet with a
+// visor. `paint` colours the bike and the helmet. The bikers ride it, and so does the ride's rider.
+void MakeBikeAndRider(engine::SceneObject& model, const std::shared_ptr<engine::Material>& paint);
 // What a location bolts onto its car: CarKit, with the locations' data.
 // The car's body on four spinning wheels, in two materials, with its kit, under `parent`.
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,

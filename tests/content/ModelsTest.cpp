@@ -1,12 +1,18 @@
-// The convoy's models: each location's car has its own shape, and the wheels of the cars and the
-// bikes turn.
+// The convoy's models: each location's car has its own shape, the wheels of the cars and the bikes
+// turn, the ride's rider has the bikers' bike, and the gunship's gun leads to its muzzle flash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "content/Assets.h"
+#include "content/RideScene.h"
+#include "content/StageScene.h"
 #include "content/Templates.h"
+#include "gunship/GunshipController.h"
+#include "movement/PlayerController.h"
+#include "platform/effects/ParticleEffect.h"
 #include "movement/WheelSpinner.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
@@ -100,6 +106,75 @@ TEST(ModelsTest, EveryWheelOfTheCarsAndTheBikersTurns) {
     const Vector3 axle = now * Vector3::Right();
     EXPECT_NEAR(axle.x, 1.0f, 1e-3f);
   }
+}
+
+// The ride's rider sits on the bikers' bike in its own paint: the same parts in the same places,
+// and wheels that turn.
+TEST(ModelsTest, TheRidesBikeIsTheBikersBikeInTheRidersPaint) {
+  testing_support::TestWorld world;
+  content::Ride ride;
+  world.world.LoadScene("Ride", [&](engine::Scene& s) { ride = content::BuildRide(s); });
+  ASSERT_NE(ride.Rider, nullptr);
+  SceneObject* bike = ride.Rider->BikeModelParent.Get();
+  ASSERT_NE(bike, nullptr);
+  SceneObject& biker = world.Spawn("Biker", [](SceneObject& root) { content::EnemyTemplate().Build(root); });
+  engine::Transform* enemyBike = biker.transform().Find("Lane/Model");
+  ASSERT_NE(enemyBike, nullptr);
+
+  const Outline ridden = OutlineOf(*bike), enemy = OutlineOf(enemyBike->sceneObject());
+  EXPECT_EQ(ridden.vertices, enemy.vertices);
+  EXPECT_LT((ridden.min - enemy.min).Magnitude(), 1e-3f);
+  EXPECT_LT((ridden.max - enemy.max).Magnitude(), 1e-3f);
+  auto material = [](SceneObject& model, const char* part) -> const engine::Material* {
+    engine::Transform* t = model.transform().Find(part);
+    auto* r = t ? t->sceneObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    return r ? r->Material.get() : nullptr;
+  };
+  ASSERT_NE(material(*bike, "Frame"), nullptr);
+  EXPECT_NE(material(*bike, "Frame")->Color, material(enemyBike->sceneObject(), "Frame")->Color)
+      << "the rider's own paint, not a biker's";
+
+  std::vector<std::pair<SceneObject*, engine::Quaternion>> before;
+  for (SceneObject* h : HubsOf(*bike)) before.emplace_back(h, h->transform().LocalRotation());
+  EXPECT_GE(before.size(), 2u);
+  world.Step(7);
+  for (const auto& [hub, rotation] : before) {
+    const engine::Quaternion now = hub->transform().LocalRotation();
+    EXPECT_LT(std::abs(now.x * rotation.x + now.y * rotation.y + now.z * rotation.z + now.w * rotation.w), 0.999f);
+  }
+}
+
+// The gunship's gun: three barrels round its axis running out ahead of the housing, and the
+// muzzle flash just ahead of the muzzle, not inside the barrels nor floating off in front.
+TEST(ModelsTest, TheGunsBarrelsLeadToTheMuzzleFlash) {
+  testing_support::TestWorld world;
+  content::Stage stage;
+  world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+  world.Step();
+  auto* gun = world.scene().FindFirst<game::GunshipController>();
+  ASSERT_NE(gun, nullptr);
+  engine::ParticleEffect* flash = gun->_nozzleFireParticle.Get();
+  ASSERT_NE(flash, nullptr);
+  // The gun's own parts are the weapon's children drawn themselves (the crosshair's are further down).
+  engine::Transform& weapon = *flash->transform().Parent();
+  int barrels = 0;
+  float front = -1e9f, barrelsEnd = -1e9f;
+  for (engine::Transform* part : weapon.Children()) {
+    auto* r = part->sceneObject().GetComponent<engine::MeshRenderer>();
+    if (!r) continue;
+    const bool barrel = part->sceneObject().Name == "Barrel";
+    barrels += barrel ? 1 : 0;
+    for (const Vector3& p : r->Mesh->Positions) {
+      const float z = weapon.InverseTransformPoint(part->TransformPoint(p)).z;
+      front = std::max(front, z);
+      if (barrel) barrelsEnd = std::max(barrelsEnd, z);
+    }
+  }
+  EXPECT_EQ(barrels, 3);
+  EXPECT_GT(barrelsEnd, 1.0f) << "the barrels reach well out ahead of the housing";
+  const float flashZ = flash->transform().LocalPosition().z;
+  EXPECT_GT(flashZ, front) << "the flash is outside the gun";
+  EXPECT_LT(flashZ, front + 0.35f) << "and at its muzzle";
 }
 
 }  // namespace
