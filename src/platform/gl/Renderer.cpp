@@ -14,6 +14,7 @@
 #include "platform/effects/TrailRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedDraws.h"
+#include "platform/gl/MipChain.h"
 #include "platform/gl/ShadowMap.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -316,11 +317,8 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
     const std::vector<uint8_t>& coverage = font_->Coverage();
     std::vector<uint8_t> texels(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i) texels[i * 4 + 3] = coverage[i];
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font_->Width(), font_->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    UploadMipmapped(texels.data(), font_->Width(), font_->Height());
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
 
   repeatSampler_ = MakeSampler(GL_REPEAT);
   clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);

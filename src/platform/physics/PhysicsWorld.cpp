@@ -112,12 +112,14 @@ struct PhysicsWorld::Impl {
       if (!pair.m_algorithm)
         pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
       if (!pair.m_algorithm) return;
+      ++self.tested;
       btManifoldResult result(&wrapA, &wrapB);
       pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
       pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(self.impl->step));
     }
 
     const Impl* impl;
+    size_t tested = 0;  // pairs through the narrow phase in the step under way or the last one
   };
 
   explicit Impl(Scene& s) : scene(&s) {
@@ -352,6 +354,11 @@ void PhysicsWorld::SetGravity(Vector3 gravity) { impl_->world.setGravity(ToBt(gr
 
 size_t PhysicsWorld::CollisionObjectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
 
+PhysicsWorld::PairCounts PhysicsWorld::CountPairs() const {
+  return {static_cast<size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs()),
+          impl_->dispatcher.tested};
+}
+
 void PhysicsWorld::AddStandalone(Collider& c) {
   if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
   btCollisionObject& o = *c.object_;
@@ -521,6 +528,7 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
   NoteAwakeBodiesMove();
+  impl_->dispatcher.tested = 0;
   impl_->world.stepSimulation(fixedDeltaTime, 0);
   NoteAwakeBodiesMove();
   ++impl_->step;
