@@ -220,7 +220,9 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   auto& startStages = MakeStageRow(start, {0, 130});
   auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style().Next);
   auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28, Style().Text);
-  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
+  // The gun's controls follow the device used last; a scene without the gun (the ride, steered by
+  // dragging alone) keeps the line it sets itself.
+  if (gun) hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   start.AddComponent<StartCaption>([&](StartCaption& c) {
     c.Location = location;
     c.Where = where;
