@@ -52,15 +52,21 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: process.env.CONVOY_CHROMIUM || '/usr/bin/chromium',
                                         headless: true, args });
 const figures = {};
+// Everything the page wrote to its console, kept beside the screenshots.
+const console_ = [];
 try {
   const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const errors = [], lines = [];
   page.on('console', (message) => {
+    console_.push(`${message.type()}: ${message.text()}`);
     if (message.type() === 'error') errors.push(message.text());
     if (message.type() === 'log') lines.push(message.text());
   });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('pageerror', (error) => {
+    console_.push(`pageerror: ${error}`);
+    errors.push(String(error));
+  });
 
   // The page's own clock: from navigation to the first frames of the start panel.
   async function openGame() {
@@ -243,27 +249,39 @@ try {
       return bright;
     }, Array.from(png));
   };
-  const beltBefore = await fullRounds();
+  // Something bright passing behind the belt (a coin, a blast) adds pixels for a moment, so the
+  // belt is read a few times: the fewest bright pixels before the finger comes down, and the
+  // fewest while it is held, until a quarter of the belt has gone (or 8 s).
+  let beltBefore = Infinity;
+  for (let i = 0; i < 3; ++i) {
+    beltBefore = Math.min(beltBefore, await fullRounds());
+    await sleep(100);
+  }
   const cdp = await context.newCDPSession(page);
   const touch = (type, point) => cdp.send('Input.dispatchTouchEvent',
                                           { type, touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [] });
   const tf = Date.now();
   aim = at(270, 480);
   await touch('touchStart', aim);
-  while (Date.now() - tf < 3000) {
+  let beltHeld = Infinity, lastLook = tf;
+  while (Date.now() - tf < 8000 && !(beltHeld < 0.75 * beltBefore)) {
     aim = sweep();
     await touch('touchMove', aim);
     await sleep(40);
+    if (Date.now() - lastLook > 400) {
+      lastLook = Date.now();
+      beltHeld = Math.min(beltHeld, await fullRounds());
+    }
   }
-  const beltHeld = await fullRounds();
-  await touch('touchEnd');
   await page.screenshot({ path: join(shots, 'finger-play.png') });
-  check('a finger held and dragged fires the gun', beltHeld < beltBefore,
-        `bright pixels of the ammo belt ${beltBefore} -> ${beltHeld}`);
+  await touch('touchEnd');
+  check('a finger held and dragged fires the gun', beltHeld < 0.75 * beltBefore,
+        `bright pixels of the ammo belt ${beltBefore} -> ${beltHeld} after ${((Date.now() - tf) / 1000).toFixed(1)} s`);
 
   check('the console holds no error', errors.length === 0, errors.slice(0, 5).join(' | '));
 } finally {
   await browser.close();
+  writeFileSync(join(shots, 'console.txt'), console_.join('\n') + '\n');
 }
 writeFileSync(join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
 console.log(`figures: ${JSON.stringify(figures)}`);
