@@ -1,5 +1,8 @@
 #include "platform/gl/SkyGradient.h"
 
+#include <array>
+#include <cstddef>
+
 namespace engine {
 namespace {
 
@@ -48,16 +51,16 @@ SkyGradient::~SkyGradient() {
 }
 
 void SkyGradient::Draw(const View& view, Color horizon, Color zenith) {
-  float corners[12];
-  for (int i = 0; i < 4; ++i) {
-    const float x = (i & 1) ? 1.0f : -1.0f, y = (i >> 1) ? 1.0f : -1.0f;
+  std::array<float, 12> corners{};
+  for (size_t i = 0; i < 4; ++i) {
+    const float x = (i & 1u) != 0 ? 1.0f : -1.0f, y = (i >> 1u) != 0 ? 1.0f : -1.0f;
     const Vector3 ray = view.forward + view.right * (x * view.tanHalfWidth) + view.up * (y * view.tanHalfHeight);
     corners[i * 3] = ray.x;
     corners[i * 3 + 1] = ray.y;
     corners[i * 3 + 2] = ray.z;
   }
   program_->Use();
-  glUniform3fv(corners_, 4, corners);
+  glUniform3fv(corners_, 4, corners.data());
   glUniform3f(horizon_, horizon.r, horizon.g, horizon.b);
   glUniform3f(zenith_, zenith.r, zenith.g, zenith.b);
   glEnable(GL_DEPTH_TEST);
