@@ -6,6 +6,9 @@
 // Recorded anew when a body of one collider stopped going through Bullet's compound shape (its
 // contacts now come from the convex algorithms directly, in another order, and Bullet's body
 // stands at the shape): every run is still won unharmed, with other kills and coins.
+// Recorded anew when each location got its own road (the first location's sweeping bends in place
+// of the one oval loop): every run is still won unharmed, the car in the bunker within a frame or
+// two of before, with other kills and coins.
 #include "app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +30,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.9, "kills": 18, "coins": 92, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.9, "kills": 28, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 33, "coins": 30, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.88, "kills": 17, "coins": 138, "carHealth": 100, "profile": "competent", "bunkerAt": 30.87},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.92, "kills": 26, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.9},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 30, "coins": 24, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

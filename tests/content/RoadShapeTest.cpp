@@ -1,0 +1,107 @@
+// A location's road from its pieces: laid end to end it closes on itself and sits on the middle
+// of the ground, and pieces that make no drivable loop are named with what is wrong.
+#include "content/RoadShape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/GameData.h"
+#include "platform/path/SplinePath.h"
+
+namespace content {
+namespace {
+
+using engine::Vector3;
+
+// A square of `side` straights joined by quarter turns of radius 40 to the right.
+std::vector<RoadPiece> Square(float side = 200.0f) {
+  const float quarter = 40.0f * 3.14159265f * 0.5f;
+  std::vector<RoadPiece> pieces;
+  for (int i = 0; i < 4; ++i) {
+    pieces.push_back({side, 0.0f});
+    pieces.push_back({quarter, 90.0f});
+  }
+  return pieces;
+}
+
+TEST(RoadShapeTest, PiecesLaidEndToEndCloseAndCentreTheLoop) {
+  const std::vector<RoadPiece> square = Square();
+  EXPECT_TRUE(RoadProblems(square, "road").empty());
+  const std::vector<Vector3> points = RoadPoints(square, 5.0f);
+  ASSERT_GT(points.size(), 3u);
+  float minX = points[0].x, maxX = points[0].x, minZ = points[0].z, maxZ = points[0].z;
+  for (const Vector3& p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    EXPECT_EQ(p.y, 0.0f);
+  }
+  // 200 of straight and two radii of 40: 280 across, centred on the ground's middle.
+  EXPECT_NEAR(maxX - minX, 280.0f, 0.5f);
+  EXPECT_NEAR(maxZ - minZ, 280.0f, 0.5f);
+  EXPECT_NEAR(minX + maxX, 0.0f, 0.01f);
+  EXPECT_NEAR(minZ + maxZ, 0.0f, 0.01f);
+  // The start heads along +z and the first turn goes right (+x); the end comes back to the start.
+  EXPECT_NEAR(points[1].x, points[0].x, 1e-3f);
+  EXPECT_GT(points[1].z, points[0].z);
+  EXPECT_LT(Vector3::Distance(points.back(), points.front()), 5.01f);
+  engine::SplinePath path;
+  ASSERT_TRUE(path.Build(points, 1.0f));
+  EXPECT_NEAR(path.Length(), 4.0f * 200.0f + 2.0f * 3.14159265f * 40.0f, 2.0f);
+  const Vector3 firstCorner = path.PointAtDistance(200.0f + 31.4f, engine::EndOfPath::Loop);
+  EXPECT_GT(firstCorner.x, points[0].x + 10.0f);  // rightwards
+}
+
+TEST(RoadShapeTest, PiecesThatMakeNoDrivableLoopAreNamed) {
+  struct Case {
+    const char* name;
+    std::vector<RoadPiece> pieces;
+    std::string path, text;
+  };
+  std::vector<RoadPiece> tight = Square();
+  tight[1] = {10.0f, 90.0f};
+  std::vector<RoadPiece> short3 = Square();
+  short3.pop_back();
+  std::vector<RoadPiece> longSide = Square();
+  longSide[0].Length = 300.0f;
+  // A full curl in one side and one back in another: still one loop in all, but each curl
+  // crosses its own way in.
+  std::vector<RoadPiece> curled = Square();
+  const float curl = 2.0f * 3.14159265f * 40.0f;
+  curled.insert(curled.begin() + 1, RoadPiece{curl, 360.0f});
+  curled.insert(curled.begin() + 6, RoadPiece{curl, -360.0f});
+  const Case cases[] = {
+      {"no pieces", {}, "road", "should hold at least one piece"},
+      {"a bend too tight", tight, "road[1].turn",
+       "bends 90 degrees in 10 units, a radius of 6.366; the road takes no bend tighter than 25"},
+      {"three quarters of a loop", short3, "road", "turns 270 degrees in all; a loop turns 360 (or -360)"},
+      {"an end away from the start", longSide, "road",
+       "ends 100 units from its start; a loop of 1151 should end within 11.51 of it"},
+      {"a road crossing itself", curled, "road[0]", "comes within"},
+      {"a road past the ground", Square(2800.0f), "road",
+       "reaches 1440 units from the middle of the ground; the road keeps within 1350"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<engine::DataProblem> problems = RoadProblems(c.pieces, "road");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].Path, c.path);
+    EXPECT_EQ(problems[0].Text.substr(0, c.text.size()), c.text) << problems[0].Text;
+  }
+}
+
+TEST(RoadShapeTest, EveryBuiltInLocationHasADrivableRoadOfItsOwn) {
+  const std::vector<LocationTheme> locations = LocationsData::BuiltInLocations();
+  for (size_t i = 0; i < locations.size(); ++i) {
+    SCOPED_TRACE(locations[i].Name);
+    const std::vector<engine::DataProblem> problems = RoadProblems(locations[i].Road, "road");
+    EXPECT_TRUE(problems.empty()) << problems.front().Path << ": " << problems.front().Text;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(locations[i].Road, locations[j].Road) << locations[j].Name;
+  }
+}
+
+}  // namespace
+}  // namespace content
