@@ -72,11 +72,10 @@ GroundPattern PatternOf(CarKit kit) {
   return GroundPattern::Fields;
 }
 
-// The ground's relief follows the location's own road, whichever the scene was built with.
+// Every location's relief follows the road the scene was built with: the one shown before a due
+// switch at the start press lies along the next location's road too.
 void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
-  engine::SplinePath road;
-  road.Build(RoadPoints(theme.Road), 1.0f);
-  MakeGround(root, road.Empty() ? nullptr : &road, PatternOf(theme.Kit), theme.Ground);
+  MakeGround(root, player.Path.Get(), PatternOf(theme.Kit), theme.Ground);
   MakeScenery(root, player, SceneryLook{theme.Trunk, theme.Crown, theme.Rock, theme.Cacti});
 }
 

@@ -220,7 +220,7 @@ void AppendRelief(engine::Mesh& into, GroundPattern pattern, Vector3 at, engine:
 
 }  // namespace
 
-void MakeGround(engine::SceneObject& parent, const engine::SplinePath* road, GroundPattern pattern, Color colour) {
+void MakeGround(engine::SceneObject& parent, const engine::RoadPath* road, GroundPattern pattern, Color colour) {
   engine::Scene& scene = parent.scene();
   const float width = 3000.0f;
   engine::SceneObject& plane = scene.CreateObject("Ground", &parent.transform());
@@ -245,8 +245,8 @@ void MakeGround(engine::SceneObject& parent, const engine::SplinePath* road, Gro
     const float from = static_cast<float>(s) * stretch;
     for (float d = from; d < from + stretch; d += step, ++n) {
       // Flat on the ground: the road's heading turns each piece about the vertical only.
-      const Vector3 centre = road->PointAtDistance(d, engine::EndOfPath::Loop);
-      Vector3 ahead = road->PointAtDistance(d + 1.0f, engine::EndOfPath::Loop) - centre;
+      const Vector3 centre = road->PointAtDistance(d);
+      Vector3 ahead = road->PointAtDistance(d + 1.0f) - centre;
       ahead.y = 0.0f;
       ahead = ahead.Normalized();
       const engine::Quaternion along =

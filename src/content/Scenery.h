@@ -4,7 +4,7 @@
 // `parent`, so they draw only while the location's scenery is shown.
 #include "movement/PathFollower.h"
 #include "platform/math/Color.h"
-#include "platform/path/SplinePath.h"
+#include "platform/path/RoadPath.h"
 #include "platform/runtime/SceneObject.h"
 
 namespace content {
@@ -23,10 +23,8 @@ void MakeScenery(engine::SceneObject& parent, game::PathFollower& player, const 
 enum class GroundPattern { Fields, Sand, Snow };
 
 // The ground plane under `parent` in `colour`, tiled with the pattern's texture, and the pattern's
-// low relief along `road` (the location's own road, in world space: tufts, dunes or drifts and
-// tracks) in a few merged meshes, one per stretch of road, so only the stretches in view draw.
-// Placed by a fixed hash: the game's dice never move.
-void MakeGround(engine::SceneObject& parent, const engine::SplinePath* road, GroundPattern pattern,
-                engine::Color colour);
+// low relief along `road` (tufts, dunes or drifts and tracks) in a few merged meshes, one per stretch
+// of road, so only the stretches in view draw. Placed by a fixed hash: the game's dice never move.
+void MakeGround(engine::SceneObject& parent, const engine::RoadPath* road, GroundPattern pattern, engine::Color colour);
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "content/Sky.h"
 #include "content/Templates.h"
 #include "content/TrackContent.h"
+#include "core/GameManager.h"
 #include "core/Location.h"
 #include "enemies/EnemiesController.h"
 #include "gunship/Copter.h"
@@ -128,9 +129,10 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Location->Applied = [roadside = engine::Ref<SceneObject>(roadside), difficulty,
                                enemies = engine::Ref<game::EnemiesController>(*stage.Enemies), track = stage.Track,
                                played](size_t index) {
-      // The road, its roadside and pickups were laid for the location this run plays; a switch
-      // the scene did not foresee keeps them until the stage is loaded again.
-      if (index != played) {
+      // The road, its roadside and pickups were laid for the location this run plays (the next
+      // one when a switch is due at the start press); a switch the scene did not foresee keeps
+      // them until the stage is loaded again.
+      if (index != played && !game::GameManager::IsNextLocation()) {
         engine::Log::Warning("Location " + std::to_string(index) + " is played on the road of location " +
                              std::to_string(played) + " until the stage is loaded again");
       }
