@@ -103,5 +103,38 @@ TEST(RoadShapeTest, EveryBuiltInLocationHasADrivableRoadOfItsOwn) {
   }
 }
 
+// What a stretch of each location's road looks like from the gunship: the share of it that runs
+// straight, and the share in bends tighter than a radius of 60.
+TEST(RoadShapeTest, EachLocationsRoadBendsInItsOwnWay) {
+  struct Look {
+    float straight, sharp;
+  };
+  auto look = [](const std::vector<RoadPiece>& pieces) {
+    engine::SplinePath path;
+    EXPECT_TRUE(path.Build(RoadPoints(pieces), 1.0f));
+    const float window = 20.0f;
+    int straight = 0, sharp = 0, windows = 0;
+    for (float d = 0.0f; d + window <= path.Length(); d += 5.0f, ++windows) {
+      const Vector3 a = path.DirectionAtDistance(d, engine::EndOfPath::Loop);
+      const Vector3 b = path.DirectionAtDistance(d + window, engine::EndOfPath::Loop);
+      const float turned = std::acos(std::clamp(a.x * b.x + a.z * b.z, -1.0f, 1.0f));
+      straight += turned < 0.5f * 3.14159265f / 180.0f;
+      sharp += turned > window / 60.0f;
+    }
+    return Look{static_cast<float>(straight) / windows, static_cast<float>(sharp) / windows};
+  };
+  const std::vector<LocationTheme> locations = LocationsData::BuiltInLocations();
+  ASSERT_EQ(locations.size(), 3u);
+  const Look fields = look(locations[0].Road), desert = look(locations[1].Road), snow = look(locations[2].Road);
+  // The fields sweep from bend to bend, none of them sharp.
+  EXPECT_LT(fields.straight, 0.1f);
+  EXPECT_EQ(fields.sharp, 0.0f);
+  // The desert runs mostly straight, with a few sharp jinks.
+  EXPECT_GT(desert.straight, 0.6f);
+  EXPECT_GT(desert.sharp, 0.05f);
+  // The snow turns hairpin after hairpin.
+  EXPECT_GT(snow.sharp, 0.4f);
+}
+
 }  // namespace
 }  // namespace content
