@@ -17,9 +17,12 @@ void RoadPiece::Fields(engine::FieldVisitor& v) {
 
 namespace {
 
+// Whole numbers in full, others to four figures.
 std::string Num(float value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+  const double v = static_cast<double>(value);
+  const bool whole = std::fabs(v - std::round(v)) < 1e-3 && std::fabs(v) < 1e9;
+  std::snprintf(text, sizeof text, whole ? "%.0f" : "%.4g", v);
   return text;
 }
 
@@ -94,7 +97,13 @@ std::vector<engine::DataProblem> RoadProblems(const std::vector<RoadPiece>& piec
                               Num(radius) + "; the road takes no bend tighter than " + Num(kRoadMinRadius)});
     }
   }
-  Laid laid = Lay(pieces, 4.0f);
+  float length = 0.0f;
+  for (const RoadPiece& p : pieces) length += p.Length;
+  if (length > kRoadMaxLength) {
+    problems.push_back({at, "is " + Num(length) + " units long; a road is at most " + Num(kRoadMaxLength)});
+    return problems;
+  }
+  Laid laid = Lay(pieces, 4.0f);  // the clearance check below counts on steps of 4 at most
   if (!TurnsOnce(laid.turned)) {
     problems.push_back({at, "turns " + Num(laid.turned) + " degrees in all; a loop turns 360 (or -360)"});
     return problems;
@@ -111,12 +120,20 @@ std::vector<engine::DataProblem> RoadProblems(const std::vector<RoadPiece>& piec
   // two stretches of road, which must not touch.
   const float separate = 40.0f;
   const size_t count = laid.points.size() - 1;  // the end is the start
+  constexpr float kStep = 4.0f;
   for (size_t i = 0; i < count; ++i) {
-    for (size_t j = i + 1; j < count; ++j) {
+    for (size_t j = i + 1; j < count;) {
       const float apart = laid.along[j] - laid.along[i];
-      if (std::min(apart, laid.Length() - apart) <= separate) continue;
+      if (std::min(apart, laid.Length() - apart) <= separate) {
+        ++j;
+        continue;
+      }
       const float distance = Vector3::Distance(laid.points[i], laid.points[j]);
-      if (distance >= kRoadClearance) continue;
+      if (distance >= kRoadClearance) {
+        // The points are at most a step apart: none of the next few can come near enough.
+        j += 1 + static_cast<size_t>((distance - kRoadClearance) / kStep);
+        continue;
+      }
       problems.push_back({at + "[" + std::to_string(laid.piece[i]) + "]",
                           "comes within " + Num(distance) + " units of piece " + std::to_string(laid.piece[j]) +
                               " (stretches of road keep " + Num(kRoadClearance) + " apart)"});

@@ -26,11 +26,13 @@ constexpr float kRoadMinRadius = 25.0f;
 constexpr float kRoadClearance = 18.0f;
 // How far from the ground's middle the road may reach, with room for the roadside beyond it.
 constexpr float kRoadReach = 1350.0f;
+// The longest loop: a few times round the ground's edge.
+constexpr float kRoadMaxLength = 20000.0f;
 
 // What keeps `pieces` from making a road, each problem at its piece (`at` names the list): a bend
 // tighter than kRoadMinRadius, turns that do not add up to one loop (360 degrees either way), an end
 // that does not come back to the start (within 1 % of the loop's length), two stretches closer than
-// kRoadClearance, or a road reaching past kRoadReach.
+// kRoadClearance, a road reaching past kRoadReach, or one longer than kRoadMaxLength.
 std::vector<engine::DataProblem> RoadProblems(const std::vector<RoadPiece>& pieces, const std::string& at);
 
 // The points along the loop every `step` units, its small gap at the end spread along the whole

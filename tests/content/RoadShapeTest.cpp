@@ -83,6 +83,8 @@ TEST(RoadShapeTest, PiecesThatMakeNoDrivableLoopAreNamed) {
       {"a road crossing itself", curled, "road[0]", "comes within"},
       {"a road past the ground", Square(2800.0f), "road",
        "reaches 1440 units from the middle of the ground; the road keeps within 1350"},
+      {"a road too long to lay", std::vector<RoadPiece>(30, RoadPiece{1000.0f, 12.0f}), "road",
+       "is 30000 units long; a road is at most 20000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
