@@ -75,37 +75,6 @@ std::string GroupTitle(const std::string& group) {
   return "CAR: " + upper;
 }
 
-SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  return o;
-}
-
-engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, int fontSize, Color color) {
-  SceneObject& o = Centred(parent, name, position, size);
-  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = color;
-  });
-}
-
-engine::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, Color face, int fontSize) {
-  SceneObject& button = Centred(parent, name, position, size);
-  AddImage(button, face);
-  auto& b = button.AddComponent<engine::Button>();
-  SceneObject& label = parent.scene().CreateObject("Label", &button.transform());
-  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = Style().ButtonText;
-  });
-  return b;
-}
-
 template <auto Method>
 engine::Button& Bound(engine::Button& button, Garage& garage) {
   button.OnClick.Add(engine::Handler::Of<Method>(&garage));
@@ -442,22 +411,29 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   auto& garage = panel.AddComponent<Garage>();
   AddText(panel, "Title", "GARAGE", {0, 420}, {480, 80}, 64, Style().Text);
   garage.WalletLabel = AddText(panel, "Wallet", "", {0, 356}, {480, 44}, 30, Style().Coin);
-  Bound<&Garage::PreviousGroup>(MakeButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, Style().SecondFace, 40),
-                                garage);
+  Bound<&Garage::PreviousGroup>(
+      MakeButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, Style().SecondFace, 40, Style().ButtonText),
+      garage);
   garage.GroupLabel = AddText(panel, "Group", "", {0, 300}, {340, 56}, 30, Style().Next);
-  Bound<&Garage::NextGroup>(MakeButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, Style().SecondFace, 40), garage);
+  Bound<&Garage::NextGroup>(
+      MakeButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, Style().SecondFace, 40, Style().ButtonText), garage);
 
-  Bound<&Garage::PreviousPaint>(MakeButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, Style().SecondFace, 40),
-                                garage);
+  Bound<&Garage::PreviousPaint>(
+      MakeButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, Style().SecondFace, 40, Style().ButtonText),
+      garage);
   garage.NameLabel = AddText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, Style().Text);
-  Bound<&Garage::NextPaint>(MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, Style().SecondFace, 40), garage);
+  Bound<&Garage::NextPaint>(
+      MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, Style().SecondFace, 40, Style().ButtonText), garage);
   garage.StatusLabel = AddText(panel, "Status", "", {0, -98}, {480, 44}, 28, Style().Coin);
   garage.BuyButton = Bound<&Garage::Buy>(
-      MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, Style().ButtonFace, 38), garage);
+      MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, Style().ButtonFace, 38, Style().ButtonText),
+      garage);
   garage.SelectButton = Bound<&Garage::Select>(
-      MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84}, Style().SecondFace, 34), garage);
-  Bound<&Garage::BackButton>(MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, Style().ButtonFace, 38),
-                             garage);
+      MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84}, Style().SecondFace, 34, Style().ButtonText),
+      garage);
+  Bound<&Garage::BackButton>(
+      MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, Style().ButtonFace, 38, Style().ButtonText),
+      garage);
   AddText(panel, "Hint", "Paint is for looks: it changes nothing else", {0, -390}, {500, 40}, 22, Style().Faint);
 
   // The groups: each location's car, then the gunship and the bike.
@@ -491,7 +467,8 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   garage.StartPanel = startPanel;
   panel.SetActive(false);
 
-  auto& open = MakeButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, Style().SecondFace, 30);
+  auto& open = MakeButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, Style().SecondFace, 30,
+                          Style().ButtonText);
   Bound<&Garage::OpenButton>(open, garage);
   return garage;
 }

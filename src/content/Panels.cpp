@@ -62,38 +62,6 @@ class ContinueOffer : public engine::Behaviour {
   engine::Subscription _onGameStateChangeSubscription;
 };
 
-SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  return o;
-}
-
-engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, int fontSize, Color color = Style().Text) {
-  SceneObject& o = Centred(parent, name, position, size);
-  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = color;
-  });
-}
-
-// A filled label over the whole button.
-engine::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, Color face, int fontSize = 40) {
-  SceneObject& button = Centred(parent, name, position, size);
-  AddImage(button, face);
-  auto& b = button.AddComponent<engine::Button>();
-  SceneObject& label = parent.scene().CreateObject("Label", &button.transform());
-  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = Style().ButtonText;
-  });
-  return b;
-}
-
 // The sound switch in the panel's bottom-right corner; a red bar strikes it through while muted.
 engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
                                 std::vector<engine::Ref<SceneObject>>& muteImages) {
@@ -130,7 +98,7 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
     complete.push_back(AddImage(done, Style().MarkerDone));
     SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
     current.push_back(AddImage(now, Style().MarkerCurrent));
-    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15);
+    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15, Style().Text);
   }
   SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
   AddImage(track, Style().MarkerBack);
@@ -172,7 +140,7 @@ RunReport::Lines MakeReportLines(SceneObject& panel, float top) {
       t.Color = Style().Faint;
       t.Alignment = engine::TextAlignment::MiddleLeft;
     });
-    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34);
+    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34, Style().Text);
     SceneObject& b = Centred(row, "Best", {165, 0}, {150, 44});
     best = b.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.FontSize = 22;
@@ -247,22 +215,26 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   std::vector<engine::Ref<SceneObject>> muteImages;
 
   SceneObject& start = MakePanel(canvas, "StartPanel");
-  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
+  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76, Style().Text);
   auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style().Coin);
   auto& startStages = MakeStageRow(start, {0, 130});
   auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style().Next);
-  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
-  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28, Style().Text);
+  // The gun's controls follow the device used last; a scene without the gun (the ride, steered by
+  // dragging alone) keeps the line it sets itself.
+  if (gun) hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   start.AddComponent<StartCaption>([&](StartCaption& c) {
     c.Location = location;
     c.Where = where;
     c.NextStop = nextStop;
   });
-  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style().ButtonFace);
+  flow.StartButton =
+      &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style().ButtonFace, 40, Style().ButtonText);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
   PauseMenu& menu = MakePauseMenu(scene);
-  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style().SecondFace, 24);
+  flow.SettingsButton =
+      &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style().SecondFace, 24, Style().ButtonText);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
     // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
     corner->AnchorMin = corner->AnchorMax = {1, 0};
@@ -273,12 +245,14 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   SceneObject& end = MakePanel(canvas, "EndPanel");
   AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style().Lost);
   auto& endStages = MakeStageRow(end, {0, 150});
-  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28);
+  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28, Style().Text);
   RunReport::Lines lost;
   if (gun) lost = MakeReportLines(end, 10);
-  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style().ButtonFace);
+  flow.RetryButton =
+      &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style().ButtonFace, 40, Style().ButtonText);
   flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
-  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style().SecondFace, 34);
+  flow.ContinueButton =
+      &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style().SecondFace, 34, Style().ButtonText);
   flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
   MakeSoundButton(end, manager, muteImages);
 
@@ -290,7 +264,8 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   // The wallet counts up from where it stood at the start to what it holds now.
   AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, Style().Coin);
   auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, Style().Coin);
-  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style().ButtonFace);
+  flow.NextButton =
+      &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style().ButtonFace, 40, Style().ButtonText);
   flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
   MakeSoundButton(win, manager, muteImages);
 

@@ -6,6 +6,10 @@
 // Recorded anew when a body of one collider stopped going through Bullet's compound shape (its
 // contacts now come from the convex algorithms directly, in another order, and Bullet's body
 // stands at the shape): every run is still won unharmed, with other kills and coins.
+// Recorded anew when the enemies' bikes stopped hearing their own contacts (their calls did
+// nothing): pairs of bikes side by side no longer go through the narrow phase, so Bullet keeps
+// fewer manifolds and solves the rest in another order; run 2 ends with 27 kills instead of 28,
+// every run still won unharmed.
 // Recorded anew when each location got its own road (the first location's sweeping bends in place
 // of the one oval loop): every run is still won unharmed, the car in the bunker within a frame or
 // two of before, with other kills and coins.

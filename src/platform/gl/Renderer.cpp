@@ -14,6 +14,7 @@
 #include "platform/effects/TrailRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedDraws.h"
+#include "platform/gl/MipChain.h"
 #include "platform/gl/ShadowMap.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -153,17 +154,13 @@ uniform vec3 uAmbient;
 #if LIT && SHADOW
 in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-// How much of the sun reaches the pixel: four filtered comparisons half a texel either side
-// (sixteen texels in all, weighted), so a shadow's edge fades over about two texels. Outside
-// the map, or beyond its far side, everything is in the sun.
+// How much of the sun reaches the pixel: one filtered comparison (the four texels round the
+// point compared and blended), so a shadow's edge fades over a texel of the map (ShadowMap.h).
+// Outside the map, or beyond its far side, everything is in the sun.
 float Sunlit() {
   vec3 c = vShadowCoord;
   if (max(abs(c.x - 0.5), abs(c.y - 0.5)) > 0.5 || c.z > 1.0) return 1.0;
-  float t = uShadowTexel;
-  float s = texture(uShadowMap, c + vec3(-t, -t, 0.0)) + texture(uShadowMap, c + vec3(t, -t, 0.0)) +
-            texture(uShadowMap, c + vec3(-t, t, 0.0)) + texture(uShadowMap, c + vec3(t, t, 0.0));
-  return 0.25 * s;
+  return texture(uShadowMap, c);
 }
 #endif
 #if LIT && PIXEL_FOG
@@ -320,16 +317,14 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
     const std::vector<uint8_t>& coverage = font_->Coverage();
     std::vector<uint8_t> texels(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i) texels[i * 4 + 3] = coverage[i];
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font_->Width(), font_->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    UploadMipmapped(texels.data(), font_->Width(), font_->Height());
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
 
   repeatSampler_ = MakeSampler(GL_REPEAT);
   clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
   glGenBuffers(1, &instanceBuffer_);
   effects_ = std::make_unique<SpriteBatch>();
+  addedEffects_ = std::make_unique<SpriteBatch>();
   ui_ = std::make_unique<SpriteBatch>();
 
   GLint depthBits = 0;
@@ -346,6 +341,7 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
 
 Renderer::~Renderer() {
   effects_.reset();
+  addedEffects_.reset();
   ui_.reset();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
@@ -781,8 +777,7 @@ bool Renderer::BuildMeshProgram(int variant, std::string* error) {
   p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
          sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
          sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
-         sp.Uniform("uTexture"),        sp.Uniform("uShadowMatrix"),   sp.Uniform("uShadowMap"),
-         sp.Uniform("uShadowTexel")};
+         sp.Uniform("uTexture"),        sp.Uniform("uShadowMatrix"),   sp.Uniform("uShadowMap")};
   return true;
 }
 
@@ -813,7 +808,6 @@ bool Renderer::UseMeshProgram(int variant) {
   if (variant & kShadowBit) {
     glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, frameMesh_.shadowMatrix.Data());
     glUniform1i(p.u.shadowMap, kShadowTextureUnit);
-    glUniform1f(p.u.shadowTexel, 0.5f / static_cast<float>(ShadowMap::kSize));
   }
   return true;
 }
@@ -914,6 +908,8 @@ void Renderer::DrawGroup(const Group& group) {
 void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera) {
   effects_->Clear();
   effects_->SetTexture(atlasTexture_);
+  addedEffects_->Clear();
+  addedEffects_->SetTexture(atlasTexture_);
   const Transform& eye = camera.transform();
   const Vector3 cameraPosition = eye.Position();
   const Vector3 right = eye.Right();
@@ -922,14 +918,17 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   const FontAtlas::UvRect spot = font_->SoftSpotUv();
   for (const ParticleEffect* effect : particleEffects_) {
     if (!effect->IsEnabled()) continue;
+    const bool added = effect->BlendMode == ParticleEffect::Blend::Additive;
+    SpriteBatch& batch = added ? *addedEffects_ : *effects_;
     const auto particles = effect->Particles();
     for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
       const ParticleEffect::Particle& p = particles[static_cast<size_t>(i)];
       const Vector3 centre = effect->WorldPosition(i);
       const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-      effects_->AddQuad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, spot.u0, spot.v1, spot.u1,
-                        spot.v0, p.color);
+      batch.AddQuad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, spot.u0, spot.v1, spot.u1, spot.v0,
+                    p.color);
       ++stats_.particles;
+      if (added) ++stats_.addedParticles;
     }
   }
 
@@ -971,7 +970,7 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
     if (text->IsEnabled()) AddWorldText(*text);
   }
 
-  if (effects_->Empty()) return;
+  if (effects_->Empty() && addedEffects_->Empty()) return;
   const bool exponential = RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential;
   const SpriteProgram& p = sprites_[exponential ? kExponentialFogSprites : kLinearFogSprites];
   p.program->Use();
@@ -986,6 +985,13 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   stats_.effectDrawCalls = effects_->Draw();
+  if (!addedEffects_->Empty()) {
+    // Added light fades with distance rather than turning to the fog's colour.
+    Uniform(p.u.fogColor, Color::Black);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    stats_.effectDrawCalls += addedEffects_->Draw();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glDepthMask(GL_TRUE);
 }
 
