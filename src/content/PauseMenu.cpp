@@ -29,15 +29,15 @@ constexpr Color kFace{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kSecondFace{0.3f, 0.62f, 0.86f, 1.0f};
 constexpr Color kButtonText{0.1f, 0.08f, 0.05f, 1.0f};
 
-SceneObject& Centred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
+SceneObject& PauseCentred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
   AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   return o;
 }
 
-engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, int fontSize, Color color = kText) {
-  SceneObject& o = Centred(parent, name, position, size);
+engine::TextLabel& AddPauseText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                                Vector2 size, int fontSize, Color color = kText) {
+  SceneObject& o = PauseCentred(parent, name, position, size);
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.Text = text;
     t.FontSize = fontSize;
@@ -46,9 +46,9 @@ engine::TextLabel& AddText(SceneObject& parent, const std::string& name, const s
 }
 
 // A filled button with its label over the whole of it; the label is returned through `label`.
-engine::Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                           Vector2 size, Color face, int fontSize, engine::TextLabel** label = nullptr) {
-  SceneObject& button = Centred(parent, name, position, size);
+engine::Button& MakePauseButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
+                                Vector2 size, Color face, int fontSize, engine::TextLabel** label = nullptr) {
+  SceneObject& button = PauseCentred(parent, name, position, size);
   AddImage(button, face);
   auto& b = button.AddComponent<engine::Button>();
   SceneObject& l = parent.scene().CreateObject("Label", &button.transform());
@@ -64,7 +64,7 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, const s
 
 // A whole-screen shade that also takes every press that misses the panel's buttons, so nothing
 // under the menu is touched.
-SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
+SceneObject& MakePausePanel(SceneObject& canvas, const std::string& name) {
   SceneObject& panel = canvas.scene().CreateObject(name, &canvas.transform());
   AddRect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   AddImage(panel, kShade);
@@ -81,19 +81,19 @@ void Bind(engine::Button& button, PauseMenu& menu) {
 // A row of the settings: its name on the left, then a value between a - and a + button.
 engine::TextLabel& StepRow(SceneObject& panel, PauseMenu& menu, const std::string& name, const std::string& caption,
                            float y, void (*bind)(engine::Button&, engine::Button&, PauseMenu&)) {
-  AddText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
-  auto& down = MakeButton(panel, name + "Down", "-", {70, y}, {64, 64}, kSecondFace, 40);
-  auto& value = AddText(panel, name + "Value", "", {145, y}, {80, 60}, 32);
-  auto& up = MakeButton(panel, name + "Up", "+", {220, y}, {64, 64}, kSecondFace, 40);
+  AddPauseText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
+  auto& down = MakePauseButton(panel, name + "Down", "-", {70, y}, {64, 64}, kSecondFace, 40);
+  auto& value = AddPauseText(panel, name + "Value", "", {145, y}, {80, 60}, 32);
+  auto& up = MakePauseButton(panel, name + "Up", "+", {220, y}, {64, 64}, kSecondFace, 40);
   bind(down, up, menu);
   return value;
 }
 
 engine::TextLabel& ToggleRow(SceneObject& panel, const std::string& name, const std::string& caption, float y,
                              engine::Button** button) {
-  AddText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
+  AddPauseText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
   engine::TextLabel* label = nullptr;
-  *button = &MakeButton(panel, name + "Toggle", "", {145, y}, {214, 64}, kSecondFace, 30, &label);
+  *button = &MakePauseButton(panel, name + "Toggle", "", {145, y}, {214, 64}, kSecondFace, 30, &label);
   return *label;
 }
 
@@ -260,17 +260,19 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
   canvas.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = 10; });
   auto& menu = canvas.AddComponent<PauseMenu>();
 
-  SceneObject& pause = MakePanel(canvas, "PausePanel");
-  AddText(pause, "Title", "PAUSED", {0, 260}, {480, 90}, 72);
-  Bind<&PauseMenu::ResumeButton>(MakeButton(pause, "ResumeButton", "RESUME", {0, 100}, {320, 90}, kFace, 40), menu);
-  Bind<&PauseMenu::RetryButton>(MakeButton(pause, "RetryButton", "RETRY", {0, -15}, {320, 90}, kFace, 40), menu);
+  SceneObject& pause = MakePausePanel(canvas, "PausePanel");
+  AddPauseText(pause, "Title", "PAUSED", {0, 260}, {480, 90}, 72);
+  Bind<&PauseMenu::ResumeButton>(MakePauseButton(pause, "ResumeButton", "RESUME", {0, 100}, {320, 90}, kFace, 40),
+                                 menu);
+  Bind<&PauseMenu::RetryButton>(MakePauseButton(pause, "RetryButton", "RETRY", {0, -15}, {320, 90}, kFace, 40), menu);
   Bind<&PauseMenu::SettingsButton>(
-      MakeButton(pause, "SettingsButton", "SETTINGS", {0, -130}, {320, 90}, kSecondFace, 36), menu);
-  Bind<&PauseMenu::QuitButton>(MakeButton(pause, "QuitButton", "QUIT", {0, -245}, {320, 90}, kSecondFace, 36), menu);
-  AddText(pause, "Hint", "Esc or Start: back to the game", {0, -350}, {500, 40}, 24);
+      MakePauseButton(pause, "SettingsButton", "SETTINGS", {0, -130}, {320, 90}, kSecondFace, 36), menu);
+  Bind<&PauseMenu::QuitButton>(MakePauseButton(pause, "QuitButton", "QUIT", {0, -245}, {320, 90}, kSecondFace, 36),
+                               menu);
+  AddPauseText(pause, "Hint", "Esc or Start: back to the game", {0, -350}, {500, 40}, 24);
 
-  SceneObject& settings = MakePanel(canvas, "SettingsPanel");
-  AddText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64);
+  SceneObject& settings = MakePausePanel(canvas, "SettingsPanel");
+  AddPauseText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64);
   menu.MusicValue =
       StepRow(settings, menu, "Music", "MUSIC", 200, [](engine::Button& d, engine::Button& u, PauseMenu& m) {
         Bind<&PauseMenu::MusicDown>(d, m);
@@ -293,7 +295,7 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
   Bind<&PauseMenu::ToggleFullScreen>(*toggle, menu);
   menu.FrameRateValue = ToggleRow(settings, "FrameRate", "FRAME RATE", -225, &toggle);
   Bind<&PauseMenu::ToggleFrameRate>(*toggle, menu);
-  Bind<&PauseMenu::BackButton>(MakeButton(settings, "BackButton", "BACK", {0, -340}, {320, 90}, kFace, 40), menu);
+  Bind<&PauseMenu::BackButton>(MakePauseButton(settings, "BackButton", "BACK", {0, -340}, {320, 90}, kFace, 40), menu);
 
   menu.PausePanel = pause;
   menu.SettingsPanel = settings;

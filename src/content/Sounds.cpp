@@ -16,7 +16,7 @@ using engine::SoundSynth;
 using Wave = SoundSynth::Wave;
 using Voice = SoundSynth::Voice;
 
-Voice Tone(Wave shape, float hz, float start, float length, float volume, float decay = 0.0f, float endHz = 0.0f) {
+Voice SynthTone(Wave shape, float hz, float start, float length, float volume, float decay = 0.0f, float endHz = 0.0f) {
   Voice v;
   v.Shape = shape;
   v.StartHz = hz;
@@ -28,8 +28,8 @@ Voice Tone(Wave shape, float hz, float start, float length, float volume, float 
   return v;
 }
 
-Voice Noise(float start, float length, float volume, float decay, float lowPassHz) {
-  Voice v = Tone(Wave::Noise, 1.0f, start, length, volume, decay);
+Voice SynthNoise(float start, float length, float volume, float decay, float lowPassHz) {
+  Voice v = SynthTone(Wave::Noise, 1.0f, start, length, volume, decay);
   v.LowPassHz = lowPassHz;
   v.Attack = 0.001f;
   return v;
@@ -93,12 +93,13 @@ Sounds::Clip MakeMenuMusic(const SoundsData::MusicData& music) {
   for (int bar = 0; bar < 4; ++bar) {
     const float barStart = static_cast<float>(bar * 4) * beatSeconds;
     const int root = roots[bar];
-    s.Add(Tone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * beatSeconds, 0.45f, 2.5f));
-    s.Add(Tone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * beatSeconds, 0.12f, 3.0f));
+    s.Add(SynthTone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * beatSeconds, 0.45f, 2.5f));
+    s.Add(SynthTone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * beatSeconds, 0.12f, 3.0f));
     const int arpeggio[8] = {0, thirds[bar], 7, 12, 7, thirds[bar] + 12, 7, thirds[bar]};
     for (int step = 0; step < 8; ++step) {
-      Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
-                        barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.9f, 0.22f, 0.35f);
+      Voice note =
+          SynthTone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
+                    barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.9f, 0.22f, 0.35f);
       note.Attack = 0.01f;
       s.Add(note);
     }
@@ -120,20 +121,22 @@ Sounds::Clip MakeRunMusic(const SoundsData::MusicData& music) {
       const int root = roots[bar];
       for (int beat = 0; beat < 4; ++beat) {
         const float t = barStart + static_cast<float>(beat) * beatSeconds;
-        s.Add(Tone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));        // kick
-        s.Add(Noise(t + beatSeconds * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));  // hat
-        if (beat % 2 == 1) s.Add(Noise(t, 0.18f, 0.35f, 0.05f, 3500.0f));     // snare
+        s.Add(SynthTone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));        // kick
+        s.Add(SynthNoise(t + beatSeconds * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));  // hat
+        if (beat % 2 == 1) s.Add(SynthNoise(t, 0.18f, 0.35f, 0.05f, 3500.0f));     // snare
       }
       for (int step = 0; step < 8; ++step) {
-        Voice bass = Tone(Wave::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
-                          barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.45f, 0.16f, 0.12f);
+        Voice bass =
+            SynthTone(Wave::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
+                      barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.45f, 0.16f, 0.12f);
         bass.LowPassHz = 900.0f;
         s.Add(bass);
       }
       if (pass == 1 || bar % 2 == 1) {
         for (int step = 0; step < 8; ++step) {
-          Voice note = Tone(Wave::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
-                            barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.4f, 0.14f, 0.15f);
+          Voice note =
+              SynthTone(Wave::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
+                        barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.4f, 0.14f, 0.15f);
           s.Add(note);
         }
       }
