@@ -17,7 +17,7 @@ std::vector<std::string> journal;
 
 void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Time::FrameCount())); }
 
-class Recorder : public engine::Behaviour {
+class FrameRecorder : public engine::Behaviour {
  public:
   std::string Label = "r";
   bool StartRoutineOnFirstFrame = false;
@@ -49,8 +49,9 @@ class Spawner : public engine::Behaviour {
     if (Done) return;
     Done = true;
     Note("spawner.tick");
-    scene().Build(
-        [this] { scene().CreateObject("late").AddComponent<Recorder>([](Recorder& r) { r.Label = "late"; }); });
+    scene().Build([this] {
+      scene().CreateObject("late").AddComponent<FrameRecorder>([](FrameRecorder& r) { r.Label = "late"; });
+    });
   }
 };
 
@@ -62,7 +63,7 @@ class FrameTest : public ::testing::Test {
 
 TEST_F(FrameTest, FirstFrameThenPhysicsThenTicksThenRoutines) {
   world.Spawn("a", [](engine::SceneObject& o) {
-    o.AddComponent<Recorder>([](Recorder& r) {
+    o.AddComponent<FrameRecorder>([](FrameRecorder& r) {
       r.Label = "a";
       r.StartRoutineOnFirstFrame = true;
     });
@@ -81,8 +82,8 @@ TEST_F(FrameTest, ObjectMadeDuringTicksStartsNextFrame) {
 }
 
 TEST_F(FrameTest, DisabledComponentWaitsForItsFirstFrame) {
-  Recorder* r = nullptr;
-  world.Spawn("a", [&](engine::SceneObject& o) { r = &o.AddComponent<Recorder>(); });
+  FrameRecorder* r = nullptr;
+  world.Spawn("a", [&](engine::SceneObject& o) { r = &o.AddComponent<FrameRecorder>(); });
   r->SetEnabled(false);
   world.Step(2);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.first@1"), 0);
@@ -114,7 +115,7 @@ TEST_F(FrameTest, TemplateFieldsAreSetBeforeCreationAndCallsFollowHierarchy) {
 
 TEST_F(FrameTest, InactiveObjectIsCreatedWhenFirstActivated) {
   engine::SceneObject& o = world.Spawn("a", [](engine::SceneObject& obj) {
-    obj.AddComponent<Recorder>();
+    obj.AddComponent<FrameRecorder>();
     obj.SetActive(false);
   });
   world.Step();
@@ -144,7 +145,7 @@ TEST_F(FrameTest, TimeScaleScalesFrameTimeButNotRealTime) {
 }
 
 TEST_F(FrameTest, PhysicsStepsFollowScaledTime) {
-  world.Spawn("a", [](engine::SceneObject& o) { o.AddComponent<Recorder>(); });
+  world.Spawn("a", [](engine::SceneObject& o) { o.AddComponent<FrameRecorder>(); });
   world.SetFrameTime(1.0f / 60.0f);
   world.Step(60);  // one second: 50 fixed steps
   EXPECT_EQ(
