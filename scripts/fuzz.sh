@@ -37,4 +37,7 @@ fuzz_target() {
 
 fuzz_target settings "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp"
 fuzz_target recording "$services/RecordingFile.cpp" "$services/OutputFile.cpp" "$services/SettingsStore.cpp"
-fuzz_target data "$src/content/GameData.cpp" "$src/content/SoundTable.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp"
+# The data loader reads the difficulty table and the paints, whose level lookup reads stored settings.
+fuzz_target data "$src/content/GameData.cpp" "$src/content/SoundTable.cpp" "$src/content/Difficulty.cpp" \
+  "$src/content/PaintsData.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp" \
+  "$services/StoredSettings.cpp" "$services/SettingsStore.cpp" "$services/MemorySettingsStore.cpp"

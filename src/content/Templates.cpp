@@ -65,6 +65,8 @@ game::ExplosionMaker& MakeBikeWreck(SceneObject& parent) {
   for (float z : {0.62f, -0.62f})
     piece("Wheel", {0, 0.35f, z}, {0.2f, 0.7f, 0.7f}, a.Wheel, a.Tyre, {0.35f, 0.18f, 0.35f},
           Quaternion::Euler(0, 0, 90));
+  // The wreck goes with its biker, a second and a half after the blast; its smoke is gone by then.
+  AddWreckFire(wreck, 0.5f);
   SceneObject& impact = scene.CreateObject("PointOfImpact", &wreck.transform());
   impact.transform().SetLocalPosition({0, 0.1f, 0});
   auto& maker = wreck.AddComponent<game::ExplosionMaker>([&](game::ExplosionMaker& m) {
@@ -406,11 +408,13 @@ engine::Template GunshipTemplate(engine::RoadPath& road) {
         AddPart(crosshair, "Rim", a.Ball, a.CrosshairRim, {0, 0, 0.3f}, Vector3::One() * 0.33f);
         AddPart(crosshair, "Halo", a.Ball, a.CrosshairHalo, {0, 0, 0.6f}, Vector3::One() * 0.42f);
         // Both bursts last less than the time between shots, so every shot plays them anew.
-        auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.9f, 0.5f, 1.0f), 10, 3.0f, 0.45f, 0.07f);
+        auto& flash = AddEffect(weapon, "MuzzleFlash", Color(1.0f, 0.8f, 0.4f, 0.5f), 10, 3.0f, 0.45f, 0.07f);
         flash.transform().SetLocalPosition({0, 0, 1.4f});
         flash.Duration = Data().Stage.Gunship.ShotBurstDuration;
-        auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.7f, 0.3f, 1.0f), 14, 4.0f, 0.45f, 0.3f);
+        flash.BlendMode = engine::ParticleEffect::Blend::Additive;
+        auto& impact = AddEffect(root, "Impact", Color(1.0f, 0.6f, 0.25f, 0.45f), 14, 4.0f, 0.45f, 0.3f);
         impact.Duration = Data().Stage.Gunship.ShotBurstDuration;
+        impact.BlendMode = engine::ParticleEffect::Blend::Additive;
         std::vector<engine::Ref<game::Trace>> tracers;
         std::vector<engine::Ref<game::Projectile>> projectiles;
         for (int i = 0; i < Data().Stage.Gunship.Tracers; ++i) {

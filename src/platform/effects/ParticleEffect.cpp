@@ -1,5 +1,6 @@
 #include "platform/effects/ParticleEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,7 @@ namespace {
 
 constexpr std::string_view kSpaces[] = {"local", "world"};
 constexpr std::string_view kShapes[] = {"cone", "sphere", "point"};
+constexpr std::string_view kBlends[] = {"alpha", "additive"};
 
 // A start value as its [least, most].
 void StartRange(FieldVisitor& v, std::string_view name, MinMax<float>& value) {
@@ -83,6 +85,7 @@ void ParticleEffect::Fields(FieldVisitor& v) {
   v.Choice("EmitShape", EmitShape, kShapes, kOptional);
   v.Field("Angle", Angle, kOptional, {0.0f, 180.0f});
   v.Field("Radius", Radius, kOptional, {0.0f, 1000.0f});
+  v.Choice("BlendMode", BlendMode, kBlends, kOptional);
 }
 
 void ParticleEffect::OnCreate() { EnsureBuffer(); }
@@ -178,7 +181,9 @@ void ParticleEffect::Simulate(float dt) {
     }
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
-    p.color = ColorOverLifetime ? p.startColor * ColorOverLifetime->Evaluate(p.age / p.lifetime) : p.startColor;
+    const float life = p.age / p.lifetime;
+    p.color = ColorOverLifetime ? p.startColor * ColorOverLifetime->Evaluate(life) : p.startColor;
+    p.size = SizeOverLifetime ? p.startSize * std::max(0.0f, SizeOverLifetime->Evaluate(life)) : p.startSize;
     ++i;
   }
 }
@@ -222,6 +227,7 @@ void ParticleEffect::EmitBurstsIn(float from, float to) {
 void ParticleEffect::EmitNow(int count) {
   const Transform& t = transform();
   const Color tint = ColorOverLifetime ? ColorOverLifetime->Evaluate(0.0f) : Color::White;
+  const float grow = SizeOverLifetime ? std::max(0.0f, SizeOverLifetime->Evaluate(0.0f)) : 1.0f;
   for (int k = 0; k < count && count_ < particles_.size(); ++k) {
     const float lifetime = Pick(StartLifetime);
     const float speed = Pick(StartSpeed);
@@ -247,7 +253,8 @@ void ParticleEffect::EmitNow(int count) {
     Particle& p = particles_[count_++];
     p.age = 0.0f;
     p.lifetime = lifetime;
-    p.size = size;
+    p.startSize = size;
+    p.size = size * grow;
     p.startColor = color;
     p.color = color * tint;
     if (SimulationSpace == Space::Local) {

@@ -14,6 +14,10 @@
 // change what the game's random numbers are. The sequence starts from RandomSeed, or, when that
 // is 0, from a seed drawn once from the game's random source on first play, so a seeded game
 // replays its effects exactly.
+//
+// How a particle meets what lies behind it is the effect's Blend: Alpha lays its colour over by
+// its alpha (smoke, dust), Additive adds its colour, scaled by its alpha, to what is there (fire,
+// sparks), so overlapping particles brighten rather than hide each other.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +25,7 @@
 
 #include "platform/effects/MinMax.h"
 #include "platform/math/Color.h"
+#include "platform/math/Curve.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector3.h"
 #include "platform/runtime/Component.h"
@@ -32,6 +37,7 @@ class ParticleEffect : public Behaviour {
  public:
   enum class Space { Local, World };
   enum class Shape { Cone, Sphere, Point };
+  enum class Blend { Alpha, Additive };
 
   struct Burst {
     float time = 0.0f;  // seconds into the cycle
@@ -46,7 +52,8 @@ class ParticleEffect : public Behaviour {
     Vector3 velocity;
     float age = 0.0f;
     float lifetime = 0.0f;
-    float size = 0.0f;
+    float size = 0.0f;  // startSize scaled by SizeOverLifetime at this age
+    float startSize = 0.0f;
     Color startColor;
     Color color;  // startColor tinted by ColorOverLifetime at this age
   };
@@ -70,6 +77,10 @@ class ParticleEffect : public Behaviour {
   float RateOverTime = 10.0f;  // particles per second while emitting
   std::vector<Burst> Bursts;
   std::optional<Gradient> ColorOverLifetime;
+  // The start size's factor over the particle's life, from 0 (born) to 1 (gone).
+  std::optional<Curve> SizeOverLifetime;
+
+  Blend BlendMode = Blend::Alpha;
 
   // Shape: particles leave along local forward, within Angle degrees of it for a cone, in any
   // direction for a sphere; they start up to Radius from the centre (sphere) or at it.

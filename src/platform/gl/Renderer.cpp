@@ -330,6 +330,7 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
   clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
   glGenBuffers(1, &instanceBuffer_);
   effects_ = std::make_unique<SpriteBatch>();
+  addedEffects_ = std::make_unique<SpriteBatch>();
   ui_ = std::make_unique<SpriteBatch>();
 
   GLint depthBits = 0;
@@ -346,6 +347,7 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
 
 Renderer::~Renderer() {
   effects_.reset();
+  addedEffects_.reset();
   ui_.reset();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
@@ -914,6 +916,8 @@ void Renderer::DrawGroup(const Group& group) {
 void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera) {
   effects_->Clear();
   effects_->SetTexture(atlasTexture_);
+  addedEffects_->Clear();
+  addedEffects_->SetTexture(atlasTexture_);
   const Transform& eye = camera.transform();
   const Vector3 cameraPosition = eye.Position();
   const Vector3 right = eye.Right();
@@ -922,14 +926,17 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   const FontAtlas::UvRect spot = font_->SoftSpotUv();
   for (const ParticleEffect* effect : particleEffects_) {
     if (!effect->IsEnabled()) continue;
+    const bool added = effect->BlendMode == ParticleEffect::Blend::Additive;
+    SpriteBatch& batch = added ? *addedEffects_ : *effects_;
     const auto particles = effect->Particles();
     for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
       const ParticleEffect::Particle& p = particles[static_cast<size_t>(i)];
       const Vector3 centre = effect->WorldPosition(i);
       const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-      effects_->AddQuad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, spot.u0, spot.v1, spot.u1,
-                        spot.v0, p.color);
+      batch.AddQuad(centre - r - u, centre + r - u, centre + r + u, centre - r + u, spot.u0, spot.v1, spot.u1, spot.v0,
+                    p.color);
       ++stats_.particles;
+      if (added) ++stats_.addedParticles;
     }
   }
 
@@ -971,7 +978,7 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
     if (text->IsEnabled()) AddWorldText(*text);
   }
 
-  if (effects_->Empty()) return;
+  if (effects_->Empty() && addedEffects_->Empty()) return;
   const bool exponential = RenderSettings::FogEnabled && RenderSettings::Fog == FogMode::Exponential;
   const SpriteProgram& p = sprites_[exponential ? kExponentialFogSprites : kLinearFogSprites];
   p.program->Use();
@@ -986,6 +993,13 @@ void Renderer::DrawEffects(const Matrix4x4& viewProjection, const Camera& camera
   glEnable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   stats_.effectDrawCalls = effects_->Draw();
+  if (!addedEffects_->Empty()) {
+    // Added light fades with distance rather than turning to the fog's colour.
+    Uniform(p.u.fogColor, Color::Black);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    stats_.effectDrawCalls += addedEffects_->Draw();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glDepthMask(GL_TRUE);
 }
 

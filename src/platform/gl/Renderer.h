@@ -11,7 +11,8 @@
 // the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; before them, when the first enabled light has Shadows on, its shadow map (ShadowMap.h)
 // from the solid lit groups and the lists that cast, which every lit surface then reads; particles as camera-facing
-// soft quads, trails and lines as camera-facing ribbons, and world text, in one blended batch; then every drawn canvas
+// soft quads, trails and lines as camera-facing ribbons, and world text, in one blended batch (with particles
+// that add their light in a second batch after it); then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in
 // one 2D batch that splits only where the texture changes.
 //
@@ -69,7 +70,8 @@ struct RenderStats {
   int shadowGroups = 0;    // instanced draws into the sun's shadow map
   int instancedLists = 0;  // draws of InstancedDraws lists
   int particles = 0;
-  int ribbons = 0;  // trails and lines
+  int addedParticles = 0;  // those of them that add their light (ParticleEffect::Blend::Additive)
+  int ribbons = 0;         // trails and lines
   int worldGlyphs = 0;
   int effectDrawCalls = 0;
   int uiQuads = 0;  // images and glyphs
@@ -246,6 +248,7 @@ class Renderer {
   MeshCache meshes_;
   TextureCache textures_;
   std::unique_ptr<SpriteBatch> effects_;
+  std::unique_ptr<SpriteBatch> addedEffects_;  // drawn after effects_, adding their light
   std::unique_ptr<SpriteBatch> ui_;
 
   // Scratch lists, kept between frames so a steady frame does not allocate.

@@ -299,21 +299,28 @@ TEST(ParticleEffectTest, ConeDirectionsStayWithinTheAngleOfTheEmittersForward) {
   }
 }
 
-TEST(ParticleEffectTest, ColourOverLifetimeTintsTheStartColourByAge) {
+TEST(ParticleEffectTest, ColourAndSizeOverLifetimeScaleTheStartValuesByAge) {
   TestWorld world;
   ParticleEffect& e = SpawnEffect(world, [](ParticleEffect& p) {
     p.StartLifetime = 1.0f;
+    p.StartSize = 2.0f;
     p.StartColor = Color(0.5f, 1.0f, 1.0f, 1.0f);
     p.ColorOverLifetime = engine::Gradient(Color::White, Color(1.0f, 0.0f, 1.0f, 0.0f));
+    p.SizeOverLifetime = engine::Curve::Linear(0.0f, 0.5f, 1.0f, 2.5f);
     p.Bursts = {{0.0f, 1}};
   });
   e.Play();
-  world.Step(31);  // emitted in frame 1, half a second old now
+  world.Step(1);
+  ASSERT_EQ(e.ParticleCount(), 1);
+  EXPECT_NEAR(e.Particles()[0].size, 1.0f, 1e-3f) << "born at the curve's start";
+  world.Step(30);  // emitted in frame 1, half a second old now
   ASSERT_EQ(e.ParticleCount(), 1);
   const Color c = e.Particles()[0].color;
   EXPECT_NEAR(c.r, 0.5f, 1e-3f);
   EXPECT_NEAR(c.g, 0.5f, 1e-2f);
   EXPECT_NEAR(c.a, 0.5f, 1e-2f);
+  EXPECT_NEAR(e.Particles()[0].size, 3.0f, 0.05f);
+  EXPECT_NEAR(e.Particles()[0].startSize, 2.0f, 1e-6f) << "the start size is kept, not compounded";
 }
 
 TEST(ParticleEffectTest, BadSettingsAreReportedAndPlayingStaysSafe) {

@@ -503,6 +503,44 @@ TEST_F(RendererTest, ParticlesAreSoftQuadsAtTheirPositionsWhileTheyLive) {
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
 }
 
+// Fire adds its light to what is behind it; smoke lays its colour over it. Side by side in one
+// frame, so a blend state left over from one batch would show on the other.
+TEST_F(RendererTest, AddedParticlesBrightenWhatIsBehindAndLaidOnesCoverIt) {
+  AddCamera(kBackground);
+  const Color colour{0.8f, 0.1f, 0.1f, 0.5f};
+  auto spawn = [&](Vector3 at, ParticleEffect::Blend blend) {
+    world.Spawn("spot", [&](SceneObject& o) {
+      o.transform().SetPosition(at);
+      o.AddComponent<ParticleEffect>([&](ParticleEffect& p) {
+        p.Looping = false;
+        p.RateOverTime = 0.0f;
+        p.Bursts = {{0.0f, 1}};
+        p.StartSpeed = 0.0f;
+        p.StartSize = 1.6f;
+        p.StartLifetime = 1.0f;
+        p.StartColor = colour;
+        p.BlendMode = blend;
+      });
+    });
+  };
+  const Vector3 laidAt{-1.2f, 0, 5}, addedAt{1.2f, 0, 5};
+  spawn(laidAt, ParticleEffect::Blend::Alpha);
+  spawn(addedAt, ParticleEffect::Blend::Additive);
+  world.Step();
+  const Screenshot shot = Draw();
+  EXPECT_EQ(renderer().LastFrameStats().particles, 2);
+  EXPECT_EQ(renderer().LastFrameStats().addedParticles, 1);
+
+  const Color laid = Color::Lerp(kBackground, colour, colour.a);
+  const Color added{kBackground.r + colour.r * colour.a, kBackground.g + colour.g * colour.a,
+                    kBackground.b + colour.b * colour.a, 1.0f};
+  const Vector2 l = PixelOf(*Camera::Main(), laidAt), a = PixelOf(*Camera::Main(), addedAt);
+  EXPECT_TRUE(PixelNear(shot, int(l.x), int(l.y), laid, 6));
+  EXPECT_TRUE(PixelNear(shot, int(a.x), int(a.y), added, 6));
+  // Between them, nothing was drawn: the background stands.
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+}
+
 TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
   const Camera& camera = AddCamera(kRendererBackground);
   world.Spawn("line", [](SceneObject& o) {
