@@ -506,7 +506,7 @@ TEST_F(RendererTest, ParticlesAreSoftQuadsAtTheirPositionsWhileTheyLive) {
 // Fire adds its light to what is behind it; smoke lays its colour over it. Side by side in one
 // frame, so a blend state left over from one batch would show on the other.
 TEST_F(RendererTest, AddedParticlesBrightenWhatIsBehindAndLaidOnesCoverIt) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   const Color colour{0.8f, 0.1f, 0.1f, 0.5f};
   auto spawn = [&](Vector3 at, ParticleEffect::Blend blend) {
     world.Spawn("spot", [&](SceneObject& o) {
@@ -531,14 +531,14 @@ TEST_F(RendererTest, AddedParticlesBrightenWhatIsBehindAndLaidOnesCoverIt) {
   EXPECT_EQ(renderer().LastFrameStats().particles, 2);
   EXPECT_EQ(renderer().LastFrameStats().addedParticles, 1);
 
-  const Color laid = Color::Lerp(kBackground, colour, colour.a);
-  const Color added{kBackground.r + colour.r * colour.a, kBackground.g + colour.g * colour.a,
-                    kBackground.b + colour.b * colour.a, 1.0f};
+  const Color laid = Color::Lerp(kRendererBackground, colour, colour.a);
+  const Color added{kRendererBackground.r + colour.r * colour.a, kRendererBackground.g + colour.g * colour.a,
+                    kRendererBackground.b + colour.b * colour.a, 1.0f};
   const Vector2 l = PixelOf(*Camera::Main(), laidAt), a = PixelOf(*Camera::Main(), addedAt);
   EXPECT_TRUE(PixelNear(shot, int(l.x), int(l.y), laid, 6));
   EXPECT_TRUE(PixelNear(shot, int(a.x), int(a.y), added, 6));
   // Between them, nothing was drawn: the background stands.
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
 }
 
 TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
