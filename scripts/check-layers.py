@@ -39,16 +39,7 @@ FILE_CALLS = re.compile(r"\b(std::)?(fopen|freopen|ifstream|ofstream|fstream)\b"
 
 # Work under way: each exception names a file, the rule it may break for now, and who empties it.
 # A listed file that no longer breaks its rule is reported, so the line can go.
-EXCEPTIONS = {
-    # The window loop finds the data folder to read again on F5 and --data checks its path;
-    # both move behind the platform's storage.
-    ("app/WindowRunner.cpp", "file I/O"),
-    ("app/DataOverride.cpp", "file I/O"),
-    # The data folder, the replay and report files and the settings import are still opened by
-    # app/; the data-folder rework moves them behind the platform's storage.
-    ("app/ConvoyApp.cpp", "file I/O"),
-    ("app/DataFolder.h", "file I/O"),
-}
+EXCEPTIONS = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

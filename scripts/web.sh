@@ -8,6 +8,8 @@
 #   scripts/web.sh --no-serve set up and build only
 #
 # Everything it fetches or makes stays under build/ (build/web-deps for the libraries).
+# CONVOY_JOBS sets the build's jobs (default 3); CONVOY_WERROR=ON makes the game's warnings errors
+# here as in the desktop build, =OFF turns that off again, unset keeps the build tree's choice.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=8060
@@ -101,7 +103,8 @@ ln -sfn /usr/include/stb "$deps/include/stb"
 
 echo "web: building the game for the browser"
 emcmake cmake -S "$root" -B "$root/build/web-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCONVOY_WEB_DEPS="$prefix" -DCONVOY_WEB_INCLUDE="$deps/include" >"$deps/game-configure.log" ||
+  -DCONVOY_WEB_DEPS="$prefix" -DCONVOY_WEB_INCLUDE="$deps/include" ${CONVOY_WERROR:+-DCONVOY_WERROR="$CONVOY_WERROR"} \
+  >"$deps/game-configure.log" ||
   { cat "$deps/game-configure.log"; exit 1; }
 cmake --build "$root/build/web-build" -j "$jobs"
 mkdir -p "$out"

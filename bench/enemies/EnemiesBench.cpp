@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameEvents.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/AllocationCounter.h"
 #include "support/ConvoyScene.h"
 
@@ -37,6 +38,10 @@ void BM_EnemyFrame(benchmark::State& state) {
   for (auto _ : state) world.Step();
   state.counters["allocs/frame"] =
       static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
+  // What the physics step has to do per rider: pairs of overlapping boxes, and those tested.
+  const engine::PhysicsWorld::PairCounts pairs = engine::PhysicsWorld::Of(world.scene()).CountPairs();
+  state.counters["pairs/rider"] = static_cast<double>(pairs.overlapping) / count;
+  state.counters["tested/rider"] = static_cast<double>(pairs.tested) / count;
   state.counters["per_enemy"] = benchmark::Counter(
       static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -182,6 +182,10 @@ double ProcessCpuSeconds() {
 // frame, which a loaded machine disturbs less than the wall clock.
 void Frames(benchmark::State& state, const std::string& picture, const std::function<void()>& draw) {
   Gl& gl = Context();
+  // One frame first, untimed: the first frame of a picture compiles the programs it asks for.
+  draw();
+  gl.window->SwapBuffers();
+  glFinish();
   double drawCpu = 0.0;
   const double processBefore = ProcessCpuSeconds();
   for (auto _ : state) {
@@ -334,6 +338,7 @@ void StartStage(testing_support::TestWorld& world) {
   world.Step(300);
 }
 
+// With `shadows` unset, the stage's sun casts none (the frame before shadows, to set beside it).
 void BM_RenderStage(benchmark::State& state) {
   if (!Context().renderer) {
     state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
@@ -341,11 +346,17 @@ void BM_RenderStage(benchmark::State& state) {
   }
   testing_support::TestWorld world;
   StartStage(world);
+  const bool shadows = state.range(0) != 0;
+  std::vector<Light*> lights;
+  world.scene().FindAll(lights);
+  for (Light* light : lights) light->Shadows = light->Shadows && shadows;
   Gl& gl = Context();
-  FramesOverFloor(state, "stage", [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
+  FramesOverFloor(state, shadows ? "stage" : "stage-no-shadows",
+                  [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
   state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
+  state.counters["shadow_groups"] = gl.renderer->LastFrameStats().shadowGroups;
 }
-BENCHMARK(BM_RenderStage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderStage)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Roadside scenery seen from the gunship: an instanced spawner with the default settings draws its
 // three segments ahead (about 500 copies) as instanced lists, against the very same copies as
@@ -762,12 +773,9 @@ in vec3 vSun;
 #if LIT && SHADOW
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 float Sunlit() {
   if (max(abs(vShadow.x - 0.5), abs(vShadow.y - 0.5)) > 0.5 || vShadow.z > 1.0) return 1.0;
-  float t = uShadowTexel;
-  return 0.25 * (texture(uShadowMap, vShadow + vec3(-t, -t, 0.0)) + texture(uShadowMap, vShadow + vec3(t, -t, 0.0)) +
-                 texture(uShadowMap, vShadow + vec3(-t, t, 0.0)) + texture(uShadowMap, vShadow + vec3(t, t, 0.0)));
+  return texture(uShadowMap, vShadow);
 }
 #else
 float Sunlit() { return 1.0; }
@@ -1141,7 +1149,6 @@ void BM_RawGlStage(benchmark::State& state) {
       if (shadows) {
         glUniformMatrix4fv(glGetUniformLocation(program, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix.Data());
         glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
-        glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 0.5f / static_cast<float>(ShadowMap::kSize));
       }
     }
     glActiveTexture(GL_TEXTURE0);

@@ -237,48 +237,10 @@ bool AutoPlayer::NextGap(const game::PlayerMovement& mover, float& x, float& row
 }
 
 AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const {
-  game::EnemiesController* enemies = Enemies.Get();
-  game::Car* car = game::Car::Instance();
-  const float carDistance =
-      car && car->Follower ? car->Follower->DistanceTravelled : game::PathFollower::PlayerDistance;
-
-  // The biker nearest to the car, on the road.
-  Target nearest;
   float nearestGap = std::numeric_limits<float>::infinity();
-  if (enemies) {
-    for (const auto& ref : enemies->Enemies) {
-      const game::Enemy* e = ref.Get();
-      if (!e || !Riding(*e) || !OnScreen(camera, BodyOf(*e))) continue;
-      const float gap = std::fabs(e->PathFol->DistanceTravelled - carDistance);
-      if (gap < nearestGap) {
-        nearestGap = gap;
-        nearest = {Kind::Enemy, e->Id(), BodyOf(*e)};
-      }
-    }
-  }
-
-  // The standing row with the most bikers beside it.
-  Target row;
+  Target nearest = NearestBiker(camera, nearestGap);
   int rowBikers = 0;
-  if (const game::ObstacleSpawner* spawner = Obstacles.Get(); spawner && enemies) {
-    for (const auto& ref : spawner->CurrentObstacles()) {
-      const game::Obstacle* o = ref.Get();
-      if (!o || !Standing(*o)) continue;
-      const Vector3 centre = o->_model->transform().Position();
-      int beside = 0;
-      Vector3 first;
-      for (const auto& eref : enemies->Enemies) {
-        const game::Enemy* e = eref.Get();
-        if (!e || !Riding(*e) || Vector3::Distance(BodyOf(*e), centre) > o->_explosionRadius) continue;
-        if (beside++ == 0) first = BodyOf(*e);
-      }
-      if (beside <= rowBikers) continue;
-      const Vector3 aim = AimAtRow(*o, first);
-      if (!OnScreen(camera, aim)) continue;
-      rowBikers = beside;
-      row = {Kind::Obstacle, o->Id(), aim};
-    }
-  }
+  Target row = BusiestRow(camera, rowBikers);
 
   // Two bikers in one blast beat one shot at a time; then the threat to the car comes first.
   if (rowBikers >= 2) return row.rank = 0, row;
@@ -286,35 +248,92 @@ AutoPlayer::Target AutoPlayer::ChooseTarget(const engine::Camera& camera) const 
   if (rowBikers == 1) return row.rank = 2, row;
 
   // Nothing threatens the car: the nearest coin or chest in sight.
-  if (const game::PickUpsSpawner* pickUps = PickUps.Get()) {
-    Target pickUp;
-    float nearestDepth = std::numeric_limits<float>::infinity();
-    for (const auto& ref : pickUps->Pool()) {
-      const engine::SceneObject* object = ref.Get();
-      const content::ShootablePickUp* s = object ? object->GetComponent<content::ShootablePickUp>() : nullptr;
-      if (!s || !Collectable(*s)) continue;
-      const Vector3 at = s->PickUp->Model->transform().Position() + Vector3(0.0f, 0.4f, 0.0f);
-      const float depth = camera.WorldToScreenPoint(at).z;
-      if (!OnScreen(camera, at) || depth >= nearestDepth) continue;
-      nearestDepth = depth;
-      pickUp = {Kind::PickUp, s->Id(), at};
+  if (Target pickUp = NearestPickUp(camera); pickUp.kind != Kind::None) return pickUp.rank = 3, pickUp;
+  if (Target loot = NearestLoot(camera); loot.kind != Kind::None) return loot.rank = 3, loot;
+  nearest.rank = 4;
+  return nearest;
+}
+
+// The biker nearest to the car, on the road and in sight, and how far along the road from the car
+// it rides.
+AutoPlayer::Target AutoPlayer::NearestBiker(const engine::Camera& camera, float& gapToCar) const {
+  Target nearest;
+  const game::EnemiesController* enemies = Enemies.Get();
+  if (!enemies) return nearest;
+  game::Car* car = game::Car::Instance();
+  const float carDistance =
+      car && car->Follower ? car->Follower->DistanceTravelled : game::PathFollower::PlayerDistance;
+  for (const auto& ref : enemies->Enemies) {
+    const game::Enemy* e = ref.Get();
+    if (!e || !Riding(*e) || !OnScreen(camera, BodyOf(*e))) continue;
+    const float gap = std::fabs(e->PathFol->DistanceTravelled - carDistance);
+    if (gap < gapToCar) {
+      gapToCar = gap;
+      nearest = {Kind::Enemy, e->Id(), BodyOf(*e)};
     }
-    if (pickUp.kind != Kind::None) return pickUp.rank = 3, pickUp;
   }
+  return nearest;
+}
+
+// The standing row in sight with the most bikers within its blast, and how many there are.
+AutoPlayer::Target AutoPlayer::BusiestRow(const engine::Camera& camera, int& bikers) const {
+  Target row;
+  const game::ObstacleSpawner* spawner = Obstacles.Get();
+  const game::EnemiesController* enemies = Enemies.Get();
+  if (!spawner || !enemies) return row;
+  for (const auto& ref : spawner->CurrentObstacles()) {
+    const game::Obstacle* o = ref.Get();
+    if (!o || !Standing(*o)) continue;
+    const Vector3 centre = o->_model->transform().Position();
+    int beside = 0;
+    Vector3 first;
+    for (const auto& eref : enemies->Enemies) {
+      const game::Enemy* e = eref.Get();
+      if (!e || !Riding(*e) || Vector3::Distance(BodyOf(*e), centre) > o->_explosionRadius) continue;
+      if (beside++ == 0) first = BodyOf(*e);
+    }
+    if (beside <= bikers) continue;
+    const Vector3 aim = AimAtRow(*o, first);
+    if (!OnScreen(camera, aim)) continue;
+    bikers = beside;
+    row = {Kind::Obstacle, o->Id(), aim};
+  }
+  return row;
+}
+
+// The coin or chest in sight nearest to the camera, if any.
+AutoPlayer::Target AutoPlayer::NearestPickUp(const engine::Camera& camera) const {
+  Target pickUp;
+  const game::PickUpsSpawner* pickUps = PickUps.Get();
+  if (!pickUps) return pickUp;
+  float nearestDepth = std::numeric_limits<float>::infinity();
+  for (const auto& ref : pickUps->Pool()) {
+    const engine::SceneObject* object = ref.Get();
+    const content::ShootablePickUp* s = object ? object->GetComponent<content::ShootablePickUp>() : nullptr;
+    if (!s || !Collectable(*s)) continue;
+    const Vector3 at = s->PickUp->Model->transform().Position() + Vector3(0.0f, 0.4f, 0.0f);
+    const float depth = camera.WorldToScreenPoint(at).z;
+    if (!OnScreen(camera, at) || depth >= nearestDepth) continue;
+    nearestDepth = depth;
+    pickUp = {Kind::PickUp, s->Id(), at};
+  }
+  return pickUp;
+}
+
+// The loot in sight, not yet collected, nearest to the camera, if any.
+AutoPlayer::Target AutoPlayer::NearestLoot(const engine::Camera& camera) const {
   Target loot;
-  float nearestLoot = std::numeric_limits<float>::infinity();
+  float nearestDepth = std::numeric_limits<float>::infinity();
   for (const auto& ref : _loot) {
     const game::LootObject* l = ref.Get();
     if (!l || !l->sceneObject().ActiveInHierarchy() || l->IsCollected()) continue;
     const Vector3 at = l->transform().Position();
     const float depth = camera.WorldToScreenPoint(at).z;
-    if (!OnScreen(camera, at) || depth >= nearestLoot) continue;
-    nearestLoot = depth;
+    if (!OnScreen(camera, at) || depth >= nearestDepth) continue;
+    nearestDepth = depth;
     loot = {Kind::Loot, l->Id(), at};
   }
-  if (loot.kind != Kind::None) return loot.rank = 3, loot;
-  nearest.rank = 4;
-  return nearest;
+  return loot;
 }
 
 bool AutoPlayer::StillValid(const Target& target, const engine::Camera& camera, Vector3& point) const {

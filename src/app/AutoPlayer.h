@@ -73,7 +73,13 @@ class AutoPlayer : public engine::Behaviour {
   // The lateral target of the next row's gap ahead of the rider, nearest to where it is heading,
   // and the row's distance on the road.
   bool NextGap(const game::PlayerMovement& mover, float& x, float& rowAt) const;
+  // What to shoot now, most urgent first: a row with two bikers or more in its blast, the biker
+  // threatening the car, a row with one, a pick-up or loot in sight, the biker nearest the car.
   Target ChooseTarget(const engine::Camera& camera) const;
+  Target NearestBiker(const engine::Camera& camera, float& gapToCar) const;
+  Target BusiestRow(const engine::Camera& camera, int& bikers) const;
+  Target NearestPickUp(const engine::Camera& camera) const;
+  Target NearestLoot(const engine::Camera& camera) const;
   bool StillValid(const Target& target, const engine::Camera& camera, engine::Vector3& point) const;
 
   static constexpr int kFinger = 7;

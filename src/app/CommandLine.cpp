@@ -63,6 +63,168 @@ std::string Check(Options& o, const std::set<std::string>& given) {
   return {};
 }
 
+// One option as it is read: its name, a value joined to it (--runs=5), and the arguments after it
+// to take a separate value from. A refusal is written to `error`.
+class OptionReader {
+ public:
+  OptionReader(const std::vector<std::string>& args, size_t& i, std::string& error)
+      : args_(args), i_(i), error_(error), name_(args[i]) {
+    if (!name_.starts_with("--")) return;
+    if (const size_t eq = name_.find('='); eq != std::string::npos) {
+      joined_ = name_.substr(eq + 1);
+      name_.resize(eq);
+    }
+  }
+
+  const std::string& Name() const { return name_; }
+
+  // The option's value, joined or the next argument (which may not start with "--", so that a
+  // forgotten value is not taken from the next option), and never empty.
+  bool Value(std::string& out) {
+    if (joined_) {
+      out = *joined_;
+    } else if (i_ + 1 < args_.size() && !args_[i_ + 1].starts_with("--")) {
+      out = args_[++i_];
+    } else {
+      error_ = name_ + " needs a value";
+      if (i_ + 1 < args_.size()) error_ += " (write " + name_ + "=" + args_[i_ + 1] + " for a value starting with --)";
+      return false;
+    }
+    if (out.empty()) {
+      error_ = name_ + " needs a value that is not empty";
+      return false;
+    }
+    return true;
+  }
+
+  // A whole number from min to max as the value; `wanted` says so in the refusal.
+  bool Number(long long min, long long max, const char* wanted, long long& out) {
+    std::string text;
+    if (!Value(text)) return false;
+    if (!ParseNumber(text, out, min, max)) {
+      error_ = name_;
+      error_.append(" needs ").append(wanted).append(", not \"").append(text).append("\"");
+      return false;
+    }
+    return true;
+  }
+
+  bool NoValue() {
+    if (joined_) error_ = name_ + " takes no value";
+    return !joined_;
+  }
+
+  void Refuse(std::string why) { error_ = std::move(why); }
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t& i_;
+  std::string& error_;
+  std::string name_;
+  std::optional<std::string> joined_;
+};
+
+// The options that switch something on, and those that name a file or folder.
+struct Switch {
+  const char* name;
+  bool Options::*field;
+};
+constexpr Switch kSwitches[] = {
+    {"--help", &Options::help},         {"-h", &Options::help},
+    {"--version", &Options::version},   {"--headless", &Options::headless},
+    {"--autoplay", &Options::headless}, {"--gun-fx-panel", &Options::gunFxPanel},
+    {"--fps", &Options::fps},           {"--watch", &Options::watch},
+};
+struct Path {
+  const char* name;
+  std::string Options::*field;
+};
+constexpr Path kPaths[] = {
+    {"--data-dir", &Options::dataDir},          {"--data", &Options::dataPath},     {"--report", &Options::reportPath},
+    {"--screenshot", &Options::screenshotPath}, {"--record", &Options::recordPath}, {"--replay", &Options::replayPath},
+};
+
+// Notes the option as given; false when it was already, which only -h (never noted) and the
+// headless request may be.
+bool NoteGiven(const std::string& name, std::set<std::string>& given) {
+  if (name == "-h") return true;
+  return given.insert(name).second || name == "--headless" || name == "--autoplay";
+}
+
+// --runs, --frames and --seed; false for any other option.
+bool ReadNumber(OptionReader& r, Options& o) {
+  long long n = 0;
+  if (r.Name() == "--runs") {
+    if (r.Number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
+  } else if (r.Name() == "--frames") {
+    if (r.Number(1, kMaxFrames, "a whole number from 1 to 5184000", n)) o.frames = static_cast<int>(n);
+  } else if (r.Name() == "--seed") {
+    if (r.Number(0, std::numeric_limits<uint32_t>::max(), "a whole number from 0 to 4294967295", n)) {
+      o.seed = static_cast<uint32_t>(n);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ReadScene(OptionReader& r, Options& o) {
+  std::string text;
+  if (!r.Value(text)) return;
+  if (text == "stage") {
+    o.scene = SceneKind::Stage;
+  } else if (text == "ride") {
+    o.scene = SceneKind::Ride;
+  } else {
+    r.Refuse("--scene needs stage or ride, not \"" + text + "\"");
+  }
+}
+
+void ReadPlayer(OptionReader& r, Options& o) {
+  if (r.Value(o.player) && !PlayerProfile::Find(o.player)) {
+    r.Refuse("--player needs novice, competent or expert, not \"" + o.player + "\"");
+  }
+}
+
+void ReadWindow(OptionReader& r, Options& o) {
+  std::string text;
+  if (!r.Value(text)) return;
+  const size_t x = text.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(text.substr(0, x), w, 1, kMaxWindowSide) ||
+      !ParseNumber(text.substr(x + 1), h, 1, kMaxWindowSide)) {
+    r.Refuse(r.Name() + " needs a size like 1280x720, each side from 1 to " + std::to_string(kMaxWindowSide) +
+             ", not \"" + text + "\"");
+    return;
+  }
+  o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+}
+
+// Reads one option, and its value, into the options; false when the game knows no such option.
+bool ReadOption(OptionReader& r, Options& o) {
+  for (const Switch& s : kSwitches) {
+    if (r.Name() != s.name) continue;
+    if (r.NoValue()) o.*s.field = true;
+    return true;
+  }
+  for (const Path& p : kPaths) {
+    if (r.Name() != p.name) continue;
+    r.Value(o.*p.field);
+    return true;
+  }
+  if (ReadNumber(r, o)) return true;
+  if (r.Name() == "--scene") {
+    ReadScene(r, o);
+  } else if (r.Name() == "--player") {
+    ReadPlayer(r, o);
+  } else if (r.Name() == "--window") {
+    ReadWindow(r, o);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -101,118 +263,16 @@ std::string VersionLine() { return std::string("convoy ") + CONVOY_VERSION + "\n
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
-  Options& o = result.options;
   std::set<std::string> given;
   for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> joined;
-    if (name.starts_with("--")) {
-      if (const size_t eq = name.find('='); eq != std::string::npos) {
-        joined = name.substr(eq + 1);
-        name.resize(eq);
-      }
-    }
-    if (name != "-h" && !given.insert(name).second && name != "--headless" && name != "--autoplay") {
-      result.error = name + " is given more than once";
+    OptionReader reader(args, i, result.error);
+    if (!NoteGiven(reader.Name(), given)) {
+      result.error = reader.Name() + " is given more than once";
       break;
     }
-    std::string text;
-    auto value = [&](std::string& out) {
-      if (joined) {
-        out = *joined;
-      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-        out = args[++i];
-      } else {
-        result.error = name + " needs a value";
-        if (i + 1 < args.size())
-          result.error += " (write " + name + "=" + args[i + 1] + " for a value starting with --)";
-        return false;
-      }
-      if (out.empty()) {
-        result.error = name + " needs a value that is not empty";
-        return false;
-      }
-      return true;
-    };
-    auto number = [&](long long min, long long max, const char* wanted, long long& out) {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, out, min, max)) {
-        result.error = name;
-        result.error.append(" needs ").append(wanted).append(", not \"").append(text).append("\"");
-        return false;
-      }
-      return true;
-    };
-    auto takesNoValue = [&] {
-      if (joined) result.error = name + " takes no value";
-      return !joined;
-    };
-    long long n = 0;
-    if (name == "--help" || name == "-h") {
-      if (takesNoValue()) o.help = true;
-    } else if (name == "--version") {
-      if (takesNoValue()) o.version = true;
-    } else if (name == "--headless" || name == "--autoplay") {
-      if (takesNoValue()) o.headless = true;
-    } else if (name == "--gun-fx-panel") {
-      if (takesNoValue()) o.gunFxPanel = true;
-    } else if (name == "--fps") {
-      if (takesNoValue()) o.fps = true;
-    } else if (name == "--watch") {
-      if (takesNoValue()) o.watch = true;
-    } else if (name == "--runs") {
-      if (number(1, 100000, "a whole number from 1 to 100000", n)) o.runs = static_cast<int>(n);
-    } else if (name == "--frames") {
-      if (number(1, kMaxFrames, "a whole number from 1 to 5184000", n)) o.frames = static_cast<int>(n);
-    } else if (name == "--seed") {
-      if (number(0, std::numeric_limits<uint32_t>::max(), "a whole number from 0 to 4294967295", n)) {
-        o.seed = static_cast<uint32_t>(n);
-      }
-    } else if (name == "--data-dir") {
-      value(o.dataDir);
-    } else if (name == "--data") {
-      value(o.dataPath);
-    } else if (name == "--report") {
-      value(o.reportPath);
-    } else if (name == "--screenshot") {
-      value(o.screenshotPath);
-    } else if (name == "--record") {
-      value(o.recordPath);
-    } else if (name == "--replay") {
-      value(o.replayPath);
-    } else if (name == "--scene") {
-      if (value(text)) {
-        if (text == "stage") {
-          o.scene = SceneKind::Stage;
-        } else if (text == "ride") {
-          o.scene = SceneKind::Ride;
-        } else {
-          result.error = "--scene needs stage or ride, not \"" + text + "\"";
-        }
-      }
-    } else if (name == "--player") {
-      if (value(o.player) && !PlayerProfile::Find(o.player)) {
-        result.error = "--player needs novice, competent or expert, not \"" + o.player + "\"";
-      }
-    } else if (name == "--window") {
-      if (value(text)) {
-        const size_t x = text.find('x');
-        long long w = 0, h = 0;
-        if (x == std::string::npos || !ParseNumber(text.substr(0, x), w, 1, kMaxWindowSide) ||
-            !ParseNumber(text.substr(x + 1), h, 1, kMaxWindowSide)) {
-          result.error = name;
-          result.error += " needs a size like 1280x720, each side from 1 to ";
-          result.error += std::to_string(kMaxWindowSide);
-          result.error += ", not \"" + text + "\"";
-        } else {
-          o.windowSize = std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
-        }
-      }
-    } else {
-      result.error = "unknown option \"" + args[i] + "\"";
-    }
+    if (!ReadOption(reader, result.options)) result.error = "unknown option \"" + args[i] + "\"";
   }
-  if (result.error.empty()) result.error = Check(o, given);
+  if (result.error.empty()) result.error = Check(result.options, given);
   return result;
 }
 

@@ -1,6 +1,5 @@
 #include "app/ConvoyApp.h"
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -134,8 +133,8 @@ int RunHeadlessMode(const Options& options, engine::RecordingReader* replay, std
 // The data folder's stored settings and analytics, saved only by the copy that owns its lock.
 void UseTheDataFolder(const Options& options, std::unique_ptr<engine::DataFolderLock>& lock, std::ostream& err) {
   std::string fallbackNote;
-  const std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::DefaultDataDir(&fallbackNote) : std::filesystem::path(options.dataDir);
+  const std::string dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDir(&fallbackNote).string() : options.dataDir;
   if (!fallbackNote.empty()) err << "convoy: " << fallbackNote << " (--data-dir DIR chooses another)\n";
   const DataFolder folder = PrepareDataFolder(dataDir);
   // Held to the end of the run. Only the copy that owns the lock saves: a second copy on the same
@@ -145,12 +144,12 @@ void UseTheDataFolder(const Options& options, std::unique_ptr<engine::DataFolder
   SetSavingNotice("");
   auto mode = engine::FileSettingsStore::Mode::ReadWrite;
   if (folder.writable && lock->GetState() == engine::DataFolderLock::State::HeldByAnother) {
-    err << "convoy: another copy of the game is using the data folder " << dataDir.string()
+    err << "convoy: another copy of the game is using the data folder " << dataDir
         << "; playing without saving settings\n";
     SetSavingNotice("Playing without saving: another copy is open");
     mode = engine::FileSettingsStore::Mode::ReadOnly;
   } else if (folder.writable && lock->GetState() == engine::DataFolderLock::State::Unavailable) {
-    err << "convoy: warning: the data folder " << dataDir.string() << " cannot be locked (" << lock->Problem()
+    err << "convoy: warning: the data folder " << dataDir << " cannot be locked (" << lock->Problem()
         << "); playing without saving settings or analytics\n";
     SetSavingNotice("Playing without saving: the data folder cannot be locked");
     mode = engine::FileSettingsStore::Mode::ReadOnly;

@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include <iomanip>
 #include <memory>
 #include <ostream>
 
@@ -7,6 +8,7 @@
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/services/MobileAnalytics.h"
+#include "platform/services/Paths.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoredSettings.h"
 #include "platform/services/WritableFolder.h"
@@ -15,9 +17,7 @@
 #endif
 
 namespace app {
-namespace fs = std::filesystem;
-
-DataFolder PrepareDataFolder(const fs::path& dir) {
+DataFolder PrepareDataFolder(const std::string& dir) {
   const engine::FolderCheck check = engine::CheckWritableFolder(dir);
   return {dir, check.writable, check.problem};
 }
@@ -42,10 +42,12 @@ void UseDataFolder(const DataFolder& folder, engine::FileSettingsStore::Mode mod
 #else
     engine::StoredSettings::Use(std::make_shared<engine::FileSettingsStore>(folder.dir, mode, GameSaving()));
 #endif
-    social->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "social-events.jsonl"));
-    mobile->SetFile(std::make_shared<engine::JsonLinesFile>(folder.dir / "analytics" / "mobile-events.jsonl"));
+    social->SetFile(
+        std::make_shared<engine::JsonLinesFile>(engine::PathInFolder(folder.dir, "analytics/social-events.jsonl")));
+    mobile->SetFile(
+        std::make_shared<engine::JsonLinesFile>(engine::PathInFolder(folder.dir, "analytics/mobile-events.jsonl")));
   } else {
-    warnings << "convoy: warning: the data folder " << folder.dir << " cannot be used (" << folder.problem
+    warnings << "convoy: warning: the data folder " << std::quoted(folder.dir) << " cannot be used (" << folder.problem
              << "); playing on, but progress, coins, the sound switch and analytics will not be saved this session\n";
     // Whatever it already holds is read (a missing file reads as no settings); nothing is written.
     engine::StoredSettings::Use(std::make_shared<UnsavedSettingsStore>(

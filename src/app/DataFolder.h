@@ -2,7 +2,6 @@
 // The data folder of a session: where stored settings and the local analytics files go. It is
 // made and tried with a real write at start-up; one that cannot be written is reported once, and
 // the session plays on with what it could read, saving nothing.
-#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -12,7 +11,7 @@
 namespace app {
 
 struct DataFolder {
-  std::filesystem::path dir;
+  std::string dir;
   bool writable = false;
   std::string problem;  // why it cannot be written, when it cannot
 };
@@ -22,7 +21,7 @@ struct DataFolder {
 engine::FileSettingsStore::Saving GameSaving();
 
 // Makes `dir` if needed and checks that a file can be written there.
-DataFolder PrepareDataFolder(const std::filesystem::path& dir);
+DataFolder PrepareDataFolder(const std::string& dir);
 // Installs the stored settings and both analytics SDKs for `folder`; an unwritable folder gets
 // its one warning on `warnings` and the in-game notice. A read-only session (another copy owns the folder) reads the
 // settings and writes nothing there, analytics included.

@@ -1,9 +1,8 @@
 #include "app/DataOverride.h"
 
-#include <filesystem>
-
 #include "content/GameData.h"
 #include "platform/services/DataFiles.h"
+#include "platform/services/Paths.h"
 
 namespace app {
 
@@ -16,12 +15,11 @@ std::string DataFileFor(const std::string& fileName) {
 }
 
 DataOverride::Outcome DataOverride::Use(const std::string& path, std::string* error) {
-  std::error_code ec;
-  const std::filesystem::path p(path);
-  if (std::filesystem::is_directory(p, ec)) {
-    engine::DataFiles::UseFolder(p);
+  const engine::PathKind kind = engine::KindOfPath(path);
+  if (kind == engine::PathKind::Folder) {
+    engine::DataFiles::UseFolder(path);
   } else {
-    const std::string name = DataFileFor(p.filename().string());
+    const std::string name = DataFileFor(engine::FileNameOf(path));
     if (name.empty()) {
       std::string names;
       for (const auto& [file, text] : content::BuiltInDataFiles()) names += (names.empty() ? "" : ", ") + file;
@@ -29,11 +27,11 @@ DataOverride::Outcome DataOverride::Use(const std::string& path, std::string* er
                path + "\"";
       return Outcome::WrongName;
     }
-    if (!std::filesystem::is_regular_file(p, ec)) {
-      *error = "--data " + path + (std::filesystem::exists(p, ec) ? " is not a file" : " does not exist");
+    if (kind != engine::PathKind::File) {
+      *error = "--data " + path + (kind == engine::PathKind::Other ? " is not a file" : " does not exist");
       return Outcome::Unreadable;
     }
-    engine::DataFiles::Replace(name, p);
+    engine::DataFiles::Replace(name, path);
   }
   used_ = true;
   content::ReloadData();

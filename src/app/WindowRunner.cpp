@@ -11,7 +11,6 @@
 #include "content/GameData.h"
 #include "content/Panels.h"
 #include "platform/services/DataFiles.h"
-#include <filesystem>
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
@@ -97,9 +96,9 @@ WindowOutcome Watch(const WindowRun& run, engine::Window& window, engine::Render
 
 void ReloadDataAndStage(StageSession& session) {
   const std::vector<std::string> warnings = content::ReloadData();
-  const std::filesystem::path folder = engine::DataFiles::Folder();
+  const std::string folder = engine::DataFiles::Folder().string();
   std::printf("convoy: data read again from %s (%zu warning%s); the stage starts over\n",
-              folder.empty() ? "the built-in values" : folder.string().c_str(), warnings.size(),
+              folder.empty() ? "the built-in values" : folder.c_str(), warnings.size(),
               warnings.size() == 1 ? "" : "s");
   std::fflush(stdout);
   session.world.ActiveScene().RequestReload();

@@ -75,37 +75,6 @@ std::string GroupTitle(const std::string& group) {
   return "CAR: " + upper;
 }
 
-SceneObject& GarageCentred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  return o;
-}
-
-engine::TextLabel& AddGarageText(SceneObject& parent, const std::string& name, const std::string& text,
-                                 Vector2 position, Vector2 size, int fontSize, Color color) {
-  SceneObject& o = GarageCentred(parent, name, position, size);
-  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = color;
-  });
-}
-
-engine::Button& MakeGarageButton(SceneObject& parent, const std::string& name, const std::string& text,
-                                 Vector2 position, Vector2 size, Color face, int fontSize) {
-  SceneObject& button = GarageCentred(parent, name, position, size);
-  AddImage(button, face);
-  auto& b = button.AddComponent<engine::Button>();
-  SceneObject& label = parent.scene().CreateObject("Label", &button.transform());
-  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = GarageStyle().ButtonText;
-  });
-  return b;
-}
-
 template <auto Method>
 engine::Button& Bound(engine::Button& button, Garage& garage) {
   button.OnClick.Add(engine::Handler::Of<Method>(&garage));
@@ -440,28 +409,34 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   AddImage(bottom, shade);
 
   auto& garage = panel.AddComponent<Garage>();
-  AddGarageText(panel, "Title", "GARAGE", {0, 420}, {480, 80}, 64, GarageStyle().Text);
-  garage.WalletLabel = AddGarageText(panel, "Wallet", "", {0, 356}, {480, 44}, 30, GarageStyle().Coin);
-  Bound<&Garage::PreviousGroup>(
-      MakeGarageButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, GarageStyle().SecondFace, 40), garage);
-  garage.GroupLabel = AddGarageText(panel, "Group", "", {0, 300}, {340, 56}, 30, GarageStyle().Next);
+  AddText(panel, "Title", "GARAGE", {0, 420}, {480, 80}, 64, GarageStyle().Text);
+  garage.WalletLabel = AddText(panel, "Wallet", "", {0, 356}, {480, 44}, 30, GarageStyle().Coin);
+  Bound<&Garage::PreviousGroup>(MakeButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, GarageStyle().SecondFace,
+                                           40, GarageStyle().ButtonText),
+                                garage);
+  garage.GroupLabel = AddText(panel, "Group", "", {0, 300}, {340, 56}, 30, GarageStyle().Next);
   Bound<&Garage::NextGroup>(
-      MakeGarageButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, GarageStyle().SecondFace, 40), garage);
+      MakeButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, GarageStyle().SecondFace, 40, GarageStyle().ButtonText),
+      garage);
 
-  Bound<&Garage::PreviousPaint>(
-      MakeGarageButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, GarageStyle().SecondFace, 40), garage);
-  garage.NameLabel = AddGarageText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, GarageStyle().Text);
+  Bound<&Garage::PreviousPaint>(MakeButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, GarageStyle().SecondFace,
+                                           40, GarageStyle().ButtonText),
+                                garage);
+  garage.NameLabel = AddText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, GarageStyle().Text);
   Bound<&Garage::NextPaint>(
-      MakeGarageButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, GarageStyle().SecondFace, 40), garage);
-  garage.StatusLabel = AddGarageText(panel, "Status", "", {0, -98}, {480, 44}, 28, GarageStyle().Coin);
-  garage.BuyButton = Bound<&Garage::Buy>(
-      MakeGarageButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, GarageStyle().ButtonFace, 38), garage);
-  garage.SelectButton = Bound<&Garage::Select>(
-      MakeGarageButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84}, GarageStyle().SecondFace, 34), garage);
-  Bound<&Garage::BackButton>(
-      MakeGarageButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, GarageStyle().ButtonFace, 38), garage);
-  AddGarageText(panel, "Hint", "Paint is for looks: it changes nothing else", {0, -390}, {500, 40}, 22,
-                GarageStyle().Faint);
+      MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, GarageStyle().SecondFace, 40, GarageStyle().ButtonText),
+      garage);
+  garage.StatusLabel = AddText(panel, "Status", "", {0, -98}, {480, 44}, 28, GarageStyle().Coin);
+  garage.BuyButton = Bound<&Garage::Buy>(MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84},
+                                                    GarageStyle().ButtonFace, 38, GarageStyle().ButtonText),
+                                         garage);
+  garage.SelectButton = Bound<&Garage::Select>(MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84},
+                                                          GarageStyle().SecondFace, 34, GarageStyle().ButtonText),
+                                               garage);
+  Bound<&Garage::BackButton>(MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, GarageStyle().ButtonFace, 38,
+                                        GarageStyle().ButtonText),
+                             garage);
+  AddText(panel, "Hint", "Paint is for looks: it changes nothing else", {0, -390}, {500, 40}, 22, GarageStyle().Faint);
 
   // The groups: each location's car, then the gunship and the bike.
   for (const LocationTheme& theme : Data().Locations.Locations) {
@@ -494,8 +469,8 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   garage.StartPanel = startPanel;
   panel.SetActive(false);
 
-  auto& open =
-      MakeGarageButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, GarageStyle().SecondFace, 30);
+  auto& open = MakeButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, GarageStyle().SecondFace, 30,
+                          GarageStyle().ButtonText);
   Bound<&Garage::OpenButton>(open, garage);
   return garage;
 }

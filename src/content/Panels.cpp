@@ -62,38 +62,6 @@ class ContinueOffer : public engine::Behaviour {
   engine::Subscription _onGameStateChangeSubscription;
 };
 
-SceneObject& PanelCentred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  return o;
-}
-
-engine::TextLabel& AddPanelText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                                Vector2 size, int fontSize, Color color = PanelStyle().Text) {
-  SceneObject& o = PanelCentred(parent, name, position, size);
-  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = color;
-  });
-}
-
-// A filled label over the whole button.
-engine::Button& MakePanelButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                                Vector2 size, Color face, int fontSize = 40) {
-  SceneObject& button = PanelCentred(parent, name, position, size);
-  AddImage(button, face);
-  auto& b = button.AddComponent<engine::Button>();
-  SceneObject& label = parent.scene().CreateObject("Label", &button.transform());
-  AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = PanelStyle().ButtonText;
-  });
-  return b;
-}
-
 // The sound switch in the panel's bottom-right corner; a red bar strikes it through while muted.
 engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
                                 std::vector<engine::Ref<SceneObject>>& muteImages) {
@@ -109,7 +77,7 @@ engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
     t.FontSize = 28;
     t.Color = PanelStyle().ButtonText;
   });
-  SceneObject& mute = PanelCentred(button, "MuteImage", {0, 0}, {130, 8});
+  SceneObject& mute = Centred(button, "MuteImage", {0, 0}, {130, 8});
   AddImage(mute, PanelStyle().Mute);
   muteImages.push_back(mute);
   b.OnClick.Add(engine::Handler::Of<&game::GameManager::AudioButton>(&manager));
@@ -119,20 +87,20 @@ engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
 // Four markers (three stages and the bunker after them) over a progress slider.
 game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
   engine::Scene& scene = panel.scene();
-  SceneObject& row = PanelCentred(panel, "StageRow", position, {420, 120});
+  SceneObject& row = Centred(panel, "StageRow", position, {420, 120});
   std::vector<engine::Ref<engine::Image>> current, complete;
   const char* names[] = {"1", "2", "3", "BUNKER"};
   for (int i = 0; i < 4; ++i) {
     const Vector2 at{-150.0f + 100.0f * static_cast<float>(i), 20.0f};
-    SceneObject& marker = PanelCentred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
+    SceneObject& marker = Centred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
     AddImage(marker, PanelStyle().MarkerBack);
-    SceneObject& done = PanelCentred(marker, "Complete", {0, 0}, {64, 64});
+    SceneObject& done = Centred(marker, "Complete", {0, 0}, {64, 64});
     complete.push_back(AddImage(done, PanelStyle().MarkerDone));
-    SceneObject& now = PanelCentred(marker, "Current", {0, 0}, {64, 64});
+    SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
     current.push_back(AddImage(now, PanelStyle().MarkerCurrent));
-    AddPanelText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15);
+    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15, PanelStyle().Text);
   }
-  SceneObject& track = PanelCentred(row, "Progress", {0, -40}, {300, 12});
+  SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
   AddImage(track, PanelStyle().MarkerBack);
   SceneObject& fill = scene.CreateObject("Fill", &track.transform());
   auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
@@ -164,16 +132,16 @@ RunReport::Lines MakeReportLines(SceneObject& panel, float top) {
   RunReport::Lines lines;
   auto line = [&](const char* name, const char* caption, float y, engine::Ref<engine::TextLabel>& value,
                   engine::Ref<engine::TextLabel>& best) {
-    SceneObject& row = PanelCentred(panel, name, {0, y}, {460, 44});
-    SceneObject& c = PanelCentred(row, "Caption", {-120, 0}, {220, 44});
+    SceneObject& row = Centred(panel, name, {0, y}, {460, 44});
+    SceneObject& c = Centred(row, "Caption", {-120, 0}, {220, 44});
     c.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.Text = caption;
       t.FontSize = 26;
       t.Color = PanelStyle().Faint;
       t.Alignment = engine::TextAlignment::MiddleLeft;
     });
-    value = AddPanelText(row, "Value", "0", {40, 0}, {100, 44}, 34);
-    SceneObject& b = PanelCentred(row, "Best", {165, 0}, {150, 44});
+    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34, PanelStyle().Text);
+    SceneObject& b = Centred(row, "Best", {165, 0}, {150, 44});
     best = b.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.FontSize = 22;
       t.Color = PanelStyle().Faint;
@@ -247,23 +215,26 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   std::vector<engine::Ref<SceneObject>> muteImages;
 
   SceneObject& start = MakePanel(canvas, "StartPanel");
-  AddPanelText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76);
-  auto& where = AddPanelText(start, "Where", "", {0, 235}, {500, 40}, 28, PanelStyle().Coin);
+  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76, PanelStyle().Text);
+  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, PanelStyle().Coin);
   auto& startStages = MakeStageRow(start, {0, 130});
-  auto& nextStop = AddPanelText(start, "NextStop", "", {0, 48}, {500, 40}, 28, PanelStyle().Next);
-  auto& hint = AddPanelText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28);
-  hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
+  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, PanelStyle().Next);
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28, PanelStyle().Text);
+  // The gun's controls follow the device used last; a scene without the gun (the ride, steered by
+  // dragging alone) keeps the line it sets itself.
+  if (gun) hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
   start.AddComponent<StartCaption>([&](StartCaption& c) {
     c.Location = location;
     c.Where = where;
     c.NextStop = nextStop;
   });
-  flow.StartButton = &MakePanelButton(start, "StartButton", "START", {0, -110}, {300, 96}, PanelStyle().ButtonFace);
+  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, PanelStyle().ButtonFace, 40,
+                                 PanelStyle().ButtonText);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
   PauseMenu& menu = MakePauseMenu(scene);
-  flow.SettingsButton =
-      &MakePanelButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, PanelStyle().SecondFace, 24);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, PanelStyle().SecondFace, 24,
+                                    PanelStyle().ButtonText);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
     // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
     corner->AnchorMin = corner->AnchorMax = {1, 0};
@@ -272,27 +243,29 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
-  AddPanelText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, PanelStyle().Lost);
+  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, PanelStyle().Lost);
   auto& endStages = MakeStageRow(end, {0, 150});
-  AddPanelText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28);
+  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28, PanelStyle().Text);
   RunReport::Lines lost;
   if (gun) lost = MakeReportLines(end, 10);
-  flow.RetryButton = &MakePanelButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, PanelStyle().ButtonFace);
+  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, PanelStyle().ButtonFace, 40,
+                                 PanelStyle().ButtonText);
   flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
-  flow.ContinueButton =
-      &MakePanelButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, PanelStyle().SecondFace, 34);
+  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, PanelStyle().SecondFace,
+                                    34, PanelStyle().ButtonText);
   flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
   MakeSoundButton(end, manager, muteImages);
 
   SceneObject& win = MakePanel(canvas, "WinPanel");
-  AddPanelText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, PanelStyle().Won);
+  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, PanelStyle().Won);
   auto& winStages = MakeStageRow(win, {0, 150});
   RunReport::Lines won;
   if (gun) won = MakeReportLines(win, 62);
   // The wallet counts up from where it stood at the start to what it holds now.
-  AddPanelText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, PanelStyle().Coin);
-  auto& coins = AddPanelText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, PanelStyle().Coin);
-  flow.NextButton = &MakePanelButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, PanelStyle().ButtonFace);
+  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, PanelStyle().Coin);
+  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, PanelStyle().Coin);
+  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, PanelStyle().ButtonFace, 40,
+                                PanelStyle().ButtonText);
   flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
   MakeSoundButton(win, manager, muteImages);
 

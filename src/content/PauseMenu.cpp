@@ -29,39 +29,6 @@ constexpr Color kFace{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr Color kSecondFace{0.3f, 0.62f, 0.86f, 1.0f};
 constexpr Color kButtonText{0.1f, 0.08f, 0.05f, 1.0f};
 
-SceneObject& PauseCentred(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-  SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  return o;
-}
-
-engine::TextLabel& AddPauseText(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                                Vector2 size, int fontSize, Color color = kText) {
-  SceneObject& o = PauseCentred(parent, name, position, size);
-  return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
-    t.Text = text;
-    t.FontSize = fontSize;
-    t.Color = color;
-  });
-}
-
-// A filled button with its label over the whole of it; the label is returned through `label`.
-engine::Button& MakePauseButton(SceneObject& parent, const std::string& name, const std::string& text, Vector2 position,
-                                Vector2 size, Color face, int fontSize, engine::TextLabel** label = nullptr) {
-  SceneObject& button = PauseCentred(parent, name, position, size);
-  AddImage(button, face);
-  auto& b = button.AddComponent<engine::Button>();
-  SceneObject& l = parent.scene().CreateObject("Label", &button.transform());
-  AddRect(l, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  auto& t = l.AddComponent<engine::TextLabel>([&](engine::TextLabel& made) {
-    made.Text = text;
-    made.FontSize = fontSize;
-    made.Color = kButtonText;
-  });
-  if (label) *label = &t;
-  return b;
-}
-
 // A whole-screen shade that also takes every press that misses the panel's buttons, so nothing
 // under the menu is touched.
 SceneObject& MakePausePanel(SceneObject& canvas, const std::string& name) {
@@ -81,19 +48,19 @@ void Bind(engine::Button& button, PauseMenu& menu) {
 // A row of the settings: its name on the left, then a value between a - and a + button.
 engine::TextLabel& StepRow(SceneObject& panel, PauseMenu& menu, const std::string& name, const std::string& caption,
                            float y, void (*bind)(engine::Button&, engine::Button&, PauseMenu&)) {
-  AddPauseText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
-  auto& down = MakePauseButton(panel, name + "Down", "-", {70, y}, {64, 64}, kSecondFace, 40);
-  auto& value = AddPauseText(panel, name + "Value", "", {145, y}, {80, 60}, 32);
-  auto& up = MakePauseButton(panel, name + "Up", "+", {220, y}, {64, 64}, kSecondFace, 40);
+  AddText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28, kText);
+  auto& down = MakeButton(panel, name + "Down", "-", {70, y}, {64, 64}, kSecondFace, 40, kButtonText);
+  auto& value = AddText(panel, name + "Value", "", {145, y}, {80, 60}, 32, kText);
+  auto& up = MakeButton(panel, name + "Up", "+", {220, y}, {64, 64}, kSecondFace, 40, kButtonText);
   bind(down, up, menu);
   return value;
 }
 
 engine::TextLabel& ToggleRow(SceneObject& panel, const std::string& name, const std::string& caption, float y,
                              engine::Button** button) {
-  AddPauseText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28);
+  AddText(panel, name + "Caption", caption, {-110, y}, {260, 60}, 28, kText);
   engine::TextLabel* label = nullptr;
-  *button = &MakePauseButton(panel, name + "Toggle", "", {145, y}, {214, 64}, kSecondFace, 30, &label);
+  *button = &MakeButton(panel, name + "Toggle", "", {145, y}, {214, 64}, kSecondFace, 30, kButtonText, &label);
   return *label;
 }
 
@@ -261,18 +228,19 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
   auto& menu = canvas.AddComponent<PauseMenu>();
 
   SceneObject& pause = MakePausePanel(canvas, "PausePanel");
-  AddPauseText(pause, "Title", "PAUSED", {0, 260}, {480, 90}, 72);
-  Bind<&PauseMenu::ResumeButton>(MakePauseButton(pause, "ResumeButton", "RESUME", {0, 100}, {320, 90}, kFace, 40),
-                                 menu);
-  Bind<&PauseMenu::RetryButton>(MakePauseButton(pause, "RetryButton", "RETRY", {0, -15}, {320, 90}, kFace, 40), menu);
+  AddText(pause, "Title", "PAUSED", {0, 260}, {480, 90}, 72, kText);
+  Bind<&PauseMenu::ResumeButton>(
+      MakeButton(pause, "ResumeButton", "RESUME", {0, 100}, {320, 90}, kFace, 40, kButtonText), menu);
+  Bind<&PauseMenu::RetryButton>(MakeButton(pause, "RetryButton", "RETRY", {0, -15}, {320, 90}, kFace, 40, kButtonText),
+                                menu);
   Bind<&PauseMenu::SettingsButton>(
-      MakePauseButton(pause, "SettingsButton", "SETTINGS", {0, -130}, {320, 90}, kSecondFace, 36), menu);
-  Bind<&PauseMenu::QuitButton>(MakePauseButton(pause, "QuitButton", "QUIT", {0, -245}, {320, 90}, kSecondFace, 36),
-                               menu);
-  AddPauseText(pause, "Hint", "Esc or Start: back to the game", {0, -350}, {500, 40}, 24);
+      MakeButton(pause, "SettingsButton", "SETTINGS", {0, -130}, {320, 90}, kSecondFace, 36, kButtonText), menu);
+  Bind<&PauseMenu::QuitButton>(
+      MakeButton(pause, "QuitButton", "QUIT", {0, -245}, {320, 90}, kSecondFace, 36, kButtonText), menu);
+  AddText(pause, "Hint", "Esc or Start: back to the game", {0, -350}, {500, 40}, 24, kText);
 
   SceneObject& settings = MakePausePanel(canvas, "SettingsPanel");
-  AddPauseText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64);
+  AddText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64, kText);
   menu.MusicValue =
       StepRow(settings, menu, "Music", "MUSIC", 200, [](engine::Button& d, engine::Button& u, PauseMenu& m) {
         Bind<&PauseMenu::MusicDown>(d, m);
@@ -295,7 +263,8 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
   Bind<&PauseMenu::ToggleFullScreen>(*toggle, menu);
   menu.FrameRateValue = ToggleRow(settings, "FrameRate", "FRAME RATE", -225, &toggle);
   Bind<&PauseMenu::ToggleFrameRate>(*toggle, menu);
-  Bind<&PauseMenu::BackButton>(MakePauseButton(settings, "BackButton", "BACK", {0, -340}, {320, 90}, kFace, 40), menu);
+  Bind<&PauseMenu::BackButton>(MakeButton(settings, "BackButton", "BACK", {0, -340}, {320, 90}, kFace, 40, kButtonText),
+                               menu);
 
   menu.PausePanel = pause;
   menu.SettingsPanel = settings;

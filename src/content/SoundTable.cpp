@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "content/GameData.h"
+#include "content/SoundVoices.h"
 
 namespace content {
 
-namespace {
-
-using Shape = VoiceShape;
-
-SoundVoice Tone(Shape shape, float hz, float start, float length, float volume, float decay = 0.0f,
-                float endHz = 0.0f) {
+SoundVoice Tone(VoiceShape shape, float hz, float start, float length, float volume, float decay, float endHz) {
   SoundVoice v;
   v.Shape = shape;
   v.Hz = hz;
@@ -24,11 +20,15 @@ SoundVoice Tone(Shape shape, float hz, float start, float length, float volume, 
 }
 
 SoundVoice Noise(float start, float length, float volume, float decay, float lowPassHz) {
-  SoundVoice v = Tone(Shape::Noise, 1.0f, start, length, volume, decay);
+  SoundVoice v = Tone(VoiceShape::Noise, 1.0f, start, length, volume, decay);
   v.LowPassHz = lowPassHz;
   v.Attack = 0.001f;
   return v;
 }
+
+namespace {
+
+using Shape = VoiceShape;
 
 // A note `semitone` steps from A4, as the synthesiser reckons it.
 float NoteHz(int semitone) { return 440.0f * std::pow(2.0f, static_cast<float>(semitone) / 12.0f); }

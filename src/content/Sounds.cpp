@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/GameData.h"
+#include "content/SoundVoices.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/base/Threads.h"
@@ -13,44 +14,27 @@ namespace content {
 namespace {
 
 using engine::SoundSynth;
-using Wave = SoundSynth::Wave;
-using Voice = SoundSynth::Voice;
+using Shape = VoiceShape;
 
-Voice SynthTone(Wave shape, float hz, float start, float length, float volume, float decay = 0.0f, float endHz = 0.0f) {
-  Voice v;
-  v.Shape = shape;
-  v.StartHz = hz;
-  v.EndHz = endHz;
-  v.Start = start;
-  v.Length = length;
-  v.Volume = volume;
-  v.Decay = decay;
-  return v;
-}
-
-Voice SynthNoise(float start, float length, float volume, float decay, float lowPassHz) {
-  Voice v = SynthTone(Wave::Noise, 1.0f, start, length, volume, decay);
-  v.LowPassHz = lowPassHz;
-  v.Attack = 0.001f;
+// A voice as the synthesiser takes it.
+SoundSynth::Voice Synth(const SoundVoice& voice) {
+  SoundSynth::Voice v;
+  v.Shape = static_cast<SoundSynth::Wave>(voice.Shape);
+  v.StartHz = voice.Hz;
+  v.EndHz = voice.EndHz;
+  v.Start = voice.Start;
+  v.Length = voice.Length;
+  v.Attack = voice.Attack;
+  v.Decay = voice.Decay;
+  v.Volume = voice.Volume;
+  v.LowPassHz = voice.LowPassHz;
   return v;
 }
 
 // A sound of the data's table, mixed from its voices.
 Sounds::Clip Synthesize(const SoundClip& clip) {
   SoundSynth s(clip.Seconds, false, engine::AudioClip::kDefaultSampleRate, static_cast<uint32_t>(clip.NoiseSeed));
-  for (const SoundVoice& voice : clip.Voices) {
-    Voice v;
-    v.Shape = static_cast<Wave>(voice.Shape);
-    v.StartHz = voice.Hz;
-    v.EndHz = voice.EndHz;
-    v.Start = voice.Start;
-    v.Length = voice.Length;
-    v.Attack = voice.Attack;
-    v.Decay = voice.Decay;
-    v.Volume = voice.Volume;
-    v.LowPassHz = voice.LowPassHz;
-    s.Add(v);
-  }
+  for (const SoundVoice& voice : clip.Voices) s.Add(Synth(voice));
   return s.Make(clip.Name, clip.Peak);
 }
 
@@ -93,15 +77,15 @@ Sounds::Clip MakeMenuMusic(const SoundsData::MusicData& music) {
   for (int bar = 0; bar < 4; ++bar) {
     const float barStart = static_cast<float>(bar * 4) * beatSeconds;
     const int root = roots[bar];
-    s.Add(SynthTone(Wave::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * beatSeconds, 0.45f, 2.5f));
-    s.Add(SynthTone(Wave::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * beatSeconds, 0.12f, 3.0f));
+    s.Add(Synth(Tone(Shape::Sine, SoundSynth::NoteHz(root - 24), barStart, 4 * beatSeconds, 0.45f, 2.5f)));
+    s.Add(Synth(Tone(Shape::Triangle, SoundSynth::NoteHz(root - 12), barStart, 4 * beatSeconds, 0.12f, 3.0f)));
     const int arpeggio[8] = {0, thirds[bar], 7, 12, 7, thirds[bar] + 12, 7, thirds[bar]};
     for (int step = 0; step < 8; ++step) {
-      Voice note =
-          SynthTone(Wave::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
-                    barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.9f, 0.22f, 0.35f);
+      SoundVoice note =
+          Tone(Shape::Triangle, SoundSynth::NoteHz(root + arpeggio[step]),
+               barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.9f, 0.22f, 0.35f);
       note.Attack = 0.01f;
-      s.Add(note);
+      s.Add(Synth(note));
     }
   }
   return s.Make("menuMusic", 0.6f);
@@ -121,23 +105,23 @@ Sounds::Clip MakeRunMusic(const SoundsData::MusicData& music) {
       const int root = roots[bar];
       for (int beat = 0; beat < 4; ++beat) {
         const float t = barStart + static_cast<float>(beat) * beatSeconds;
-        s.Add(SynthTone(Wave::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f));        // kick
-        s.Add(SynthNoise(t + beatSeconds * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f));  // hat
-        if (beat % 2 == 1) s.Add(SynthNoise(t, 0.18f, 0.35f, 0.05f, 3500.0f));     // snare
+        s.Add(Synth(Tone(Shape::Sine, 150.0f, t, 0.22f, 0.9f, 0.07f, 42.0f)));       // kick
+        s.Add(Synth(Noise(t + beatSeconds * 0.5f, 0.06f, 0.18f, 0.015f, 9000.0f)));  // hat
+        if (beat % 2 == 1) s.Add(Synth(Noise(t, 0.18f, 0.35f, 0.05f, 3500.0f)));     // snare
       }
       for (int step = 0; step < 8; ++step) {
-        Voice bass =
-            SynthTone(Wave::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
-                      barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.45f, 0.16f, 0.12f);
+        SoundVoice bass =
+            Tone(Shape::Square, SoundSynth::NoteHz(root - 24 + (step % 2 ? 12 : 0)),
+                 barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.45f, 0.16f, 0.12f);
         bass.LowPassHz = 900.0f;
-        s.Add(bass);
+        s.Add(Synth(bass));
       }
       if (pass == 1 || bar % 2 == 1) {
         for (int step = 0; step < 8; ++step) {
-          Voice note =
-              SynthTone(Wave::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
-                        barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.4f, 0.14f, 0.15f);
-          s.Add(note);
+          SoundVoice note =
+              Tone(Shape::Triangle, SoundSynth::NoteHz(root + lead[bar % 2][step]),
+                   barStart + static_cast<float>(step) * beatSeconds * 0.5f, beatSeconds * 0.4f, 0.14f, 0.15f);
+          s.Add(Synth(note));
         }
       }
     }

@@ -42,6 +42,9 @@ class Enemy : public BaseBiker, public IDamageable {
   void TakeDamage(float damage) override;
   using BaseBiker::Explode;
   void Explode(bool invokeEvent, bool damageCar) override;
+  // An enemy's bike meets the car through its distance checks, the rows through their own
+  // colliders and the shots through rays: it has nothing to do with its own contacts.
+  bool ListensToCollider() const override { return false; }
 
   void OnGameStateChange(GameStateAction state);
   void OnCarDie();

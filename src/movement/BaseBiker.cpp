@@ -14,7 +14,8 @@ namespace game {
 using engine::Mathf::Lerp;
 
 void BaseBiker::OnCreate() {
-  if (engine::Collider* collider = BikeCollider.Get()) {
+  engine::Collider* collider = BikeCollider.Get();
+  if (collider && ListensToCollider()) {
     engine::SceneObject& host = collider->sceneObject();
     auto* colliderHost = host.GetComponent<ColliderHost>();
     if (!colliderHost) colliderHost = &host.AddComponent<ColliderHost>();

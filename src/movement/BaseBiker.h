@@ -1,7 +1,8 @@
 #pragma once
 // The common base of the enemy and the player biker: health taken in whole points through a
 // health bar, persistent riding effects, the death step with its speed drift, the targets list,
-// and the contacts of its collider (which sits on a child object) passed up through a ColliderHost.
+// and the contacts of its collider (which sits on a child object) passed up through a ColliderHost
+// for a biker that listens to them.
 #include <vector>
 
 #include "core/LocalAudio.h"
@@ -44,6 +45,10 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   void OnCollision(const engine::Contact& /*collision*/) override {}
   void OnTrigEnter(engine::Collider& /*other*/) override {}
   void OnTrigExit(engine::Collider& /*other*/) override {}
+  // Whether the biker does anything with its collider's contacts and triggers; one that does gets a
+  // ColliderHost on the collider's object. Physics tests a pair of bikes riding side by side only
+  // while someone hears it, so a biker whose calls above do nothing says no here.
+  virtual bool ListensToCollider() const { return true; }
 
   // Whole-point damage: health rounds to the nearest whole number (halves to even) before the
   // hit, stays within [0, MaxHp], and a biker left below 1 explodes.

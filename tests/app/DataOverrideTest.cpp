@@ -4,6 +4,7 @@
 #include "app/DataOverride.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -124,6 +125,14 @@ TEST_F(DataOverrideTest, APathThatIsNoDataFileIsRefusedBeforeAnythingPlays) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("rows.json does not exist"), std::string::npos) << missing.err;
   EXPECT_EQ(missing.out, "");
+
+  // Something that is there but is no file to read (a pipe would block the read for ever).
+  const fs::path pipe = folder_.Path() / "stage.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const PlayOutcome notAFile = Play({"--data", pipe.string()});
+  EXPECT_EQ(notAFile.status, 1);
+  EXPECT_NE(notAFile.err.find("stage.json is not a file"), std::string::npos) << notAFile.err;
+  EXPECT_EQ(notAFile.out, "");
 }
 
 TEST(DataFileForTest, AVariantIsNamedAfterTheFileItReplaces) {

@@ -6,6 +6,10 @@
 // Recorded anew when a body of one collider stopped going through Bullet's compound shape (its
 // contacts now come from the convex algorithms directly, in another order, and Bullet's body
 // stands at the shape): every run is still won unharmed, with other kills and coins.
+// Recorded anew when the enemies' bikes stopped hearing their own contacts (their calls did
+// nothing): pairs of bikes side by side no longer go through the narrow phase, so Bullet keeps
+// fewer manifolds and solves the rest in another order; run 2 ends with 27 kills instead of 28,
+// every run still won unharmed.
 #include "app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +32,7 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
     {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.9, "kills": 18, "coins": 92, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.9, "kills": 28, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.9, "kills": 27, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
     {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 33, "coins": 30, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }

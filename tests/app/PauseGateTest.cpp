@@ -11,10 +11,12 @@
 #include "app/ReplayPlayer.h"
 #include "app/StageSession.h"
 #include "content/ControlsHint.h"
+#include "content/Garage.h"
 #include "content/GameSettings.h"
 #include "content/PauseMenu.h"
 #include "content/SoundLevels.h"
 #include "core/Framerate.h"
+#include "core/Wallet.h"
 #include "core/GameManager.h"
 #include "gunship/GunshipController.h"
 #include "platform/ui/Button.h"
@@ -264,6 +266,59 @@ TEST_F(PauseGateTest, TheStartPanelOpensTheSettingsAndBackReturnsToIt) {
   EXPECT_FALSE(Menu().IsOpen());
   EXPECT_FALSE(gate.Paused());
   EXPECT_TRUE(session.stage.Flow.Manager->StartPanel->ActiveSelf());
+}
+
+TEST_F(PauseGateTest, TheGarageIsWorkedWithKeysAndAPadAndBackLeavesItForTheStartPanel) {
+  store->SetInt("Coins", 300);
+  Step(5);
+  content::Garage* garage = content::Garage::Instance();
+  ASSERT_NE(garage, nullptr);
+  engine::SceneObject& startPanel = *session.stage.Flow.Manager->StartPanel.Get();
+  Key(SDLK_TAB);  // START
+  Key(SDLK_TAB);  // GARAGE
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(garage->IsOpen());
+  EXPECT_FALSE(startPanel.ActiveSelf());
+  EXPECT_FALSE(gate.Paused()) << "the garage is a panel between runs, not a pause";
+  EXPECT_EQ(garage->PaintInView()->Id, "fields-stock");
+  for (int i = 0; i < 4; ++i) Key(SDLK_TAB);  // <, > of the groups, then < and > of the paints
+  Key(SDLK_RETURN);
+  ASSERT_EQ(garage->PaintInView()->Id, "fields-harvest");
+  Key(SDLK_TAB);  // BUY
+  Key(SDLK_RETURN);
+  EXPECT_EQ(game::Wallet::GetValue(), 300 - garage->PaintInView()->Price);
+  Key(SDLK_TAB);  // SELECT
+  Key(SDLK_SPACE);
+  EXPECT_EQ(content::WornPaint("Fields")->Id, "fields-harvest");
+
+  Key(SDLK_ESCAPE);
+  EXPECT_FALSE(garage->IsOpen()) << "Escape leaves the garage";
+  EXPECT_TRUE(startPanel.ActiveSelf());
+  EXPECT_FALSE(Menu().IsOpen()) << "and opens no pause menu on the way";
+  EXPECT_FALSE(gate.Paused());
+
+  // A pad's B goes back as Escape does, and so does its Start.
+  std::string error;
+  ASSERT_TRUE(input.StartPads(&error)) << error;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Step();
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(pad, nullptr);
+  for (SDL_GameControllerButton back : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START}) {
+    garage->Open();
+    ASSERT_TRUE(garage->IsOpen());
+    SDL_JoystickSetVirtualButton(pad, back, 1);
+    Step();
+    SDL_JoystickSetVirtualButton(pad, back, 0);
+    Step();
+    EXPECT_FALSE(garage->IsOpen()) << SDL_GameControllerGetStringForButton(back);
+    EXPECT_TRUE(startPanel.ActiveSelf()) << SDL_GameControllerGetStringForButton(back);
+    EXPECT_FALSE(Menu().IsOpen()) << SDL_GameControllerGetStringForButton(back);
+  }
+  SDL_JoystickDetachVirtual(index);
+  Step();
 }
 
 TEST_F(PauseGateTest, HeldKeysAreRecordedAndReplayTheSameAim) {

@@ -170,7 +170,9 @@ TEST_F(SessionTest, AFolderThatCannotBeWrittenWarnsOnceAndTheGamePlaysOn) {
   size_t lines = 0;
   for (char c : warnings) lines += c == '\n';
   EXPECT_EQ(lines, 1u) << warnings;
-  EXPECT_NE(warnings.find("not-a-folder"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("the data folder \"" + (blocker / "convoy").string() + "\" cannot be used ("),
+            std::string::npos)
+      << warnings;
   EXPECT_FALSE(fs::exists(blocker / "convoy"));
 }
 

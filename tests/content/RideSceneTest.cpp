@@ -23,6 +23,7 @@
 #include "movement/PlayerMovement.h"
 #include "platform/base/Time.h"
 #include "platform/effects/ParticleEffect.h"
+#include "platform/input/Controls.h"
 #include "platform/ui/Canvas.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/StoredSettings.h"
@@ -249,6 +250,21 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
   EXPECT_EQ(log.states, (std::vector<GameStateAction>{GameStateAction::GamePreStart, GameStateAction::GameStart,
                                                       GameStateAction::FirstGameOver, GameStateAction::Continue,
                                                       GameStateAction::GameOver}));
+}
+
+// The ride is steered by dragging alone: its start panel says so whatever device was used last.
+TEST_F(RideSceneTest, TheStartPanelSaysHowToRideWhateverDeviceWasUsedLast) {
+  app::StageSession session(false, false, 1, app::SceneKind::Ride);
+  Frame(session);  // the start panel comes up
+  const engine::SceneObject* hint = session.world.ActiveScene().Find("Canvas/StartPanel/Hint");
+  ASSERT_NE(hint, nullptr);
+  const engine::TextLabel& line = *hint->GetComponent<engine::TextLabel>();
+  for (engine::InputDevice device : {engine::InputDevice::Mouse, engine::InputDevice::Keys, engine::InputDevice::Pad}) {
+    engine::Controls::SetLastDevice(device);
+    for (int i = 0; i < 3; ++i) Frame(session);
+    EXPECT_EQ(line.Text, "Drag sideways through the gaps") << "not the gun's aim and fire";
+  }
+  engine::Controls::SetLastDevice(engine::InputDevice::Mouse);
 }
 
 // The rider's own panels and effects, as the rider drives them: the ammo row fades in with the

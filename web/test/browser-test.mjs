@@ -52,15 +52,21 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: process.env.CONVOY_CHROMIUM || '/usr/bin/chromium',
                                         headless: true, args });
 const figures = {};
+// Everything the page wrote to its console, kept beside the screenshots.
+const console_ = [];
 try {
   const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
   const page = await context.newPage();
   const errors = [], lines = [];
   page.on('console', (message) => {
+    console_.push(`${message.type()}: ${message.text()}`);
     if (message.type() === 'error') errors.push(message.text());
     if (message.type() === 'log') lines.push(message.text());
   });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('pageerror', (error) => {
+    console_.push(`pageerror: ${error}`);
+    errors.push(String(error));
+  });
 
   // The page's own clock: from navigation to the first frames of the start panel.
   async function openGame() {
@@ -127,7 +133,6 @@ try {
   await sleep(1000);
   await page.screenshot({ path: join(shots, 'start-panel.png') });
   check('the start panel shows its START button', isButtonFace(await pixel(startButtonFace)));
-  const before = await storedSettings();
 
   // The sound switch, pressed with a finger: muted at once, and stored. Headless Chromium lets
   // sound run before any gesture, so the sound is held first as a phone's browser holds it; the
@@ -152,8 +157,32 @@ try {
   await page.mouse.click(startButton.x, startButton.y);
   await sleep(1000);
   check('START starts the stage', !isButtonFace(await pixel(startButtonFace)));
-  const counterBefore = await page.screenshot({ clip: coinCounter });
-  const healthBefore = await page.screenshot({ clip: healthBar });
+  // What the coin counter and the health bar say: their bright pixels (the white and yellow of
+  // the digits, the name, the coin), which the dark boxes keep the moving road out of.
+  const readout = async (clip) => {
+    const png = await page.screenshot({ clip });
+    return page.evaluate(async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let mask = '';
+      for (let i = 0; i < d.length; i += 4) mask += d[i] > 200 && d[i + 1] > 150 ? '1' : '0';
+      return mask;
+    }, Array.from(png));
+  };
+  const counterBefore = await readout(coinCounter);
+  const healthBefore = await readout(healthBar);
+  // Other digits light pixels that were dark; a panel dimming the boxes at the run's end only
+  // darkens them.
+  const newlyLit = (now, was) => [...now].some((bit, i) => bit === '1' && was[i] === '0');
+  let counterChanged = false, healthChanged = false, changedAfter = null;
+  const lookAtReadouts = async () => {
+    if (changedAfter !== null) return;
+    counterChanged = newlyLit(await readout(coinCounter), counterBefore);
+    healthChanged = newlyLit(await readout(healthBar), healthBefore);
+    if (counterChanged || healthChanged) changedAfter = (Date.now() - t0) / 1000;
+  };
 
   const frames0 = await frameNumber();
   const t0 = Date.now();
@@ -177,24 +206,26 @@ try {
   const seconds = (Date.now() - t0) / 1000;
   figures.framesPerSecond = Number(((await frameNumber() - frames0) / seconds).toFixed(1));
   await page.screenshot({ path: join(shots, 'played-run.png') });
-  const counterAfter = await page.screenshot({ clip: coinCounter });
-  const healthAfter = await page.screenshot({ clip: healthBar });
-  const afterPlay = await storedSettings();
-  const counterChanged = !counterBefore.equals(counterAfter), healthChanged = !healthBefore.equals(healthAfter);
-  check('the coin counter or the car\'s health bar changed', counterChanged || healthChanged,
-        `coin counter ${counterChanged ? 'changed' : 'same'}, health bar ${healthChanged ? 'changed' : 'same'}, ` +
-        `stored coins ${before.Coins || 0} -> ${afterPlay.Coins || 0}`);
-  figures.coinsAfterPlay = afterPlay.Coins || 0;
+  await lookAtReadouts();
 
-  // Play on, still firing, until the run ends on its win or end panel.
+  // Play on, still firing, until the run ends on its win or end panel; a run that has not yet
+  // taken a coin or a hit is watched for one as it goes.
   const runLine = () => lines.find((l) => /^run \d+:/.test(l));
   const tEnd = Date.now();
+  let lastReadout = tEnd;
   while (!runLine() && Date.now() - tEnd < 90000) {
     aim = sweep();
     await page.mouse.move(aim.x, aim.y, { steps: 2 });
     await sleep(50);
+    if (changedAfter === null && Date.now() - lastReadout > 1000 && !runLine()) {
+      await lookAtReadouts();
+      lastReadout = Date.now();
+    }
   }
   await page.mouse.up();
+  check('the coin counter or the car\'s health bar changed', changedAfter !== null,
+        `coin counter ${counterChanged ? 'changed' : 'same'}, health bar ${healthChanged ? 'changed' : 'same'}` +
+        (changedAfter !== null ? ` after ${changedAfter.toFixed(1)} s of play` : ' all through the run'));
   check('the run ended and said so', Boolean(runLine()), runLine() || 'no run line in 90 s');
   await sleep(1500);  // the panel slides in
   await page.screenshot({ path: join(shots, 'end-panel.png') });
@@ -243,27 +274,39 @@ try {
       return bright;
     }, Array.from(png));
   };
-  const beltBefore = await fullRounds();
+  // Something bright passing behind the belt (a coin, a blast) adds pixels for a moment, so the
+  // belt is read a few times: the fewest bright pixels before the finger comes down, and the
+  // fewest while it is held, until a quarter of the belt has gone (or 8 s).
+  let beltBefore = Infinity;
+  for (let i = 0; i < 3; ++i) {
+    beltBefore = Math.min(beltBefore, await fullRounds());
+    await sleep(100);
+  }
   const cdp = await context.newCDPSession(page);
   const touch = (type, point) => cdp.send('Input.dispatchTouchEvent',
                                           { type, touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [] });
   const tf = Date.now();
   aim = at(270, 480);
   await touch('touchStart', aim);
-  while (Date.now() - tf < 3000) {
+  let beltHeld = Infinity, lastLook = tf;
+  while (Date.now() - tf < 8000 && !(beltHeld < 0.75 * beltBefore)) {
     aim = sweep();
     await touch('touchMove', aim);
     await sleep(40);
+    if (Date.now() - lastLook > 400) {
+      lastLook = Date.now();
+      beltHeld = Math.min(beltHeld, await fullRounds());
+    }
   }
-  const beltHeld = await fullRounds();
-  await touch('touchEnd');
   await page.screenshot({ path: join(shots, 'finger-play.png') });
-  check('a finger held and dragged fires the gun', beltHeld < beltBefore,
-        `bright pixels of the ammo belt ${beltBefore} -> ${beltHeld}`);
+  await touch('touchEnd');
+  check('a finger held and dragged fires the gun', beltHeld < 0.75 * beltBefore,
+        `bright pixels of the ammo belt ${beltBefore} -> ${beltHeld} after ${((Date.now() - tf) / 1000).toFixed(1)} s`);
 
   check('the console holds no error', errors.length === 0, errors.slice(0, 5).join(' | '));
 } finally {
   await browser.close();
+  writeFileSync(join(shots, 'console.txt'), console_.join('\n') + '\n');
 }
 writeFileSync(join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
 console.log(`figures: ${JSON.stringify(figures)}`);

@@ -14,6 +14,7 @@
 #include "platform/effects/TrailRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedDraws.h"
+#include "platform/gl/MipChain.h"
 #include "platform/gl/ShadowMap.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -153,17 +154,13 @@ uniform vec3 uAmbient;
 #if LIT && SHADOW
 in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-// How much of the sun reaches the pixel: four filtered comparisons half a texel either side
-// (sixteen texels in all, weighted), so a shadow's edge fades over about two texels. Outside
-// the map, or beyond its far side, everything is in the sun.
+// How much of the sun reaches the pixel: one filtered comparison (the four texels round the
+// point compared and blended), so a shadow's edge fades over a texel of the map (ShadowMap.h).
+// Outside the map, or beyond its far side, everything is in the sun.
 float Sunlit() {
   vec3 c = vShadowCoord;
   if (max(abs(c.x - 0.5), abs(c.y - 0.5)) > 0.5 || c.z > 1.0) return 1.0;
-  float t = uShadowTexel;
-  float s = texture(uShadowMap, c + vec3(-t, -t, 0.0)) + texture(uShadowMap, c + vec3(t, -t, 0.0)) +
-            texture(uShadowMap, c + vec3(-t, t, 0.0)) + texture(uShadowMap, c + vec3(t, t, 0.0));
-  return 0.25 * s;
+  return texture(uShadowMap, c);
 }
 #endif
 #if LIT && PIXEL_FOG
@@ -320,11 +317,8 @@ bool Renderer::Init(const RendererOptions& options, std::string* error) {
     const std::vector<uint8_t>& coverage = font_->Coverage();
     std::vector<uint8_t> texels(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i) texels[i * 4 + 3] = coverage[i];
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, font_->Width(), font_->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    UploadMipmapped(texels.data(), font_->Width(), font_->Height());
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
 
   repeatSampler_ = MakeSampler(GL_REPEAT);
   clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
@@ -783,8 +777,7 @@ bool Renderer::BuildMeshProgram(int variant, std::string* error) {
   p.u = {sp.Uniform("uViewProjection"), sp.Uniform("uCameraPosition"), sp.Uniform("uToLight"),
          sp.Uniform("uLightColor"),     sp.Uniform("uAmbient"),        sp.Uniform("uFogMode"),
          sp.Uniform("uFogParams"),      sp.Uniform("uFogColor"),       sp.Uniform("uPixelFog"),
-         sp.Uniform("uTexture"),        sp.Uniform("uShadowMatrix"),   sp.Uniform("uShadowMap"),
-         sp.Uniform("uShadowTexel")};
+         sp.Uniform("uTexture"),        sp.Uniform("uShadowMatrix"),   sp.Uniform("uShadowMap")};
   return true;
 }
 
@@ -815,7 +808,6 @@ bool Renderer::UseMeshProgram(int variant) {
   if (variant & kShadowBit) {
     glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, frameMesh_.shadowMatrix.Data());
     glUniform1i(p.u.shadowMap, kShadowTextureUnit);
-    glUniform1f(p.u.shadowTexel, 0.5f / static_cast<float>(ShadowMap::kSize));
   }
   return true;
 }

@@ -199,7 +199,7 @@ class Renderer {
     std::unique_ptr<ShaderProgram> program;
     struct {
       GLint viewProjection, cameraPosition, toLight, lightColor, ambient, fogMode, fogParams, fogColor, pixelFog,
-          texture, shadowMatrix, shadowMap, shadowTexel;
+          texture, shadowMatrix, shadowMap;
     } u{};
     uint64_t uniformsFrame = 0;  // the frame whose uniforms it holds
     bool failed = false;         // its compile failed; not tried again

@@ -2,7 +2,8 @@
 // The sun's shadow map: a depth texture seen from the light, fitted each frame to the part of the
 // ground the camera sees (out to RenderSettings::ShadowDistance), and the depth-only program
 // that fills it from the instanced mesh groups. Receivers compare against it in the mesh
-// programs (four filtered taps, so edges are soft).
+// programs (one filtered tap: the four texels round the point compared and blended, so edges
+// are soft).
 //
 // Casters are drawn with their front faces culled: what is stored is the far side of each
 // solid, so a lit face never compares against itself (no acne), and the one-sided ground and
@@ -19,7 +20,9 @@ namespace engine {
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 1024;  // texels on a side
+  // Texels on a side. A shadow's edge fades over one texel: at the stage's view, about 14 cm,
+  // as soft as four taps half a texel apart on a map twice as fine, for a quarter of the reads.
+  static constexpr int kSize = 512;
   // Height above the ground whose shadow receivers the map is fitted to hold, and how far
   // towards the sun casters are taken in above them.
   static constexpr float kReceiverHeight = 4.0f;

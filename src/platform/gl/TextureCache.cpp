@@ -1,5 +1,7 @@
 #include "platform/gl/TextureCache.h"
 
+#include "platform/gl/MipChain.h"
+
 namespace engine {
 namespace {
 
@@ -52,10 +54,8 @@ void TextureCache::Upload(const Texture& texture, Entry& entry) {
     }
   }
   glBindTexture(GL_TEXTURE_2D, entry.gpu.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Texture rows run bottom first, as GL reads them, so v = 0 is the bottom edge.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.Data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(texture.Data(), entry.width, entry.height);
 }
 
 }  // namespace engine

@@ -137,6 +137,7 @@ std::shared_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, Buffe
   if (!alIsExtensionPresent("AL_EXT_FLOAT32")) backend->format_ = BufferFormat::Int16;
   return backend;
 #else
+  static_cast<void>(buffers);  // an OpenAL without loopback devices (the browser's) makes none
   return nullptr;
 #endif
 }

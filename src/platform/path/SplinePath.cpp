@@ -56,6 +56,152 @@ Vector3 BlendUnit(Vector3 from, Vector3 to, float t) {
   return NormalizedOr(Vector3::LerpUnclamped(from, to, t), 1e-4f, t < 0.5f ? from : to);
 }
 
+// Why points and a spacing cannot make a path before they are even looked at, or null.
+const char* InputError(std::span<const Vector3> points, float sampleSpacing) {
+  if (!(std::isfinite(sampleSpacing) && sampleSpacing > 0.0f)) return "sample spacing must be a positive finite number";
+  for (Vector3 p : points) {
+    if (!IsFinite(p)) return "control points must have finite coordinates";
+  }
+  return nullptr;
+}
+
+bool SamePoint(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() <= kSamePointSqr; }
+
+// The points without consecutive repeats, nor repeats of the first at the end (the loop closes
+// there anyway).
+std::vector<Vector3> WithoutRepeats(std::span<const Vector3> points) {
+  std::vector<Vector3> pts;
+  pts.reserve(points.size());
+  for (Vector3 p : points) {
+    if (pts.empty() || !SamePoint(p, pts.back())) pts.push_back(p);
+  }
+  while (pts.size() > 1 && SamePoint(pts.back(), pts.front())) pts.pop_back();
+  return pts;
+}
+
+// Three points can still be only two places (A, B, A, B): whether some point is neither of the
+// first two.
+bool HasThirdPlace(const std::vector<Vector3>& pts) {
+  for (size_t i = 2; i < pts.size(); ++i) {
+    if (!SamePoint(pts[i], pts[0]) && !SamePoint(pts[i], pts[1])) return true;
+  }
+  return false;
+}
+
+// The loop's spans, each with a rough length from a fixed number of chords.
+struct Spans {
+  std::vector<Cubic> cubics;
+  std::vector<float> roughLengths;
+  float roughTotal = 0.0f;
+};
+
+Spans MeasureSpans(const std::vector<Vector3>& pts) {
+  const size_t n = pts.size();
+  Spans spans;
+  spans.cubics.resize(n);
+  spans.roughLengths.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Cubic& span = spans.cubics[i] =
+        CentripetalSpan(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
+    float len = 0.0f;
+    Vector3 prev = span.d;
+    for (size_t k = 1; k <= kMinMeasureSteps; ++k) {
+      Vector3 p = span.Point(static_cast<float>(k) / kMinMeasureSteps);
+      len += Vector3::Distance(prev, p);
+      prev = p;
+    }
+    spans.roughLengths[i] = len;
+    spans.roughTotal += len;
+  }
+  return spans;
+}
+
+// How many samples each span gets at the spacing: its rough length in spacings, at least one.
+std::vector<size_t> SamplesPerSpan(const Spans& spans, float spacing) {
+  std::vector<size_t> counts(spans.roughLengths.size());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    counts[i] = static_cast<size_t>(std::max(1.0f, std::round(spans.roughLengths[i] / spacing)));
+  }
+  return counts;
+}
+
+// Appends `count` samples placed at equal arc length along the span, so table entries are evenly
+// spread, each with the tangent from the span's derivative so it is exact at the sample. A zero
+// derivative (points doubling back on a line) gives a zero direction, patched afterwards.
+// `cumulative` is scratch space kept between spans.
+void PlaceSamples(const Cubic& span, size_t count, float chord, std::vector<float>& cumulative,
+                  std::vector<Vector3>& positions, std::vector<Vector3>& directions) {
+  const size_t steps = std::max(kMinMeasureSteps, count * kMeasureStepsPerSample);
+  cumulative.assign(steps + 1, 0.0f);
+  Vector3 prev = span.d;
+  for (size_t k = 1; k <= steps; ++k) {
+    Vector3 p = span.Point(static_cast<float>(k) / static_cast<float>(steps));
+    cumulative[k] = cumulative[k - 1] + Vector3::Distance(prev, p);
+    prev = p;
+  }
+  const float spanLength = cumulative[steps];
+  size_t k = 0;
+  for (size_t j = 0; j < count; ++j) {
+    float t = 0.0f;
+    if (j > 0) {
+      float target = spanLength * static_cast<float>(j) / static_cast<float>(count);
+      while (k + 1 < steps && cumulative[k + 1] <= target) ++k;
+      float step = cumulative[k + 1] - cumulative[k];
+      float within = step > 0.0f ? Mathf::Clamp01((target - cumulative[k]) / step) : 0.0f;
+      t = (static_cast<float>(k) + within) / static_cast<float>(steps);
+    }
+    positions.push_back(span.Point(t));
+    directions.push_back(NormalizedOr(span.Derivative(t), chord * 1e-3f, Vector3::Zero()));
+  }
+}
+
+// A zero direction takes the line through its neighbours, or failing that the one before it.
+void PatchZeroDirections(const std::vector<Vector3>& positions, std::vector<Vector3>& directions, float spacing) {
+  const size_t samples = positions.size();
+  for (size_t s = 0; s < samples; ++s) {
+    if (directions[s] != Vector3::Zero()) continue;
+    Vector3 across = positions[(s + 1) % samples] - positions[(s + samples - 1) % samples];
+    Vector3 previous = s > 0 ? directions[s - 1] : Vector3::Forward();
+    directions[s] = NormalizedOr(across, spacing * 1e-3f, previous);
+  }
+}
+
+// Each sample's normal: to the right of its direction, or where the direction is vertical the
+// normal before it.
+std::vector<Vector3> NormalsOf(const std::vector<Vector3>& directions) {
+  std::vector<Vector3> normals;
+  normals.reserve(directions.size() + 1);
+  for (size_t s = 0; s < directions.size(); ++s) {
+    Vector3 previous = s > 0 ? normals[s - 1] : Vector3::Right();
+    normals.push_back(NormalizedOr(Vector3::Cross(Vector3::Up(), directions[s]), kVerticalEpsilon, previous));
+  }
+  return normals;
+}
+
+// The distance along the path to each sample, summed in double so thousands of short steps do not
+// drift.
+std::vector<float> DistancesAlong(const std::vector<Vector3>& positions) {
+  std::vector<float> distances(positions.size());
+  distances[0] = 0.0f;
+  double run = 0.0;
+  for (size_t s = 1; s < positions.size(); ++s) {
+    run += Vector3::Distance(positions[s - 1], positions[s]);
+    distances[s] = static_cast<float>(run);
+  }
+  return distances;
+}
+
+// For each stretch of equal length, the last sample at or before its start.
+std::vector<uint32_t> StretchStarts(const std::vector<float>& distances, size_t stretches, float stretchesPerUnit) {
+  std::vector<uint32_t> starts(stretches + 1);
+  for (size_t k = 0, i = 0; k <= stretches; ++k) {
+    const float start = static_cast<float>(k) / stretchesPerUnit;
+    while (i + 1 < distances.size() && distances[i + 1] <= start) ++i;
+    starts[k] = static_cast<uint32_t>(i);
+  }
+  return starts;
+}
+
 }  // namespace
 
 void SplinePath::Clear() {
@@ -78,130 +224,44 @@ bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
     return false;
   };
 
-  if (!(std::isfinite(sampleSpacing) && sampleSpacing > 0.0f)) {
-    return fail("sample spacing must be a positive finite number");
-  }
-  for (Vector3 p : points) {
-    if (!IsFinite(p)) return fail("control points must have finite coordinates");
-  }
-
-  std::vector<Vector3> pts;
-  pts.reserve(points.size());
-  for (Vector3 p : points) {
-    if (pts.empty() || (p - pts.back()).SqrMagnitude() > kSamePointSqr) pts.push_back(p);
-  }
-  while (pts.size() > 1 && (pts.back() - pts.front()).SqrMagnitude() <= kSamePointSqr) pts.pop_back();
-
-  // Three points can still be only two places (A, B, A, B): look for a third one.
-  bool hasThird = false;
-  if (pts.size() >= 3) {
-    for (size_t i = 2; i < pts.size() && !hasThird; ++i) {
-      hasThird = (pts[i] - pts[0]).SqrMagnitude() > kSamePointSqr && (pts[i] - pts[1]).SqrMagnitude() > kSamePointSqr;
-    }
-  }
-  if (!hasThird) return fail("a closed path needs at least 3 distinct control points");
+  if (const char* error = InputError(points, sampleSpacing)) return fail(error);
+  std::vector<Vector3> pts = WithoutRepeats(points);
+  if (!HasThirdPlace(pts)) return fail("a closed path needs at least 3 distinct control points");
   if (pts.size() > MaxSamples / 2) return fail("too many control points");
 
   const size_t n = pts.size();
-  std::vector<Cubic> spans(n);
-  std::vector<float> roughLengths(n);
-  float roughTotal = 0.0f;
-  for (size_t i = 0; i < n; ++i) {
-    spans[i] = CentripetalSpan(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
-    float len = 0.0f;
-    Vector3 prev = spans[i].d;
-    for (size_t k = 1; k <= kMinMeasureSteps; ++k) {
-      Vector3 p = spans[i].Point(static_cast<float>(k) / kMinMeasureSteps);
-      len += Vector3::Distance(prev, p);
-      prev = p;
-    }
-    roughLengths[i] = len;
-    roughTotal += len;
-  }
-  if (!(std::isfinite(roughTotal) && roughTotal > 0.0f)) {
+  const Spans spans = MeasureSpans(pts);
+  if (!(std::isfinite(spans.roughTotal) && spans.roughTotal > 0.0f)) {
     return fail("control points are too far apart to measure");
   }
-
   // Coarsen the spacing if needed so the table stays bounded: rounding adds at most half a sample
   // per span, hence the headroom of n.
-  const float spacing = std::max(sampleSpacing, roughTotal / static_cast<float>(MaxSamples - n));
-
-  std::vector<float> spanCounts(n);
+  const float spacing = std::max(sampleSpacing, spans.roughTotal / static_cast<float>(MaxSamples - n));
+  const std::vector<size_t> counts = SamplesPerSpan(spans, spacing);
   size_t total = 0;
-  for (size_t i = 0; i < n; ++i) {
-    spanCounts[i] = std::max(1.0f, std::round(roughLengths[i] / spacing));
-    total += static_cast<size_t>(spanCounts[i]);
-  }
+  for (size_t count : counts) total += count;
+
   positions_.reserve(total + 1);
   directions_.reserve(total + 1);
-
-  // Place samples at equal arc length inside each span so table entries are evenly spread, then
-  // take the tangent from the span's derivative so it is exact at the samples.
   std::vector<float> cumulative;
   for (size_t i = 0; i < n; ++i) {
-    const Cubic& span = spans[i];
-    const size_t count = static_cast<size_t>(spanCounts[i]);
-    const size_t steps = std::max(kMinMeasureSteps, count * kMeasureStepsPerSample);
-    cumulative.assign(steps + 1, 0.0f);
-    Vector3 prev = span.d;
-    for (size_t k = 1; k <= steps; ++k) {
-      Vector3 p = span.Point(static_cast<float>(k) / static_cast<float>(steps));
-      cumulative[k] = cumulative[k - 1] + Vector3::Distance(prev, p);
-      prev = p;
-    }
-    const float spanLength = cumulative[steps];
-    const float chord = Vector3::Distance(pts[i], pts[(i + 1) % n]);
-    size_t k = 0;
-    for (size_t j = 0; j < count; ++j) {
-      float t = 0.0f;
-      if (j > 0) {
-        float target = spanLength * static_cast<float>(j) / static_cast<float>(count);
-        while (k + 1 < steps && cumulative[k + 1] <= target) ++k;
-        float step = cumulative[k + 1] - cumulative[k];
-        float within = step > 0.0f ? Mathf::Clamp01((target - cumulative[k]) / step) : 0.0f;
-        t = (static_cast<float>(k) + within) / static_cast<float>(steps);
-      }
-      positions_.push_back(span.Point(t));
-      // A zero derivative (points doubling back on a line) is marked and patched below.
-      directions_.push_back(NormalizedOr(span.Derivative(t), chord * 1e-3f, Vector3::Zero()));
-    }
+    PlaceSamples(spans.cubics[i], counts[i], Vector3::Distance(pts[i], pts[(i + 1) % n]), cumulative, positions_,
+                 directions_);
   }
-
-  const size_t samples = positions_.size();
-  for (size_t s = 0; s < samples; ++s) {
-    if (directions_[s] != Vector3::Zero()) continue;
-    Vector3 across = positions_[(s + 1) % samples] - positions_[(s + samples - 1) % samples];
-    Vector3 previous = s > 0 ? directions_[s - 1] : Vector3::Forward();
-    directions_[s] = NormalizedOr(across, spacing * 1e-3f, previous);
-  }
-
-  normals_.reserve(samples + 1);
-  for (size_t s = 0; s < samples; ++s) {
-    Vector3 previous = s > 0 ? normals_[s - 1] : Vector3::Right();
-    normals_.push_back(NormalizedOr(Vector3::Cross(Vector3::Up(), directions_[s]), kVerticalEpsilon, previous));
-  }
+  PatchZeroDirections(positions_, directions_, spacing);
+  normals_ = NormalsOf(directions_);
 
   // Closing copy of the first sample so the last stretch interpolates back to the start.
+  const size_t samples = positions_.size();
   positions_.push_back(positions_.front());
   directions_.push_back(directions_.front());
   normals_.push_back(normals_.front());
 
-  distances_.resize(samples + 1);
-  distances_[0] = 0.0f;
-  double run = 0.0;  // double so thousands of short steps do not drift
-  for (size_t s = 1; s <= samples; ++s) {
-    run += Vector3::Distance(positions_[s - 1], positions_[s]);
-    distances_[s] = static_cast<float>(run);
-  }
+  distances_ = DistancesAlong(positions_);
   length_ = distances_.back();
   if (!(std::isfinite(length_) && length_ > 0.0f)) return fail("control points are too far apart to measure");
   stretchesPerUnit_ = static_cast<float>(samples) / length_;
-  stretchStarts_.resize(samples + 1);
-  for (size_t k = 0, i = 0; k <= samples; ++k) {
-    const float start = static_cast<float>(k) / stretchesPerUnit_;
-    while (i + 1 < distances_.size() && distances_[i + 1] <= start) ++i;
-    stretchStarts_[k] = static_cast<uint32_t>(i);
-  }
+  stretchStarts_ = StretchStarts(distances_, samples, stretchesPerUnit_);
 
   controlPoints_ = std::move(pts);
   return true;

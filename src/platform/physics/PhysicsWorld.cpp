@@ -112,12 +112,14 @@ struct PhysicsWorld::Impl {
       if (!pair.m_algorithm)
         pair.m_algorithm = base.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
       if (!pair.m_algorithm) return;
+      ++self.tested;
       btManifoldResult result(&wrapA, &wrapB);
       pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
       pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(self.impl->step));
     }
 
     const Impl* impl;
+    size_t tested = 0;  // pairs through the narrow phase in the step under way or the last one
   };
 
   explicit Impl(Scene& s) : scene(&s) {
@@ -199,6 +201,15 @@ struct PhysicsWorld::Impl {
     Contact contactForA;
   };
   std::vector<Event> events;
+
+  // What a step's manifolds say, in CollectPairs: the touching pairs, then the events they start.
+  bool ReadPair(const btPersistentManifold& manifold, Pair& pair);
+  static void GatherPoints(const btPersistentManifold& manifold, bool swap, Contact& c);
+  static Vector3 ImpactVelocity(const Rigidbody* r);
+  void SortPairs();
+  void QueueChanges();
+  void QueueBegin(const Pair& p);
+  void QueueExit(const Pair& p);
 
   // Sphere queries: one reused object and a reused traversal stack, so queries never allocate.
   btSphereShape querySphere{1.0f};
@@ -342,6 +353,11 @@ Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity())
 void PhysicsWorld::SetGravity(Vector3 gravity) { impl_->world.setGravity(ToBt(gravity)); }
 
 size_t PhysicsWorld::CollisionObjectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+
+PhysicsWorld::PairCounts PhysicsWorld::CountPairs() const {
+  return {static_cast<size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs()),
+          impl_->dispatcher.tested};
+}
 
 void PhysicsWorld::AddStandalone(Collider& c) {
   if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
@@ -512,6 +528,7 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   impl_->RefreshHearing();
   for (Rigidbody* b : impl_->bodies) b->velocityBeforeStep_ = b->Velocity();
   NoteAwakeBodiesMove();
+  impl_->dispatcher.tested = 0;
   impl_->world.stepSimulation(fixedDeltaTime, 0);
   NoteAwakeBodiesMove();
   ++impl_->step;
@@ -519,87 +536,116 @@ void PhysicsWorld::Simulate(float fixedDeltaTime) {
   CollectPairs();
 }
 
-void PhysicsWorld::CollectPairs() {
-  Impl& m = *impl_;
-  m.current.clear();
-  const int manifolds = m.dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
-    // A pair that stopped being worth testing keeps its last points; they say nothing now.
-    if (!m.Worthwhile(manifold->getBody0(), manifold->getBody1())) continue;
-    const int count = manifold->getNumContacts();
-    int first = -1;
-    for (int p = 0; p < count; ++p) {
-      if (manifold->getContactPoint(p).getDistance() <= kTouching) {
-        first = p;
-        break;
-      }
-    }
-    if (first < 0) continue;
-    const btManifoldPoint& lead = manifold->getContactPoint(first);
-    Collider* a = ColliderOf(manifold->getBody0(), lead.m_index0);
-    Collider* b = ColliderOf(manifold->getBody1(), lead.m_index1);
-    if (!a || !b || a == b) continue;
-    const bool swap = m.OrderOf(*b) < m.OrderOf(*a);
-    Impl::Pair pair{};
-    pair.a = swap ? b : a;
-    pair.b = swap ? a : b;
-    pair.orderA = m.OrderOf(*pair.a);
-    pair.orderB = m.OrderOf(*pair.b);
-    pair.keyA = KeyOf(*pair.a);
-    pair.keyB = KeyOf(*pair.b);
-    pair.trigger = pair.a->IsTrigger || pair.b->IsTrigger;
-    Contact& c = pair.contactForA;
-    c.thisCollider = pair.a;
-    c.collider = pair.b;
-    c.rigidbody = pair.b->AttachedRigidbody();
-    for (int p = 0; p < count && c.pointCount < Contact::kMaxPoints; ++p) {
-      const btManifoldPoint& mp = manifold->getContactPoint(p);
-      if (mp.getDistance() > kTouching) continue;
-      // Bullet's normal points from body 1 towards body 0.
-      Vector3 normal = FromBt(mp.m_normalWorldOnB);
-      if (swap) normal = -normal;
-      c.points[c.pointCount++] = {FromBt((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f), normal,
-                                  mp.getDistance()};
-    }
-    auto impact = [](const Rigidbody* r) {
-      if (!r) return Vector3::Zero();
-      return r->IsKinematic ? r->Velocity() : r->velocityBeforeStep_;
-    };
-    const Vector3 va = impact(pair.a->AttachedRigidbody());
-    const Vector3 vb = impact(c.rigidbody);
-    c.relativeVelocity = va - vb;
-    m.current.push_back(pair);
-  }
-  std::sort(m.current.begin(), m.current.end());
-  m.current.erase(std::unique(m.current.begin(), m.current.end(),
-                              [](const Impl::Pair& x, const Impl::Pair& y) {
-                                return x.orderA == y.orderA && x.orderB == y.orderB;
-                              }),
-                  m.current.end());
+namespace {
 
-  // New pairs begin; vanished trigger pairs leave.
-  m.events.clear();
+// The first point of a manifold that touches, or -1 when none does.
+int FirstTouching(const btPersistentManifold& manifold) {
+  for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    if (manifold.getContactPoint(p).getDistance() <= kTouching) return p;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The speed a collider's body came in at: a kinematic body's own, a dynamic body's before the
+// step; a standing collider's none.
+Vector3 PhysicsWorld::Impl::ImpactVelocity(const Rigidbody* r) {
+  if (!r) return Vector3::Zero();
+  return r->IsKinematic ? r->Velocity() : r->velocityBeforeStep_;
+}
+
+// A manifold's touching points as the pair's contact for its first collider, normals turned to
+// point at that collider. Bullet's normal points from body 1 towards body 0.
+void PhysicsWorld::Impl::GatherPoints(const btPersistentManifold& manifold, bool swap, Contact& c) {
+  for (int p = 0; p < manifold.getNumContacts() && c.pointCount < Contact::kMaxPoints; ++p) {
+    const btManifoldPoint& mp = manifold.getContactPoint(p);
+    if (mp.getDistance() > kTouching) continue;
+    Vector3 normal = FromBt(mp.m_normalWorldOnB);
+    if (swap) normal = -normal;
+    c.points[c.pointCount++] = {FromBt((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f), normal,
+                                mp.getDistance()};
+  }
+}
+
+// The pair a manifold holds, its colliders in the order they are told in, or false when it says
+// nothing: not worth testing any more (its last points are stale), no point touching, or no two
+// colliders behind it.
+bool PhysicsWorld::Impl::ReadPair(const btPersistentManifold& manifold, Pair& pair) {
+  if (!Worthwhile(manifold.getBody0(), manifold.getBody1())) return false;
+  const int first = FirstTouching(manifold);
+  if (first < 0) return false;
+  const btManifoldPoint& lead = manifold.getContactPoint(first);
+  Collider* a = ColliderOf(manifold.getBody0(), lead.m_index0);
+  Collider* b = ColliderOf(manifold.getBody1(), lead.m_index1);
+  if (!a || !b || a == b) return false;
+  const bool swap = OrderOf(*b) < OrderOf(*a);
+  pair = Pair{};
+  pair.a = swap ? b : a;
+  pair.b = swap ? a : b;
+  pair.orderA = OrderOf(*pair.a);
+  pair.orderB = OrderOf(*pair.b);
+  pair.keyA = KeyOf(*pair.a);
+  pair.keyB = KeyOf(*pair.b);
+  pair.trigger = pair.a->IsTrigger || pair.b->IsTrigger;
+  Contact& c = pair.contactForA;
+  c.thisCollider = pair.a;
+  c.collider = pair.b;
+  c.rigidbody = pair.b->AttachedRigidbody();
+  GatherPoints(manifold, swap, c);
+  c.relativeVelocity = ImpactVelocity(pair.a->AttachedRigidbody()) - ImpactVelocity(c.rigidbody);
+  return true;
+}
+
+// The current pairs in telling order, each pair once.
+void PhysicsWorld::Impl::SortPairs() {
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const Pair& x, const Pair& y) { return x.orderA == y.orderA && x.orderB == y.orderB; }),
+                current.end());
+}
+
+// Walks the sorted pairs of this step and the one before side by side: new pairs begin; vanished
+// trigger pairs leave.
+void PhysicsWorld::Impl::QueueChanges() {
+  events.clear();
   size_t i = 0, j = 0;
-  while (i < m.current.size() || j < m.previous.size()) {
-    if (j == m.previous.size() || (i < m.current.size() && m.current[i] < m.previous[j])) {
-      const Impl::Pair& p = m.current[i++];
-      m.events.push_back({p.trigger ? Impl::EventKind::TriggerEnter : Impl::EventKind::ContactBegin, Ref<Collider>(p.a),
-                          Ref<Collider>(p.b), p.contactForA});
-    } else if (i == m.current.size() || m.previous[j] < m.current[i]) {
-      const Impl::Pair& p = m.previous[j++];
-      // A pair from the step before may name a collider freed since (a bullet gone at its
-      // first contact): look both up by id, never through the old pointers.
-      if (p.trigger) {
-        Collider* a = LiveCollider(p.keyA);
-        Collider* b = LiveCollider(p.keyB);
-        if (a && b) m.events.push_back({Impl::EventKind::TriggerExit, Ref<Collider>(a), Ref<Collider>(b), {}});
-      }
+  while (i < current.size() || j < previous.size()) {
+    if (j == previous.size() || (i < current.size() && current[i] < previous[j])) {
+      QueueBegin(current[i++]);
+    } else if (i == current.size() || previous[j] < current[i]) {
+      QueueExit(previous[j++]);
     } else {
       ++i;
       ++j;
     }
   }
+}
+
+void PhysicsWorld::Impl::QueueBegin(const Pair& p) {
+  events.push_back({p.trigger ? EventKind::TriggerEnter : EventKind::ContactBegin, Ref<Collider>(p.a),
+                    Ref<Collider>(p.b), p.contactForA});
+}
+
+// A pair from the step before may name a collider freed since (a bullet gone at its first
+// contact): look both up by id, never through the old pointers. A contact that ends says nothing.
+void PhysicsWorld::Impl::QueueExit(const Pair& p) {
+  if (!p.trigger) return;
+  Collider* a = LiveCollider(p.keyA);
+  Collider* b = LiveCollider(p.keyB);
+  if (a && b) events.push_back({EventKind::TriggerExit, Ref<Collider>(a), Ref<Collider>(b), {}});
+}
+
+void PhysicsWorld::CollectPairs() {
+  Impl& m = *impl_;
+  m.current.clear();
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    Impl::Pair pair;
+    if (m.ReadPair(*m.dispatcher.getManifoldByIndexInternal(i), pair)) m.current.push_back(pair);
+  }
+  m.SortPairs();
+  m.QueueChanges();
   std::swap(m.current, m.previous);
 }
 

@@ -71,6 +71,13 @@ class PhysicsWorld : public PhysicsSimulation {
                     bool hitTriggers) const;
 
   size_t CollisionObjectCount() const;
+  // Pairs whose bounding boxes overlap (Bullet's pair cache), and how many of them went through
+  // the narrow phase in the last step: a benchmark's view of what a step costs.
+  struct PairCounts {
+    size_t overlapping = 0;
+    size_t tested = 0;
+  };
+  PairCounts CountPairs() const;
 
  private:
   friend class Collider;

@@ -231,7 +231,29 @@ void Scene::MarkDestroyed(SceneObject& object) {
 }
 
 void Scene::FlushDestroyed() {
-  const double now = Time::ScaledTime();
+  RunDueDelays(Time::ScaledTime());
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+
+  // Calls first, round by round (a call may destroy more), then everything whose calls ran is
+  // freed at once.
+  bool anyObject = false;
+  bool anyComponent = false;
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
+    RunDestroyRound(anyObject, anyComponent);
+  }
+  if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    Log::Error("Destruction calls kept destroying objects; the rest waits for the next frame");
+  }
+
+  DropFreeable();
+  if (anyComponent) FreeComponents();
+  if (anyObject) FreeObjects();
+}
+
+// Destroys or puts away each object whose delay has run out; a put-away is dropped when the
+// object was revived (and so began another life) since it was asked.
+void Scene::RunDueDelays(double now) {
   for (size_t i = 0; i < delayed_.size();) {
     if (delayed_[i].deadline > now) {
       ++i;
@@ -246,63 +268,72 @@ void Scene::FlushDestroyed() {
     }
     delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+}
 
-  // Calls first, round by round (a call may destroy more), then everything whose calls ran is
-  // freed at once.
-  bool anyObject = false;
-  bool anyComponent = false;
-  for (int round = 0; round < kMaxDestroyRounds; ++round) {
-    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
-    // The queues and their round's copies trade buffers, so both keep their room.
-    std::vector<SceneObject*>& objects = flushObjects_;
-    std::vector<Component*>& components = flushComponents_;
-    objects.clear();
-    components.clear();
-    objects.swap(destroyQueue_);
-    components.swap(componentDestroyQueue_);
-    for (Component* c : components) {
-      if (c->sceneObject().destroyed_) continue;  // goes with its object
-      DisableComponent(*c);
-      if (c->created_) {
-        c->created_ = false;
-        c->OnDestroy();
-      }
-      c->freeable_ = true;
-      anyComponent = true;
-    }
-    for (SceneObject* o : objects) {
-      ForSubtree(*o, [this](SceneObject& s) {
-        for (size_t i = 0; i < s.components_.size(); ++i) {
-          Component& c = *s.components_[i];
-          if (c.live_ || c.disablePending_) {
-            SetLive(c, false);
-            c.disablePending_ = false;
-            c.OnDisable();
-          }
-        }
-      });
-      if (o->away_ && !o->destroyed_) {  // put away: switched off and kept, not destroyed
-        o->SetActive(false);
-        continue;
-      }
-      ForSubtree(*o, [](SceneObject& s) {
-        for (size_t i = 0; i < s.components_.size(); ++i) {
-          Component& c = *s.components_[i];
-          if (c.created_) {
-            c.created_ = false;
-            c.OnDestroy();
-          }
-        }
-      });
-      ForSubtree(*o, [](SceneObject& s) { s.freeable_ = true; });
-      anyObject = true;
-    }
+// The destruction calls of everything queued so far; what they destroy waits for the next round.
+void Scene::RunDestroyRound(bool& anyObject, bool& anyComponent) {
+  // The queues and their round's copies trade buffers, so both keep their room.
+  std::vector<SceneObject*>& objects = flushObjects_;
+  std::vector<Component*>& components = flushComponents_;
+  objects.clear();
+  components.clear();
+  objects.swap(destroyQueue_);
+  components.swap(componentDestroyQueue_);
+  for (Component* c : components) {
+    if (EndComponent(*c)) anyComponent = true;
   }
-  if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    Log::Error("Destruction calls kept destroying objects; the rest waits for the next frame");
+  for (SceneObject* o : objects) {
+    if (EndObject(*o)) anyObject = true;
   }
+}
 
+// A component destroyed on its own is switched off, told it is destroyed (when it was created)
+// and marked to be freed; false when it goes with its object instead.
+bool Scene::EndComponent(Component& c) {
+  if (c.sceneObject().destroyed_) return false;
+  DisableComponent(c);
+  if (c.created_) {
+    c.created_ = false;
+    c.OnDestroy();
+  }
+  c.freeable_ = true;
+  return true;
+}
+
+// Every component under the object is switched off; then, unless the object is only put away
+// (switched off and kept), each is told it is destroyed and the whole subtree marked to be freed.
+// Whether it is to be freed.
+bool Scene::EndObject(SceneObject& object) {
+  ForSubtree(object, [this](SceneObject& s) {
+    for (size_t i = 0; i < s.components_.size(); ++i) {
+      Component& c = *s.components_[i];
+      if (c.live_ || c.disablePending_) {
+        SetLive(c, false);
+        c.disablePending_ = false;
+        c.OnDisable();
+      }
+    }
+  });
+  if (object.away_ && !object.destroyed_) {
+    object.SetActive(false);
+    return false;
+  }
+  ForSubtree(object, [](SceneObject& s) {
+    for (size_t i = 0; i < s.components_.size(); ++i) {
+      Component& c = *s.components_[i];
+      if (c.created_) {
+        c.created_ = false;
+        c.OnDestroy();
+      }
+    }
+  });
+  ForSubtree(object, [](SceneObject& s) { s.freeable_ = true; });
+  return true;
+}
+
+// The scene's lists forget every component to be freed, and the tickers' slots and live flags
+// follow the ones that stay.
+void Scene::DropFreeable() {
   auto freeable = [](const Component* c) { return c->freeable_ || c->owner_->freeable_; };
   auto drop = [&](auto& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Component* c) { return freeable(c); }), list.end());
@@ -317,28 +348,31 @@ void Scene::FlushDestroyed() {
   drop(physicsSteppers_);
   drop(drawers_);
   drop(firstFramePending_);
+}
 
-  if (anyComponent) {
-    for (auto& o : objects_) {
-      if (o->freeable_) continue;
-      auto& list = o->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->freeable_; }), list.end());
+// Frees the components destroyed on their own, from the objects that stay.
+void Scene::FreeComponents() {
+  for (auto& o : objects_) {
+    if (o->freeable_) continue;
+    auto& list = o->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->freeable_; }), list.end());
+  }
+}
+
+// Frees the objects to be freed, each subtree's top first taken from a parent that stays.
+void Scene::FreeObjects() {
+  for (auto& o : objects_) {
+    if (!o->freeable_) continue;
+    Transform* parent = o->transform().Parent();
+    if (parent && !parent->sceneObject().freeable_) {
+      auto& siblings = parent->children_;
+      siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform()));
+      o->transform().parent_ = nullptr;
+      o->transform().Touch();
     }
   }
-  if (anyObject) {
-    for (auto& o : objects_) {
-      if (!o->freeable_) continue;
-      Transform* parent = o->transform().Parent();
-      if (parent && !parent->sceneObject().freeable_) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &o->transform()));
-        o->transform().parent_ = nullptr;
-        o->transform().Touch();
-      }
-    }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeable_; }),
-                   objects_.end());
-  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->freeable_; }),
+                 objects_.end());
 }
 
 void Scene::Load() {

@@ -118,6 +118,14 @@ class Scene {
   void DisableComponent(Component& component);
   void MarkDestroyed(SceneObject& object);
   void FlushDestroyed();
+  // FlushDestroyed's steps.
+  void RunDueDelays(double now);
+  void RunDestroyRound(bool& anyObject, bool& anyComponent);
+  bool EndComponent(Component& component);
+  bool EndObject(SceneObject& object);
+  void DropFreeable();
+  void FreeComponents();
+  void FreeObjects();
   bool BuildActive() const { return buildDepth_ > 0; }
   SceneObject& InstantiatePlaced(const Template& templ, Transform* parent, const Vector3* position,
                                  const Quaternion* rotation);

@@ -24,6 +24,19 @@ Scene* ActiveScene() {
   return world ? &world->ActiveScene() : nullptr;
 }
 
+// Reading order: top to bottom, then left to right; rows a few pixels apart still read as one.
+bool ReadsBefore(Vector2 a, Vector2 b) {
+  if (std::abs(a.y - b.y) > 8.0f) return a.y > b.y;
+  return a.x < b.x;
+}
+
+Vector2 CentreOf(const Button& b) { return b.GetComponent<RectTransform>()->ScreenRect().Center(); }
+
+// Still on screen, on a panel that is up, though it may not take a press.
+bool Shown(const Button* b) {
+  return b && b->IsEnabled() && b->sceneObject().ActiveInHierarchy() && b->GetComponent<RectTransform>();
+}
+
 }  // namespace
 
 void ButtonFocus::Targets(const Scene& scene, std::vector<Button*>& out) {
@@ -43,13 +56,8 @@ void ButtonFocus::Targets(const Scene& scene, std::vector<Button*>& out) {
       out.push_back(b);
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](Button* a, Button* b) {
-    const Vector2 pa = a->GetComponent<RectTransform>()->ScreenRect().Center();
-    const Vector2 pb = b->GetComponent<RectTransform>()->ScreenRect().Center();
-    // Rows a few pixels apart still read as one row.
-    if (std::abs(pa.y - pb.y) > 8.0f) return pa.y > pb.y;
-    return pa.x < pb.x;
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Button* a, Button* b) { return ReadsBefore(CentreOf(*a), CentreOf(*b)); });
 }
 
 bool ButtonFocus::HasTargets() {
@@ -81,18 +89,32 @@ bool ButtonFocus::Move(int step) {
   int at = -1;
   if (current) at = static_cast<int>(std::find(targets.begin(), targets.end(), current) - targets.begin());
   int next = 0;
-  if (at < 0) {
-    next = step >= 0 ? 0 : n - 1;
-  } else {
+  if (at >= 0) {
     next = ((at + step) % n + n) % n;
+  } else if (const Button* greyed = GreyedPlace(); greyed) {
+    // On from the greyed button's place: the first target after it, or the last before it.
+    const Vector2 place = CentreOf(*greyed);
+    const auto after =
+        std::find_if(targets.begin(), targets.end(), [&](Button* b) { return ReadsBefore(place, CentreOf(*b)); });
+    const int firstAfter = static_cast<int>(after - targets.begin());
+    next = step >= 0 ? firstAfter % n : (firstAfter + n - 1) % n;
+  } else {
+    next = step >= 0 ? 0 : n - 1;
   }
   Set(targets[static_cast<size_t>(next)]);
   return true;
 }
 
+const Button* ButtonFocus::GreyedPlace() const {
+  // Refresh notes the greyed button; until it has run, the focus still names it.
+  const Button* b = focused_.Get() ? focused_.Get() : greyed_.Get();
+  return Shown(b) && !Focused() ? b : nullptr;
+}
+
 bool ButtonFocus::Press() {
   Button* b = Focused();
   if (!b) {
+    if (GreyedPlace()) return false;
     if (!Move(1)) return false;
     b = focused_.Get();
   }
@@ -100,21 +122,31 @@ bool ButtonFocus::Press() {
 }
 
 void ButtonFocus::Refresh() {
-  if (focused_.Get() && !Focused()) Clear();
+  Button* b = focused_.Get();
+  if (!b || Focused()) return;
+  Clear();
+  if (Shown(b)) greyed_ = Ref<Button>(*b);
 }
 
 void ButtonFocus::Clear() { Set(nullptr); }
 
-void ButtonFocus::Set(Button* button) {
-  if (Image* lit = lit_.Get()) lit->Color = litFrom_;
+void ButtonFocus::Unlight() {
+  // A colour the game gave the button while it was lit (greyed, say) is its own now.
+  if (Image* lit = lit_.Get(); lit && lit->Color == litTo_) lit->Color = litFrom_;
   lit_ = Ref<Image>();
+}
+
+void ButtonFocus::Set(Button* button) {
+  Unlight();
+  greyed_ = Ref<Button>();
   focused_ = button ? Ref<Button>(*button) : Ref<Button>();
   if (!button) return;
   if (Image* image = button->GetComponent<Image>()) {
     litFrom_ = image->Color;
     lit_ = Ref<Image>(*image);
     const Color c = image->Color;
-    image->Color = Color(c.r + (1.0f - c.r) * 0.55f, c.g + (1.0f - c.g) * 0.55f, c.b + (1.0f - c.b) * 0.55f, c.a);
+    litTo_ = Color(c.r + (1.0f - c.r) * 0.55f, c.g + (1.0f - c.g) * 0.55f, c.b + (1.0f - c.b) * 0.55f, c.a);
+    image->Color = litTo_;
   }
 }
 

@@ -23,24 +23,32 @@ class ButtonFocus {
   // The button in focus, or null when it can no longer be pressed.
   Button* Focused() const;
   // Moves the focus `step` places through the targets of the active scene (wrapping round); with
-  // nothing in focus a forward step takes the first, a backward one the last. False when there
-  // is no target at all.
+  // nothing in focus a forward step takes the first, a backward one the last. A focus whose
+  // button was greyed where it stands (bought, say) steps on from that button's place.
+  // False when there is no target at all.
   bool Move(int step);
   // Clicks the focused button; with none in focus, the first target takes the focus and is
-  // clicked. False when there was nothing to press.
+  // clicked. A focus on a button greyed where it stands presses nothing. False when nothing was
+  // pressed.
   bool Press();
   // Whether the active scene has any target now.
   static bool HasTargets();
-  // Drops a focus that can no longer be pressed (its panel closed), and its brightening.
+  // Drops a focus that can no longer be pressed (its panel closed, or the button greyed), and
+  // its brightening; a colour the button was given while in focus stays.
   void Refresh();
   void Clear();
 
  private:
   void Set(Button* button);
+  void Unlight();
+  // The button the focus stood on when it was greyed, while it is still shown; else null.
+  const Button* GreyedPlace() const;
 
   Ref<Button> focused_;
+  Ref<Button> greyed_;  // the focus's button, greyed while it stood there and still shown
   Ref<Image> lit_;
   Color litFrom_;
+  Color litTo_;
 };
 
 }  // namespace engine

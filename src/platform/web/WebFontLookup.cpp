@@ -6,6 +6,7 @@
 
 namespace engine {
 
-std::string FontLookup::Find(const std::string& family, const std::string& fallback) { return fallback; }
+// The one font there is stands for every family asked for.
+std::string FontLookup::Find(const std::string& /*family*/, const std::string& fallback) { return fallback; }
 
 }  // namespace engine

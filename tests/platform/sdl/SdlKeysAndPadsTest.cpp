@@ -123,6 +123,43 @@ TEST_F(KeysTest, OnAPanelTabMovesTheFocusEnterAndSpacePressAndNothingAims) {
   EXPECT_EQ(Controls::Aim(), (Vector2{0, 1}));
 }
 
+TEST_F(KeysTest, AButtonGreyedInFocusStaysGreyPressesNothingAndTheFocusStepsOnFromIt) {
+  Panel();
+  world.Step();
+  const Color grey(0.45f, 0.45f, 0.45f, 1.0f);
+  for (Button* b : buttons) {
+    b->OnClick.Add([b, grey] {  // as a shop's BUY greys once bought
+      b->Interactable = false;
+      b->GetComponent<Image>()->Color = grey;
+    });
+  }
+  struct Case {
+    const char* how;
+    bool pumped;  // the next keys come in a later pump, or in the same one as the press
+    int step;
+    int expected;
+  };
+  for (const Case& c : {Case{"forward, a pump later", true, 1, 2}, Case{"back, a pump later", true, -1, 0},
+                        Case{"forward, in the same pump", false, 1, 2}, Case{"back, in the same pump", false, -1, 0}}) {
+    for (Button* b : buttons) {
+      b->Interactable = true;
+      b->GetComponent<Image>()->Color = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    }
+    clicks.clear();
+    input.Focus().Clear();
+    input.Handle(KeyDown(SDLK_TAB));
+    input.Handle(KeyDown(SDLK_TAB));
+    input.Handle(KeyDown(SDLK_RETURN));  // the middle one, greyed by its press
+    if (c.pumped) input.PumpEvents();
+    EXPECT_EQ(buttons[1]->GetComponent<Image>()->Color, grey) << c.how << ": its own grey, not the lit face";
+    input.Handle(KeyDown(SDLK_RETURN));
+    EXPECT_EQ(clicks, std::vector<int>{1}) << c.how << ": a greyed focus presses nothing";
+    input.Handle(KeyDown(SDLK_TAB, c.step < 0 ? KMOD_LSHIFT : KMOD_NONE));
+    EXPECT_EQ(input.Focus().Focused(), buttons[static_cast<size_t>(c.expected)]) << c.how;
+    EXPECT_EQ(buttons[1]->GetComponent<Image>()->Color, grey) << c.how;
+  }
+}
+
 TEST_F(KeysTest, EscapeAsksForThePauseForOnePumpAndFreesTheCursor) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   Input::SetCursorLock(CursorLockMode::Locked);
