@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # What CI runs: sets up, checks the layout, the layers and clang-tidy, then builds and runs the whole
-# suite twice, with warnings as errors: a release build and one under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then runs each fuzz target for a minute.
+# suite twice, with warnings as errors: a g++ release build, and a clang build under
+# AddressSanitizer and UndefinedBehaviorSanitizer (so each compiler's warnings are errors, and
+# the recorded runs must play alike with both); then runs each fuzz target for a minute. The
+# builds are unity builds (CONVOY_UNITY): clang-tidy, which reads every source on its own, still
+# finds a source that leans on another's includes.
 # Any failure, a missing tool included, fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,13 +28,13 @@ fi
 "$root/scripts/check-layers.py"
 "$root/scripts/tidy.sh"
 
-export CONVOY_WERROR=ON
+export CONVOY_WERROR=ON CONVOY_UNITY=ON
 CONVOY_CXX=g++ "$root/scripts/build.sh" release
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-CONVOY_CXX=g++ "$root/scripts/build.sh" sanitize
+CONVOY_CXX=clang++-14 "$root/scripts/build.sh" sanitize
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
 # Each fuzz target (the settings file, the recording loader), from its seed corpus, for a bounded minute.

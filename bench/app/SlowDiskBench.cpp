@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kSettleFrames = 60;
+constexpr int kSlowDiskSettleFrames = 60;
 constexpr int kFrames = 1200;
 // A pickup every fifth of a second, and halfway between two of them the frame it is measured
 // against: the same phase of whatever the stage does every few frames.
@@ -73,14 +73,14 @@ void BM_PickupFramesOnASlowDisk(benchmark::State& state) {
     engine::Random::InitState(1);
     {
       app::StageSession session(true);
-      for (int frame = 0; frame < kSettleFrames + kFrames; ++frame) {
-        const bool withPickup = frame >= kSettleFrames && frame % kPickupEvery == 0;
-        const bool compared = frame >= kSettleFrames && frame % kPickupEvery == kPickupEvery / 2;
+      for (int frame = 0; frame < kSlowDiskSettleFrames + kFrames; ++frame) {
+        const bool withPickup = frame >= kSlowDiskSettleFrames && frame % kPickupEvery == 0;
+        const bool compared = frame >= kSlowDiskSettleFrames && frame % kPickupEvery == kPickupEvery / 2;
         const auto start = std::chrono::steady_clock::now();
         if (withPickup) game::Wallet::AddCoins(1);
         session.world.RunFrame(1.0f / 60.0f);
         const auto stop = std::chrono::steady_clock::now();
-        if (frame < kSettleFrames) continue;
+        if (frame < kSlowDiskSettleFrames) continue;
         if (withPickup || compared) {
           (withPickup ? pickup : plain).seconds.push_back(std::chrono::duration<double>(stop - start).count());
         }

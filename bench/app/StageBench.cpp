@@ -29,7 +29,7 @@
 namespace {
 
 // Frames of a run before it counts as steady: loading, first-frame calls, the start panel.
-constexpr int kSettleFrames = 60;
+constexpr int kStageSettleFrames = 60;
 constexpr int kFramesPerRun = 90 * 60;
 
 struct RunEnd {
@@ -68,7 +68,7 @@ void PlayRun(uint32_t seed, Totals& totals) {
       const auto start = std::chrono::steady_clock::now();
       session.world.RunFrame(1.0f / 60.0f);
       const auto stop = std::chrono::steady_clock::now();
-      if (frame < kSettleFrames) continue;
+      if (frame < kStageSettleFrames) continue;
       const uint64_t made = bench_support::AllocationCount() - allocationsBefore;
       totals.allocations += made;
       totals.allocatingFrames += made > 0;

@@ -33,7 +33,11 @@ engine::Vector2 AimHand::Move(float dt, uint64_t target, engine::Vector2 targetO
     if (_seenFor < _profile.ReactionTime) return {};
     _acting = true;
     const engine::Vector2 jump = targetOnScreen - crosshairOnScreen;
-    _error = jump * _profile.Overshoot + engine::Vector2(NextUnit(), NextUnit()) * _profile.Spread;
+    // The two draws in statements of their own (y first, as the recorded runs took them), so
+    // that every compiler makes the same error.
+    const float errorY = NextUnit();
+    const float errorX = NextUnit();
+    _error = jump * _profile.Overshoot + engine::Vector2(errorX, errorY) * _profile.Spread;
   }
   if (_profile.CorrectTime > 0.0f) {
     _error = _error * std::exp(-dt / _profile.CorrectTime);

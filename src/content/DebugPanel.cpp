@@ -52,9 +52,9 @@ engine::RectTransform& Rect(SceneObject& o, engine::Vector2 position, engine::Ve
   });
 }
 
-engine::TextLabel& Label(SceneObject& parent, const std::string& name, const std::string& text, engine::Vector2 at,
-                         engine::Vector2 size, int fontSize = 24,
-                         engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+engine::TextLabel& DebugLabel(SceneObject& parent, const std::string& name, const std::string& text, engine::Vector2 at,
+                              engine::Vector2 size, int fontSize = 24,
+                              engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
   Rect(o, at, size);
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
@@ -134,17 +134,17 @@ void MakeGunFxPanel(engine::Scene& scene, game::GunshipController& gun) {
   SceneObject& box = scene.CreateObject("Box", &panel.transform());
   Rect(box, {12, -12}, {516, 440});
   box.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.05f, 0.06f, 0.08f, 0.75f); });
-  Label(box, "Title", "GUN EFFECTS (F3)", {10, -8}, {320, 34});
-  Label(box, "FlashCaption", "Flash", {10, -52}, {100, 40});
-  auto& flashNumber = Label(box, "FlashNumber", "1", {110, -52}, {40, 40});
+  DebugLabel(box, "Title", "GUN EFFECTS (F3)", {10, -8}, {320, 34});
+  DebugLabel(box, "FlashCaption", "Flash", {10, -52}, {100, 40});
+  auto& flashNumber = DebugLabel(box, "FlashNumber", "1", {110, -52}, {40, 40});
   auto& flashButton = AddButton(box, "NextFlash", "Next", {170, -48});
-  Label(box, "HitCaption", "Hit", {10, -110}, {100, 40});
-  auto& hitNumber = Label(box, "HitNumber", "1", {110, -110}, {40, 40});
+  DebugLabel(box, "HitCaption", "Hit", {10, -110}, {100, 40});
+  auto& hitNumber = DebugLabel(box, "HitNumber", "1", {110, -110}, {40, 40});
   auto& hitButton = AddButton(box, "NextHit", "Next", {170, -106});
   // The effects' fields, flash on the left, hit on the right.
   const auto topLeft = engine::TextAlignment::TopLeft;
-  auto& flashFields = Label(box, "FlashFields", "", {10, -166}, {248, 268}, 15, topLeft);
-  auto& hitFields = Label(box, "HitFields", "", {262, -166}, {248, 268}, 15, topLeft);
+  auto& flashFields = DebugLabel(box, "FlashFields", "", {10, -166}, {248, 268}, 15, topLeft);
+  auto& hitFields = DebugLabel(box, "HitFields", "", {262, -166}, {248, 268}, 15, topLeft);
 
   engine::SceneObject* weapon = gun._weapon.Get();
   auto& debug = panel.AddComponent<game::GunFxDebug>([&](game::GunFxDebug& d) {

@@ -36,7 +36,7 @@ using MaterialPtr = std::shared_ptr<engine::Material>;
 
 namespace {
 
-const UiData::PanelsData& Style() { return Data().Ui.Panels; }
+const UiData::PanelsData& GarageStyle() { return Data().Ui.Panels; }
 constexpr Color kGreyFace{0.42f, 0.43f, 0.45f, 1.0f};
 
 // Each damaged or unknown stored value is reported once a run, however often it is read.
@@ -383,8 +383,8 @@ void Garage::Show() {
     }
   }
   set(StatusLabel, status);
-  Offer(BuyButton.Get(), CanBuy(), Style().ButtonFace);
-  Offer(SelectButton.Get(), CanSelect(), Style().SecondFace);
+  Offer(BuyButton.Get(), CanBuy(), GarageStyle().ButtonFace);
+  Offer(SelectButton.Get(), CanSelect(), GarageStyle().SecondFace);
   for (size_t g = 0; g < PreviewModels.size(); ++g) {
     SceneObject* model = PreviewModels[g].Get();
     if (!model) continue;
@@ -400,7 +400,7 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   // its buttons.
   AddImage(panel, Color(0, 0, 0, 0));
   panel.AddComponent<engine::Button>([](engine::Button& b) { b.Interactable = false; });
-  const Color shade(Style().Shade.r, Style().Shade.g, Style().Shade.b, 0.92f);
+  const Color shade(GarageStyle().Shade.r, GarageStyle().Shade.g, GarageStyle().Shade.b, 0.92f);
   SceneObject& top = scene.CreateObject("TopShade", &panel.transform());
   AddRect(top, {0, 1}, {1, 1}, {0, -110}, {0, 220});
   AddImage(top, shade);
@@ -409,32 +409,34 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   AddImage(bottom, shade);
 
   auto& garage = panel.AddComponent<Garage>();
-  AddText(panel, "Title", "GARAGE", {0, 420}, {480, 80}, 64, Style().Text);
-  garage.WalletLabel = AddText(panel, "Wallet", "", {0, 356}, {480, 44}, 30, Style().Coin);
-  Bound<&Garage::PreviousGroup>(
-      MakeButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, Style().SecondFace, 40, Style().ButtonText),
-      garage);
-  garage.GroupLabel = AddText(panel, "Group", "", {0, 300}, {340, 56}, 30, Style().Next);
+  AddText(panel, "Title", "GARAGE", {0, 420}, {480, 80}, 64, GarageStyle().Text);
+  garage.WalletLabel = AddText(panel, "Wallet", "", {0, 356}, {480, 44}, 30, GarageStyle().Coin);
+  Bound<&Garage::PreviousGroup>(MakeButton(panel, "PreviousGroup", "<", {-220, 300}, {72, 64}, GarageStyle().SecondFace,
+                                           40, GarageStyle().ButtonText),
+                                garage);
+  garage.GroupLabel = AddText(panel, "Group", "", {0, 300}, {340, 56}, 30, GarageStyle().Next);
   Bound<&Garage::NextGroup>(
-      MakeButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, Style().SecondFace, 40, Style().ButtonText), garage);
+      MakeButton(panel, "NextGroup", ">", {220, 300}, {72, 64}, GarageStyle().SecondFace, 40, GarageStyle().ButtonText),
+      garage);
 
-  Bound<&Garage::PreviousPaint>(
-      MakeButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, Style().SecondFace, 40, Style().ButtonText),
-      garage);
-  garage.NameLabel = AddText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, Style().Text);
+  Bound<&Garage::PreviousPaint>(MakeButton(panel, "PreviousPaint", "<", {-220, -40}, {72, 64}, GarageStyle().SecondFace,
+                                           40, GarageStyle().ButtonText),
+                                garage);
+  garage.NameLabel = AddText(panel, "PaintName", "", {0, -40}, {340, 56}, 34, GarageStyle().Text);
   Bound<&Garage::NextPaint>(
-      MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, Style().SecondFace, 40, Style().ButtonText), garage);
-  garage.StatusLabel = AddText(panel, "Status", "", {0, -98}, {480, 44}, 28, Style().Coin);
-  garage.BuyButton = Bound<&Garage::Buy>(
-      MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84}, Style().ButtonFace, 38, Style().ButtonText),
+      MakeButton(panel, "NextPaint", ">", {220, -40}, {72, 64}, GarageStyle().SecondFace, 40, GarageStyle().ButtonText),
       garage);
-  garage.SelectButton = Bound<&Garage::Select>(
-      MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84}, Style().SecondFace, 34, Style().ButtonText),
-      garage);
-  Bound<&Garage::BackButton>(
-      MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, Style().ButtonFace, 38, Style().ButtonText),
-      garage);
-  AddText(panel, "Hint", "Paint is for looks: it changes nothing else", {0, -390}, {500, 40}, 22, Style().Faint);
+  garage.StatusLabel = AddText(panel, "Status", "", {0, -98}, {480, 44}, 28, GarageStyle().Coin);
+  garage.BuyButton = Bound<&Garage::Buy>(MakeButton(panel, "BuyButton", "BUY", {-115, -185}, {210, 84},
+                                                    GarageStyle().ButtonFace, 38, GarageStyle().ButtonText),
+                                         garage);
+  garage.SelectButton = Bound<&Garage::Select>(MakeButton(panel, "SelectButton", "SELECT", {115, -185}, {210, 84},
+                                                          GarageStyle().SecondFace, 34, GarageStyle().ButtonText),
+                                               garage);
+  Bound<&Garage::BackButton>(MakeButton(panel, "BackButton", "BACK", {0, -300}, {300, 84}, GarageStyle().ButtonFace, 38,
+                                        GarageStyle().ButtonText),
+                             garage);
+  AddText(panel, "Hint", "Paint is for looks: it changes nothing else", {0, -390}, {500, 40}, 22, GarageStyle().Faint);
 
   // The groups: each location's car, then the gunship and the bike.
   for (const LocationTheme& theme : Data().Locations.Locations) {
@@ -467,8 +469,8 @@ Garage& MakeGarage(engine::Scene& scene, SceneObject& canvas, SceneObject& start
   garage.StartPanel = startPanel;
   panel.SetActive(false);
 
-  auto& open = MakeButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, Style().SecondFace, 30,
-                          Style().ButtonText);
+  auto& open = MakeButton(startPanel, "GarageButton", "GARAGE", {0, -225}, {240, 72}, GarageStyle().SecondFace, 30,
+                          GarageStyle().ButtonText);
   Bound<&Garage::OpenButton>(open, garage);
   return garage;
 }

@@ -35,8 +35,8 @@ SceneObject& Child(SceneObject& parent, const std::string& name) {
   return parent.scene().CreateObject(name, &parent.transform());
 }
 
-engine::TextLabel& Label(SceneObject& o, const std::string& text, int size, Color color,
-                         engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+engine::TextLabel& HudLabel(SceneObject& o, const std::string& text, int size, Color color,
+                            engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.Text = text;
     t.FontSize = size;
@@ -68,15 +68,15 @@ game::HpBar& MakeHealthBar(SceneObject& hud) {
   // The caption and the number sit on the bar itself, readable over any sky or snow.
   SceneObject& caption = Child(back, "Caption");
   AddRect(caption, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
-  Label(caption, "CONVOY", 20, HudStyle().Text, engine::TextAlignment::MiddleLeft);
+  HudLabel(caption, "CONVOY", 20, HudStyle().Text, engine::TextAlignment::MiddleLeft);
   SceneObject& number = Child(back, "Number");
   AddRect(number, {0, 0}, {1, 1}, {0, 0}, {-24, 0});
-  auto& numberLabel = Label(number, "100", 22, HudStyle().Text, engine::TextAlignment::MiddleRight);
+  auto& numberLabel = HudLabel(number, "100", 22, HudStyle().Text, engine::TextAlignment::MiddleRight);
   SceneObject& pop = Child(root, "PopUp");
   AddRect(pop, {0.5f, 1}, {0.5f, 1}, HudStyle().BarAt + Vector2{HudStyle().BarSize.x * 0.5f + 40, 0}, {80, 34});
   SceneObject& popText = Child(pop, "Label");
   AddRect(popText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 34});
-  auto& popLabel = Label(popText, "", 28, Color::Clear);
+  auto& popLabel = HudLabel(popText, "", 28, Color::Clear);
   auto& popUp = pop.AddComponent<game::PopUpLabel>([&](game::PopUpLabel& p) {
     p.Duration = 1.2f;
     p.PopLabel = popLabel;
@@ -104,8 +104,8 @@ engine::AnimationPlayer& MakeHelpBubble(SceneObject& hud) {
   AddImage(bubble, Color(HudStyle().Bubble.r, HudStyle().Bubble.g, HudStyle().Bubble.b, 0.0f));
   SceneObject& text = Child(bubble, "Text");
   AddRect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Label(text, "PROTECT THE CONVOY!", 28,
-        Color(HudStyle().BubbleText.r, HudStyle().BubbleText.g, HudStyle().BubbleText.b, 0.0f));
+  HudLabel(text, "PROTECT THE CONVOY!", 28,
+           Color(HudStyle().BubbleText.r, HudStyle().BubbleText.g, HudStyle().BubbleText.b, 0.0f));
   const float t = HudStyle().BubbleSeconds;
   const engine::Curve fade{{0.0f, 0.0f}, {0.25f, 1.0f}, {t - 0.6f, 1.0f}, {t, 0.0f}};
   engine::AnimationClip show("Show", t);
@@ -127,7 +127,7 @@ void MakeCoinCounter(SceneObject& hud) {
   AddImage(icon, HudStyle().Coin);
   SceneObject& count = Child(root, "Count");
   AddRect(count, {0, 0}, {1, 1}, {22, 0}, {-52, 0});
-  auto& label = Label(count, "0", 28, HudStyle().Coin, engine::TextAlignment::MiddleLeft);
+  auto& label = HudLabel(count, "0", 28, HudStyle().Coin, engine::TextAlignment::MiddleLeft);
   root.AddComponent<game::CoinCounter>([&](game::CoinCounter& c) { c.CountLabel = label; });
 }
 

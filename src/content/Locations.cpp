@@ -29,9 +29,9 @@ using engine::Vector3;
 
 namespace {
 
-using MaterialPtr = std::shared_ptr<engine::Material>;
+using SharedMaterial = std::shared_ptr<engine::Material>;
 
-MaterialPtr Material(const std::string& name, Color color) {
+SharedMaterial Material(const std::string& name, Color color) {
   return std::make_shared<engine::Material>(color, nullptr, name);
 }
 
@@ -50,7 +50,7 @@ std::shared_ptr<const engine::Texture> TintedAsphalt(const engine::Texture& base
 
 // The stage's enemy biker with the theme's bike colour.
 engine::Template ThemedEnemy(const Theme& theme) {
-  const MaterialPtr bike = Material(theme.Name + "Bike", theme.Bike);
+  const SharedMaterial bike = Material(theme.Name + "Bike", theme.Bike);
   return {"Enemy" + theme.Name, [bike](SceneObject& root) {
             EnemyTemplate().Build(root);
             std::vector<engine::MeshRenderer*> renderers;
@@ -114,7 +114,7 @@ game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roa
     }
     SceneObject& scenery = scene.CreateObject(theme.Name, &root.transform());
     MakeLocationScenery(scenery, player, theme);
-    const MaterialPtr roadMaterial = preset.RoadMaterial;
+    const SharedMaterial roadMaterial = preset.RoadMaterial;
     preset.Environment = scenery.AddComponent<game::Environment>([&](game::Environment& e) {
       e._roadMaterial = roadMaterial;
       for (const LocationLook& look : theme.Looks)

@@ -39,7 +39,7 @@ using engine::Vector2;
 namespace {
 
 // The look of the panels: data/ui.json's.
-const UiData::PanelsData& Style() { return Data().Ui.Panels; }
+const UiData::PanelsData& PanelStyle() { return Data().Ui.Panels; }
 
 // The continue button is offered only by a loss that can be continued; after a final loss the
 // end panel shows just the retry.
@@ -68,17 +68,17 @@ engine::Button& MakeSoundButton(SceneObject& panel, game::GameManager& manager,
   engine::Scene& scene = panel.scene();
   SceneObject& button = scene.CreateObject("SoundButton", &panel.transform());
   AddRect(button, {1, 0}, {1, 0}, {-90, 70}, {150, 64});
-  AddImage(button, Style().SecondFace);
+  AddImage(button, PanelStyle().SecondFace);
   auto& b = button.AddComponent<engine::Button>();
   SceneObject& label = scene.CreateObject("Label", &button.transform());
   AddRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   label.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
     t.Text = "SOUND";
     t.FontSize = 28;
-    t.Color = Style().ButtonText;
+    t.Color = PanelStyle().ButtonText;
   });
   SceneObject& mute = Centred(button, "MuteImage", {0, 0}, {130, 8});
-  AddImage(mute, Style().Mute);
+  AddImage(mute, PanelStyle().Mute);
   muteImages.push_back(mute);
   b.OnClick.Add(engine::Handler::Of<&game::GameManager::AudioButton>(&manager));
   return b;
@@ -93,19 +93,19 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
   for (int i = 0; i < 4; ++i) {
     const Vector2 at{-150.0f + 100.0f * static_cast<float>(i), 20.0f};
     SceneObject& marker = Centred(row, "Marker" + std::to_string(i + 1), at, {64, 64});
-    AddImage(marker, Style().MarkerBack);
+    AddImage(marker, PanelStyle().MarkerBack);
     SceneObject& done = Centred(marker, "Complete", {0, 0}, {64, 64});
-    complete.push_back(AddImage(done, Style().MarkerDone));
+    complete.push_back(AddImage(done, PanelStyle().MarkerDone));
     SceneObject& now = Centred(marker, "Current", {0, 0}, {64, 64});
-    current.push_back(AddImage(now, Style().MarkerCurrent));
-    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15, Style().Text);
+    current.push_back(AddImage(now, PanelStyle().MarkerCurrent));
+    AddText(marker, "Label", names[i], {0, 0}, {64, 64}, i < 3 ? 34 : 15, PanelStyle().Text);
   }
   SceneObject& track = Centred(row, "Progress", {0, -40}, {300, 12});
-  AddImage(track, Style().MarkerBack);
+  AddImage(track, PanelStyle().MarkerBack);
   SceneObject& fill = scene.CreateObject("Fill", &track.transform());
   auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
   fillRect.Pivot = {0, 0.5f};
-  auto& fillImage = AddImage(fill, Style().MarkerCurrent);
+  auto& fillImage = AddImage(fill, PanelStyle().MarkerCurrent);
   auto& slider = track.AddComponent<engine::Slider>([&](engine::Slider& s) {
     s.FillRect = fillRect;
     s.FillImage = fillImage;
@@ -121,7 +121,7 @@ game::StagePanelAnimator& MakeStageRow(SceneObject& panel, Vector2 position) {
 SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
   SceneObject& panel = canvas.scene().CreateObject(name, &canvas.transform());
   AddRect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  AddImage(panel, Style().Shade);
+  AddImage(panel, PanelStyle().Shade);
   panel.SetActive(false);
   return panel;
 }
@@ -137,14 +137,14 @@ RunReport::Lines MakeReportLines(SceneObject& panel, float top) {
     c.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.Text = caption;
       t.FontSize = 26;
-      t.Color = Style().Faint;
+      t.Color = PanelStyle().Faint;
       t.Alignment = engine::TextAlignment::MiddleLeft;
     });
-    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34, Style().Text);
+    value = AddText(row, "Value", "0", {40, 0}, {100, 44}, 34, PanelStyle().Text);
     SceneObject& b = Centred(row, "Best", {165, 0}, {150, 44});
     best = b.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
       t.FontSize = 22;
-      t.Color = Style().Faint;
+      t.Color = PanelStyle().Faint;
       t.Alignment = engine::TextAlignment::MiddleRight;
     });
   };
@@ -215,11 +215,11 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   std::vector<engine::Ref<SceneObject>> muteImages;
 
   SceneObject& start = MakePanel(canvas, "StartPanel");
-  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76, Style().Text);
-  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, Style().Coin);
+  AddText(start, "Title", "CONVOY", {0, 300}, {480, 90}, 76, PanelStyle().Text);
+  auto& where = AddText(start, "Where", "", {0, 235}, {500, 40}, 28, PanelStyle().Coin);
   auto& startStages = MakeStageRow(start, {0, 130});
-  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, Style().Next);
-  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28, Style().Text);
+  auto& nextStop = AddText(start, "NextStop", "", {0, 48}, {500, 40}, 28, PanelStyle().Next);
+  auto& hint = AddText(start, "Hint", "Drag to aim, hold to fire", {0, 0}, {500, 50}, 28, PanelStyle().Text);
   // The gun's controls follow the device used last; a scene without the gun (the ride, steered by
   // dragging alone) keeps the line it sets itself.
   if (gun) hint.sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) { h.Label = hint; });
@@ -228,13 +228,13 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
     c.Where = where;
     c.NextStop = nextStop;
   });
-  flow.StartButton =
-      &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, Style().ButtonFace, 40, Style().ButtonText);
+  flow.StartButton = &MakeButton(start, "StartButton", "START", {0, -110}, {300, 96}, PanelStyle().ButtonFace, 40,
+                                 PanelStyle().ButtonText);
   flow.StartButton->OnClick.Add(engine::Handler::Of<&game::GameManager::StartButton>(&manager));
   flow.SoundButton = &MakeSoundButton(start, manager, muteImages);
   PauseMenu& menu = MakePauseMenu(scene);
-  flow.SettingsButton =
-      &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, Style().SecondFace, 24, Style().ButtonText);
+  flow.SettingsButton = &MakeButton(start, "SettingsButton", "SETTINGS", {0, 0}, {150, 64}, PanelStyle().SecondFace, 24,
+                                    PanelStyle().ButtonText);
   if (auto* corner = flow.SettingsButton->GetComponent<engine::RectTransform>()) {
     // Over the sound switch in the bottom-right corner: the bottom-left holds the gun's rounds.
     corner->AnchorMin = corner->AnchorMax = {1, 0};
@@ -243,29 +243,29 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
   flow.SettingsButton->OnClick.Add(engine::Handler::Of<&PauseMenu::SettingsButton>(&menu));
 
   SceneObject& end = MakePanel(canvas, "EndPanel");
-  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, Style().Lost);
+  AddText(end, "Title", "CONVOY LOST", {0, 300}, {500, 90}, 64, PanelStyle().Lost);
   auto& endStages = MakeStageRow(end, {0, 150});
-  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28, Style().Text);
+  AddText(end, "Hint", "The bikers got the car", {0, 62}, {500, 44}, 28, PanelStyle().Text);
   RunReport::Lines lost;
   if (gun) lost = MakeReportLines(end, 10);
-  flow.RetryButton =
-      &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, Style().ButtonFace, 40, Style().ButtonText);
+  flow.RetryButton = &MakeButton(end, "RetryButton", "RETRY", {0, -160}, {300, 90}, PanelStyle().ButtonFace, 40,
+                                 PanelStyle().ButtonText);
   flow.RetryButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
-  flow.ContinueButton =
-      &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, Style().SecondFace, 34, Style().ButtonText);
+  flow.ContinueButton = &MakeButton(end, "ContinueButton", "CONTINUE", {0, -270}, {300, 80}, PanelStyle().SecondFace,
+                                    34, PanelStyle().ButtonText);
   flow.ContinueButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ContinueButton>(&manager));
   MakeSoundButton(end, manager, muteImages);
 
   SceneObject& win = MakePanel(canvas, "WinPanel");
-  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, Style().Won);
+  AddText(win, "Title", "STAGE CLEAR", {0, 300}, {500, 90}, 64, PanelStyle().Won);
   auto& winStages = MakeStageRow(win, {0, 150});
   RunReport::Lines won;
   if (gun) won = MakeReportLines(win, 62);
   // The wallet counts up from where it stood at the start to what it holds now.
-  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, Style().Coin);
-  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, Style().Coin);
-  flow.NextButton =
-      &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, Style().ButtonFace, 40, Style().ButtonText);
+  AddText(win, "CoinsCaption", "WALLET", {-70, -84}, {160, 40}, 26, PanelStyle().Coin);
+  auto& coins = AddText(win, "CoinReward", "0", {60, -84}, {160, 44}, 36, PanelStyle().Coin);
+  flow.NextButton = &MakeButton(win, "NextButton", "NEXT", {0, -180}, {300, 90}, PanelStyle().ButtonFace, 40,
+                                PanelStyle().ButtonText);
   flow.NextButton->OnClick.Add(engine::Handler::Of<&game::GameManager::ReloadLevel>(&manager));
   MakeSoundButton(win, manager, muteImages);
 
@@ -273,8 +273,8 @@ FlowPanels MakeFlow(engine::Scene& scene, SceneObject& canvas, game::GunshipCont
     canvas.AddComponent<RunReport>([&](RunReport& r) {
       r.Lost = lost;
       r.Won = won;
-      r.BestColor = Style().Faint;
-      r.NewBestColor = Style().Coin;
+      r.BestColor = PanelStyle().Faint;
+      r.NewBestColor = PanelStyle().Coin;
     });
   }
   canvas.AddComponent<ContinueOffer>([&](ContinueOffer& c) { c.Offer = flow.ContinueButton->sceneObject(); });

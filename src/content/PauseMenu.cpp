@@ -31,7 +31,7 @@ constexpr Color kButtonText{0.1f, 0.08f, 0.05f, 1.0f};
 
 // A whole-screen shade that also takes every press that misses the panel's buttons, so nothing
 // under the menu is touched.
-SceneObject& MakePanel(SceneObject& canvas, const std::string& name) {
+SceneObject& MakePausePanel(SceneObject& canvas, const std::string& name) {
   SceneObject& panel = canvas.scene().CreateObject(name, &canvas.transform());
   AddRect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   AddImage(panel, kShade);
@@ -227,7 +227,7 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
   canvas.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = 10; });
   auto& menu = canvas.AddComponent<PauseMenu>();
 
-  SceneObject& pause = MakePanel(canvas, "PausePanel");
+  SceneObject& pause = MakePausePanel(canvas, "PausePanel");
   AddText(pause, "Title", "PAUSED", {0, 260}, {480, 90}, 72, kText);
   Bind<&PauseMenu::ResumeButton>(
       MakeButton(pause, "ResumeButton", "RESUME", {0, 100}, {320, 90}, kFace, 40, kButtonText), menu);
@@ -239,7 +239,7 @@ PauseMenu& MakePauseMenu(engine::Scene& scene) {
       MakeButton(pause, "QuitButton", "QUIT", {0, -245}, {320, 90}, kSecondFace, 36, kButtonText), menu);
   AddText(pause, "Hint", "Esc or Start: back to the game", {0, -350}, {500, 40}, 24, kText);
 
-  SceneObject& settings = MakePanel(canvas, "SettingsPanel");
+  SceneObject& settings = MakePausePanel(canvas, "SettingsPanel");
   AddText(settings, "Title", "SETTINGS", {0, 330}, {480, 90}, 64, kText);
   menu.MusicValue =
       StepRow(settings, menu, "Music", "MUSIC", 200, [](engine::Button& d, engine::Button& u, PauseMenu& m) {

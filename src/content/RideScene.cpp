@@ -57,7 +57,8 @@ const Color kRound(1.0f, 0.8f, 0.3f, 1.0f);
 // The ring around the rider while no biker is in its range: a pale, calm white.
 const engine::Gradient kNoEnemiesColor(Color(0.9f, 0.95f, 1.0f, 0.5f), Color(0.9f, 0.95f, 1.0f, 0.0f));
 
-engine::RectTransform& AddRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
+engine::RectTransform& AddRideRect(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                                   Vector2 size) {
   return o.AddComponent<engine::RectTransform>([&](engine::RectTransform& r) {
     r.AnchorMin = anchorMin;
     r.AnchorMax = anchorMax;
@@ -79,10 +80,10 @@ game::PanelAnimator& MakeHealthHud(engine::Scene& scene, game::HpBar*& bar) {
   SceneObject& root = scene.CreateObject("HealthHud");
   auto& canvas = root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
   SceneObject& panel = scene.CreateObject("Panel", &root.transform());
-  auto& panelRect = AddRect(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 120.0f}, {360.0f, 44.0f});
+  auto& panelRect = AddRideRect(panel, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 120.0f}, {360.0f, 44.0f});
   panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
   SceneObject& fill = scene.CreateObject("Fill", &panel.transform());
-  auto& fillRect = AddRect(fill, {0, 0}, {0, 1}, {4, 0}, {0, -8});
+  auto& fillRect = AddRideRect(fill, {0, 0}, {0, 1}, {4, 0}, {0, -8});
   fillRect.Pivot = {0, 0.5f};
   auto& fillImage = fill.AddComponent<engine::Image>([](engine::Image& i) { i.Color = kHealth; });
   auto& slider = panel.AddComponent<engine::Slider>([&](engine::Slider& s) {
@@ -90,13 +91,13 @@ game::PanelAnimator& MakeHealthHud(engine::Scene& scene, game::HpBar*& bar) {
     s.FillImage = fillImage;
   });
   SceneObject& number = scene.CreateObject("Number", &panel.transform());
-  AddRect(number, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRideRect(number, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& numberLabel = number.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
     t.FontSize = 26;
     t.Color = Color(0.96f, 0.95f, 0.9f, 1.0f);
   });
   SceneObject& pop = scene.CreateObject("PopUp", &panel.transform());
-  AddRect(pop, {1, 0.5f}, {1, 0.5f}, {50, 0}, {80, 40});
+  AddRideRect(pop, {1, 0.5f}, {1, 0.5f}, {50, 0}, {80, 40});
   auto& popLabel = pop.AddComponent<engine::TextLabel>([](engine::TextLabel& t) { t.FontSize = 28; });
   auto& popUp = pop.AddComponent<game::PopUpLabel>([&](game::PopUpLabel& p) {
     p.PopLabel = popLabel;
@@ -135,7 +136,7 @@ RidePanel MakeRidePanel(engine::Scene& scene, const std::string& name, Vector2 a
   auto& canvas = root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
   canvas.SetEnabled(false);
   SceneObject& panel = scene.CreateObject("Panel", &root.transform());
-  auto& rect = AddRect(panel, anchor, anchor, at, size);
+  auto& rect = AddRideRect(panel, anchor, anchor, at, size);
   panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
   auto& animator = root.AddComponent<game::PanelAnimator>([&](game::PanelAnimator& a) {
     a.ParentCanvas = canvas;
@@ -154,7 +155,7 @@ game::PanelAnimator& MakeAmmoHud(engine::Scene& scene) {
   std::vector<engine::Ref<engine::Image>> rounds;
   for (int i = 0; i < kRounds; ++i) {
     SceneObject& round = scene.CreateObject("Round" + std::to_string(i), &p.Panel->transform());
-    AddRect(round, {0, 0.5f}, {0, 0.5f}, {12.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
+    AddRideRect(round, {0, 0.5f}, {0, 0.5f}, {12.0f + 14.0f * static_cast<float>(i), 0}, {9, 28});
     rounds.emplace_back(round.AddComponent<engine::Image>([](engine::Image& im) { im.Color = kRound; }));
   }
   p.Panel->AddComponent<game::BulletDisplay>([&](game::BulletDisplay& d) {
@@ -168,7 +169,7 @@ game::PanelAnimator& MakeAmmoHud(engine::Scene& scene) {
 game::PanelAnimator& MakeCoinHud(engine::Scene& scene) {
   RidePanel p = MakeRidePanel(scene, "CoinHud", {1, 1}, {-86, -44}, {150, 44});
   SceneObject& count = scene.CreateObject("Count", &p.Panel->transform());
-  AddRect(count, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRideRect(count, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto& label = count.AddComponent<engine::TextLabel>([](engine::TextLabel& t) {
     t.FontSize = 28;
     t.Color = Color(1.0f, 0.84f, 0.2f, 1.0f);
@@ -181,7 +182,7 @@ game::PanelAnimator& MakeCoinHud(engine::Scene& scene) {
 engine::TextLabel& AddLabel(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                             Vector2 size, int fontSize, Color color) {
   SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-  AddRect(o, anchor, anchor, position, size);
+  AddRideRect(o, anchor, anchor, position, size);
   return o.AddComponent<engine::TextLabel>([&](engine::TextLabel& t) {
     t.FontSize = fontSize;
     t.Color = color;
@@ -197,7 +198,7 @@ DistanceHud MakeDistanceHud(engine::Scene& scene) {
   SceneObject& root = scene.CreateObject("DistanceHud");
   root.AddComponent<engine::Canvas>([](engine::Canvas& c) { c.SortOrder = -1; });
   SceneObject& panel = scene.CreateObject("Panel", &root.transform());
-  AddRect(panel, {0, 1}, {0, 1}, {110, -125}, {200, 80});
+  AddRideRect(panel, {0, 1}, {0, 1}, {110, -125}, {200, 80});
   panel.AddComponent<engine::Image>([](engine::Image& i) { i.Color = Color(0.04f, 0.06f, 0.09f, 0.7f); });
   const UiData::PanelsData& style = Data().Ui.Panels;
   DistanceHud hud;

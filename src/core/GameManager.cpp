@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kStageKey = "GameStage";
 constexpr const char* kAudioKey = "Audio";
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+void SetPanelActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* o = object.Get()) o->SetActive(active);
 }
 }  // namespace
@@ -48,13 +48,13 @@ void GameManager::OnCreate() {
       GameEvents::Instance().OnGameStateChange.Listen(engine::Handler::Of<&GameManager::OnGameStateChange>(this));
   engine::Input::SetMultiTouchEnabled(false);
   _audio = AudioManager::Instance();
-  SetActive(WinPanel, false);
+  SetPanelActive(WinPanel, false);
   ShowStage(StartPanelStage, _currentStage());
 }
 
 void GameManager::OnFirstFrame() {
   engine::Resources::UnloadUnusedAssets();
-  SetActive(StartPanel, true);
+  SetPanelActive(StartPanel, true);
   AudioCheck();
 }
 
@@ -91,16 +91,16 @@ void GameManager::ReloadLevel() {
 }
 
 void GameManager::SetWindowsState(bool active) {
-  SetActive(EndPanel, active);
-  SetActive(WinPanel, active);
-  SetActive(StartPanel, active);
+  SetPanelActive(EndPanel, active);
+  SetPanelActive(WinPanel, active);
+  SetPanelActive(StartPanel, active);
 }
 
 void GameManager::AudioCheck() {
   const int32_t stored = engine::StoredSettings::GetInt(kAudioKey, 1);
   engine::AudioListener::SetVolume(static_cast<float>(stored));
   const bool muted = stored != 1;
-  for (const auto& image : MuteImages) SetActive(image, muted);
+  for (const auto& image : MuteImages) SetPanelActive(image, muted);
 }
 
 void GameManager::OnGameStateChange(GameStateAction state) {
@@ -132,7 +132,7 @@ void GameManager::ShowStage(const engine::Ref<StagePanelAnimator>& panel, int32_
 }
 
 void GameManager::ShowEndPanel() {
-  SetActive(EndPanel, true);
+  SetPanelActive(EndPanel, true);
   ShowStage(EndPanelStages, _currentStage());
   AudioCheck();
 }
@@ -149,7 +149,7 @@ void GameManager::OnGameOver() {
 }
 
 void GameManager::OnWin() {
-  SetActive(WinPanel, true);
+  SetPanelActive(WinPanel, true);
   _currentStage(_currentStage() + 1);
   ShowStage(WinPanelStages, _currentStage());
   if (_currentStage() > _maxStages) {

@@ -15,7 +15,7 @@ namespace game {
 namespace {
 constexpr const char* kLocationKey = "LocationIndex";
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+void SetPartActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (engine::SceneObject* o = object.Get()) o->SetActive(active);
 }
 }  // namespace
@@ -31,8 +31,8 @@ void Location::OnCreate() {
 void Location::OnFirstFrame() { SetLocation(); }
 
 void Location::OnGameStateChange(GameStateAction gameState) {
-  if (gameState == GameStateAction::GamePreStart) SetActive(_winZone, true);
-  if (gameState == GameStateAction::GameOver) SetActive(_winZone, false);
+  if (gameState == GameStateAction::GamePreStart) SetPartActive(_winZone, true);
+  if (gameState == GameStateAction::GameOver) SetPartActive(_winZone, false);
 }
 
 void Location::Next() {
@@ -68,7 +68,7 @@ void Location::SetLocation() {
   }
   const auto index = static_cast<size_t>(_currentLocationIndex());
 
-  SetActive(_winZone, true);
+  SetPartActive(_winZone, true);
   EnemiesController* enemies = _enemiesController.Get();
   if (enemies) enemies->DestroyEnemies();
   const LocationPreset& p = _locations[index];
@@ -80,7 +80,7 @@ void Location::SetLocation() {
   if (Car* car = Car::Instance()) car->ModelParent = p.PlayerModel;
   for (size_t j = 0; j < _locations.size(); ++j) {
     const bool current = j == index;
-    SetActive(_locations[j].PlayerModel, current);
+    SetPartActive(_locations[j].PlayerModel, current);
     if (Environment* environment = _locations[j].Environment.Get()) environment->sceneObject().SetActive(current);
   }
   if (enemies) enemies->CreateEnemies();

@@ -9,19 +9,19 @@
 
 namespace game {
 namespace {
-engine::Ref<Car> instance;
+engine::Ref<Car> carInstance;
 }
 
 Car* Car::Instance() {
-  if (Car* cached = instance.Get()) return cached;
+  if (Car* cached = carInstance.Get()) return cached;
   engine::World* world = engine::World::TryCurrent();
   Car* found = world ? world->ActiveScene().FindFirst<Car>() : nullptr;
-  instance = found;
+  carInstance = found;
   return found;
 }
 
 void Car::OnCreate() {
-  instance = this;
+  carInstance = this;
   Follower = sceneObject().GetComponent<PathFollower>();
   Steering = sceneObject().GetComponent<game::Steering>();
   _onGameStateChangeSubscription =

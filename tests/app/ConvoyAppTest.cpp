@@ -28,17 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct AppOutcome {
   int status = 0;
   std::string out, err;
 };
 
 class ConvoyAppTest : public testing::Test {
  protected:
-  Outcome Run(std::vector<std::string> args) {
+  AppOutcome Run(std::vector<std::string> args) {
     args.push_back("--data-dir=" + (folder_.Path() / "data").string());
     std::ostringstream out, err;
-    Outcome o;
+    AppOutcome o;
     o.status = RunConvoy(args, out, err);
     o.out = out.str();
     o.err = err.str();
@@ -51,7 +51,8 @@ class ConvoyAppTest : public testing::Test {
 
 TEST_F(ConvoyAppTest, HeadlessRunsWriteTheirReportAsJsonAndKeepNoSoundsOrTaps) {
   const fs::path report = folder_.Path() / "report.json";
-  const Outcome o = Run({"--headless", "--runs", "2", "--frames", "120", "--seed", "9", "--report", report.string()});
+  const AppOutcome o =
+      Run({"--headless", "--runs", "2", "--frames", "120", "--seed", "9", "--report", report.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_NE(o.out.find("run 2:"), std::string::npos) << o.out;
@@ -73,7 +74,7 @@ TEST_F(ConvoyAppTest, HeadlessRunsWriteTheirReportAsJsonAndKeepNoSoundsOrTaps) {
 
 TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
   const fs::path report = folder_.Path() / "ride.json";
-  const Outcome o =
+  const AppOutcome o =
       Run({"--headless", "--scene", "ride", "--runs", "2", "--frames", "900", "--report", report.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(
@@ -92,17 +93,18 @@ TEST_F(ConvoyAppTest, TheRideSceneIsPlayedHeadlessWhenAskedFor) {
 
 TEST_F(ConvoyAppTest, OutputThatCannotBeWrittenFailsWithAMessage) {
   // A report path that cannot be opened is refused before a single run is played.
-  const Outcome missing = Run({"--headless", "--runs", "50", "--report", (folder_.Path() / "no/such/r.json").string()});
+  const AppOutcome missing =
+      Run({"--headless", "--runs", "50", "--report", (folder_.Path() / "no/such/r.json").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no runs played"), std::string::npos) << missing.err;
   EXPECT_EQ(missing.out.find("run 1:"), std::string::npos) << missing.out;
 
   // A full device fails only on the write itself: still a message and a failure status.
-  const Outcome full = Run({"--headless", "--frames", "30", "--report", "/dev/full"});
+  const AppOutcome full = Run({"--headless", "--frames", "30", "--report", "/dev/full"});
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("could not write the report"), std::string::npos) << full.err;
 
-  const Outcome shot = Run({"--screenshot", (folder_.Path() / "no/such/x.png").string()});
+  const AppOutcome shot = Run({"--screenshot", (folder_.Path() / "no/such/x.png").string()});
   EXPECT_EQ(shot.status, 1);
   EXPECT_NE(shot.err.find("no screenshot taken"), std::string::npos) << shot.err;
 
@@ -132,7 +134,7 @@ TEST_F(ConvoyAppTest, OutputsAreComparedAsFilesNotAsNames) {
              "--report names the recording being replayed"}}) {
     SCOPED_TRACE(c.message);
     convoy_test::WriteBytes(recording, recorded);
-    const Outcome o = Run(c.args);
+    const AppOutcome o = Run(c.args);
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_EQ(o.out.find("run 1:"), std::string::npos) << "refused before playing";
@@ -141,7 +143,7 @@ TEST_F(ConvoyAppTest, OutputsAreComparedAsFilesNotAsNames) {
 }
 
 TEST_F(ConvoyAppTest, VersionPrintsTheGamesVersionAndPlaysNothing) {
-  const Outcome o = Run({"--version"});
+  const AppOutcome o = Run({"--version"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, std::string("convoy ") + CONVOY_VERSION + "\n");
   EXPECT_EQ(o.err, "");
@@ -152,7 +154,7 @@ TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--frames", "2147483584"},
                                                std::vector<std::string>{"--headless", "--screenshot", "x.png"},
                                                std::vector<std::string>{"--headless", "--report", "--runs", "2"}}) {
-    const Outcome o = Run(args);
+    const AppOutcome o = Run(args);
     EXPECT_EQ(o.status, 2) << args[1];
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find("usage:"), std::string::npos);
@@ -163,8 +165,8 @@ TEST_F(ConvoyAppTest, RefusedCommandLinesExitWithTwoAndPlayNothing) {
 TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   const fs::path recording = folder_.Path() / "session.json";
   const fs::path played = folder_.Path() / "played.json", replayed = folder_.Path() / "replayed.json";
-  const Outcome first = Run({"--headless", "--runs", "2", "--frames", "900", "--seed", "31", "--record",
-                             recording.string(), "--report", played.string()});
+  const AppOutcome first = Run({"--headless", "--runs", "2", "--frames", "900", "--seed", "31", "--record",
+                                recording.string(), "--report", played.string()});
   ASSERT_EQ(first.status, 0) << first.err;
   // The folder moves on after the recording (more levels, more coins): the replay plays from the
   // settings the recording started from, and leaves the folder as it finds it.
@@ -173,7 +175,7 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   const std::string settings = convoy_test::ReadBytes(data / "settings.txt");
   const std::string events = convoy_test::ReadBytes(data / "analytics" / "mobile-events.jsonl");
   ASSERT_NE(settings, "");
-  const Outcome again = Run({"--replay", recording.string(), "--report", replayed.string()});
+  const AppOutcome again = Run({"--replay", recording.string(), "--report", replayed.string()});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, first.out);
   EXPECT_EQ(convoy_test::ReadBytes(data / "settings.txt"), settings) << "the replay saved progress";
@@ -194,7 +196,7 @@ TEST_F(ConvoyAppTest, ARecordedSessionReplaysToAByteIdenticalReport) {
   for (const std::string& damaged :
        {text.substr(0, text.size() / 2), std::string("{\"seed\": 1}"), std::string("\x89PNG")}) {
     convoy_test::WriteBytes(recording, damaged);
-    const Outcome o = Run({"--replay", recording.string()});
+    const AppOutcome o = Run({"--replay", recording.string()});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("is not a recording this game can play"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.find("run 1:"), std::string::npos);
@@ -214,7 +216,7 @@ TEST_F(ConvoyAppTest, ARecordingNamesItsBuildAndAnotherBuildsIsRefusedInOneLine)
   // The browser build's float results differ from this one's: its runs would play out otherwise.
   head["build"] = "web";
   withHead(head);
-  Outcome o = Run({"--replay", recording.string()});
+  AppOutcome o = Run({"--replay", recording.string()});
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("was recorded by the web build"), std::string::npos) << o.err;
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line: " << o.err;
@@ -255,7 +257,7 @@ TEST_F(ConvoyAppTest, ACopyThatCannotTakeTheLockPlaysWithoutSavingAndSaysSoInThe
     } else {
       fs::create_directories(data / "convoy.lock");
     }
-    const Outcome o = Run({"--headless", "--frames", "30"});
+    const AppOutcome o = Run({"--headless", "--frames", "30"});
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << "one line";

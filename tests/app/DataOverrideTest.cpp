@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct PlayOutcome {
   int status = 0;
   std::string out, err;
   nlohmann::json report;
@@ -32,14 +32,14 @@ struct Outcome {
 class DataOverrideTest : public testing::Test {
  protected:
   // One headless run of a fixed seed, with `extra` flags; its report.
-  Outcome Play(std::vector<std::string> extra) {
+  PlayOutcome Play(std::vector<std::string> extra) {
     const fs::path report = folder_.Path() / "report.json";
     std::vector<std::string> args{
         "--headless", "--seed",   "4242",          "--frames",
         "3600",       "--report", report.string(), "--data-dir=" + (folder_.Path() / "settings").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::ostringstream out, err;
-    Outcome o;
+    PlayOutcome o;
     o.status = RunConvoy(args, out, err);
     o.out = out.str();
     o.err = err.str();
@@ -63,13 +63,13 @@ class DataOverrideTest : public testing::Test {
 };
 
 TEST_F(DataOverrideTest, AChangedValueShowsInTheNextRunAndTheShippedDataComesBack) {
-  const Outcome shipped = Play({});
+  const PlayOutcome shipped = Play({});
   ASSERT_EQ(shipped.status, 0) << shipped.err;
   ASSERT_EQ(shipped.report["result"], "won") << shipped.out;
 
   // The bunker half as far away: the stage is over in about half the time.
   const fs::path nearer = WriteData("stage-near-bunker.json", "\"levelTime\": 42.0", "\"levelTime\": 20.0");
-  const Outcome changed = Play({"--data", nearer.string()});
+  const PlayOutcome changed = Play({"--data", nearer.string()});
   ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_EQ(changed.err, "");
   EXPECT_LT(changed.report["seconds"].get<double>(), shipped.report["seconds"].get<double>() - 15.0) << changed.out;
@@ -80,10 +80,10 @@ TEST_F(DataOverrideTest, AChangedValueShowsInTheNextRunAndTheShippedDataComesBac
 }
 
 TEST_F(DataOverrideTest, ADamagedFilePlaysTheBuiltInValuesAndSaysWhy) {
-  const Outcome shipped = Play({});
+  const PlayOutcome shipped = Play({});
   const fs::path damaged = WriteData("stage.json", "\"levelTime\": 42.0", "\"levelTime\": \"soon\"");
   engine::LogCapture log;
-  const Outcome o = Play({"--data", damaged.string()});
+  const PlayOutcome o = Play({"--data", damaged.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.report, shipped.report);
   const std::vector<std::string> warnings = log.Messages(engine::LogLevel::Warning);
@@ -103,7 +103,7 @@ TEST_F(DataOverrideTest, AFolderOfDataFilesIsReadInPlaceOfTheGamesAndItsFilesAre
   fs::remove(data / "stage.json");
   WriteData("variant/stage.json", "\"levelTime\": 42.0", "\"levelTime\": 20.0");
   engine::LogCapture log;
-  const Outcome o = Play({"--data", data.string()});
+  const PlayOutcome o = Play({"--data", data.string()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(
       log.Messages(engine::LogLevel::Warning),
@@ -114,14 +114,14 @@ TEST_F(DataOverrideTest, AFolderOfDataFilesIsReadInPlaceOfTheGamesAndItsFilesAre
 
 TEST_F(DataOverrideTest, APathThatIsNoDataFileIsRefusedBeforeAnythingPlays) {
   const fs::path stray = WriteData("notes.json", "\"levelTime\": 42.0", "\"levelTime\": 20.0");
-  const Outcome wrongName = Play({"--data", stray.string()});
+  const PlayOutcome wrongName = Play({"--data", stray.string()});
   EXPECT_EQ(wrongName.status, 2);
   EXPECT_NE(wrongName.err.find("--data needs a data file named after the one it replaces (rows.json, stage.json"),
             std::string::npos)
       << wrongName.err;
   EXPECT_EQ(wrongName.out, "");
 
-  const Outcome missing = Play({"--data", (folder_.Path() / "rows.json").string()});
+  const PlayOutcome missing = Play({"--data", (folder_.Path() / "rows.json").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("rows.json does not exist"), std::string::npos) << missing.err;
   EXPECT_EQ(missing.out, "");
@@ -129,7 +129,7 @@ TEST_F(DataOverrideTest, APathThatIsNoDataFileIsRefusedBeforeAnythingPlays) {
   // Something that is there but is no file to read (a pipe would block the read for ever).
   const fs::path pipe = folder_.Path() / "stage.json";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const Outcome notAFile = Play({"--data", pipe.string()});
+  const PlayOutcome notAFile = Play({"--data", pipe.string()});
   EXPECT_EQ(notAFile.status, 1);
   EXPECT_NE(notAFile.err.find("stage.json is not a file"), std::string::npos) << notAFile.err;
   EXPECT_EQ(notAFile.out, "");

@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct RunOutcome {
   bool win;
   int coins;        // loot picked up before the end
   bool pressSound;  // the player switches the sound off during this run
@@ -38,7 +38,7 @@ struct Outcome {
 // Ends its run a second after the start the way the script says.
 class ScriptedEnd : public engine::Behaviour {
  public:
-  Outcome outcome{};
+  RunOutcome outcome{};
   int framesLeft = 60;
   void Tick() override {
     if (--framesLeft != 0) return;
@@ -54,12 +54,12 @@ class ScriptedEnd : public engine::Behaviour {
 
 // Puts a ScriptedEnd into each run's scene as the run starts.
 struct Script {
-  std::vector<Outcome> outcomes;
+  std::vector<RunOutcome> outcomes;
   size_t started = 0;
   void OnGameStateChange(game::GameStateAction state) {
     if (state != game::GameStateAction::GameStart || started >= outcomes.size()) return;
     engine::Scene& scene = engine::World::Current().ActiveScene();
-    const Outcome outcome = outcomes[started++];
+    const RunOutcome outcome = outcomes[started++];
     scene.Build([&] {
       scene.CreateObject("ScriptedEnd").AddComponent<ScriptedEnd>([&](ScriptedEnd& s) { s.outcome = outcome; });
     });
@@ -80,7 +80,8 @@ class SessionTest : public ::testing::Test {
     game::GameManager::ForgetDueLocationSwitch();
   }
 
-  std::vector<RunResult> Play(const fs::path& dataDir, std::vector<Outcome> outcomes, std::string* warnings = nullptr) {
+  std::vector<RunResult> Play(const fs::path& dataDir, std::vector<RunOutcome> outcomes,
+                              std::string* warnings = nullptr) {
     script.outcomes = std::move(outcomes);
     script.started = 0;
     std::ostringstream warned;

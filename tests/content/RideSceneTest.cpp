@@ -38,10 +38,10 @@ namespace {
 using game::GameEvents;
 using game::GameStateAction;
 
-struct StateLog {
+struct RideStateLog {
   std::vector<GameStateAction> states;
-  StateLog() { GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StateLog::Hear>(this)); }
-  ~StateLog() { GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StateLog::Hear>(this)); }
+  RideStateLog() { GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&RideStateLog::Hear>(this)); }
+  ~RideStateLog() { GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&RideStateLog::Hear>(this)); }
   void Hear(GameStateAction s) { states.push_back(s); }
 };
 
@@ -54,7 +54,7 @@ int Count(const std::vector<GameStateAction>& states, GameStateAction s) {
 class RideSceneTest : public ::testing::Test {
  protected:
   testing_support::TestWorld testWorld;  // in-memory settings, sound and haptics recorders
-  StateLog log;
+  RideStateLog log;
 
   static void Frame(app::StageSession& session) { session.world.RunFrame(1.0f / 60.0f); }
   static bool FramesUntil(app::StageSession& session, const std::function<bool()>& done, int frames) {

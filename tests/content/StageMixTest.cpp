@@ -28,11 +28,11 @@
 namespace {
 
 // Tests never sound out loud: OpenAL's only driver is the null one (read on its first call).
-const bool kNullDriver = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
+const bool kMixNullDriver = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
 
-constexpr int kRate = 48000;
-constexpr int kFrameSamples = kRate / 60;  // one game frame of sound
-constexpr int kWindow = kRate / 20;        // 50 ms, about how long the ear takes to judge a level
+constexpr int kMixRate = 48000;
+constexpr int kFrameSamples = kMixRate / 60;  // one game frame of sound
+constexpr int kWindow = kMixRate / 20;        // 50 ms, about how long the ear takes to judge a level
 
 float Decibels(float ratio) { return 20.0f * std::log10(std::max(ratio, 1e-9f)); }
 
@@ -58,7 +58,7 @@ float LoudestWindow(const std::vector<float>& stereo, size_t from, size_t to) {
 
 // The stage, heard: every frame it steps, one frame of the mix is rendered and kept.
 struct HeardStage {
-  std::shared_ptr<engine::OpenAlBackend> device = engine::OpenAlBackend::OpenLoopback(kRate);
+  std::shared_ptr<engine::OpenAlBackend> device = engine::OpenAlBackend::OpenLoopback(kMixRate);
   testing_support::TestWorld world;
   content::Stage stage;
   std::vector<float> heard;  // interleaved stereo
@@ -109,7 +109,7 @@ struct HeardStage {
 // The shot, a hit and a biker's blast, each alone, against the run's music alone, both heard
 // from the camera: every one stands well over the music, so a player hears the gun.
 TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
-  ASSERT_TRUE(kNullDriver);
+  ASSERT_TRUE(kMixNullDriver);
   float musicLevel = 0.0f, musicLoudest = 0.0f;
   {
     HeardStage music(1.0f, 0.0f);
@@ -158,7 +158,7 @@ TEST(StageMixTest, ShotsHitsAndBlastsSoundClearlyOverTheMusic) {
 // Holding the trigger in play: the effects of five seconds of fire (shots, hits, blasts) against
 // the music of the same five seconds, the same run heard twice.
 TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
-  ASSERT_TRUE(kNullDriver);
+  ASSERT_TRUE(kMixNullDriver);
   auto play = [](float music, float effects) {
     HeardStage run(music, effects);
     EXPECT_NE(run.device, nullptr);
@@ -183,7 +183,7 @@ TEST(StageMixTest, FiveSecondsOfFireStandOverTheMusicOfTheSameSeconds) {
 // run heard twice: the music with the effects at -60 dB, so the duck still happens, and the effects
 // alone) and the music back where it was a little later.
 TEST(StageMixTest, ABlastDucksTheMusicUnderItForAMoment) {
-  ASSERT_TRUE(kNullDriver);
+  ASSERT_TRUE(kMixNullDriver);
   struct Heard {
     std::vector<float> sound;
     size_t blastAt = 0;
@@ -210,7 +210,7 @@ TEST(StageMixTest, ABlastDucksTheMusicUnderItForAMoment) {
   const Heard effects = play(0.0f, 1.0f);
   ASSERT_EQ(music.sound.size(), effects.sound.size());
   ASSERT_EQ(music.blastAt, effects.blastAt);
-  const size_t at = music.blastAt, second = static_cast<size_t>(kRate);
+  const size_t at = music.blastAt, second = static_cast<size_t>(kMixRate);
   const float before = Rms(music.sound, at - second, at);
   const size_t loudPart = second * 2 / 5;  // the blast's loud part, about one beat of the music
   const float under = LoudestWindow(music.sound, at, at + loudPart);

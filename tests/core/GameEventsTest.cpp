@@ -13,7 +13,7 @@ using game::GameEvents;
 using game::GameStateAction;
 using game::PlayerControlAction;
 
-std::vector<std::pair<int, GameStateAction>> heard;
+std::vector<std::pair<int, GameStateAction>> heardStates;
 
 // Subscribes when created and unsubscribes when destroyed, like the game's listeners.
 class StateListener : public engine::Behaviour {
@@ -25,12 +25,12 @@ class StateListener : public engine::Behaviour {
   void OnDestroy() override {
     GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StateListener::OnGameStateChange>(this));
   }
-  void OnGameStateChange(GameStateAction state) { heard.emplace_back(Id, state); }
+  void OnGameStateChange(GameStateAction state) { heardStates.emplace_back(Id, state); }
 };
 
 class GameEventsTest : public ::testing::Test {
  protected:
-  void SetUp() override { heard.clear(); }
+  void SetUp() override { heardStates.clear(); }
 };
 
 TEST_F(GameEventsTest, RaisingWithNoListenersDoesNothing) {
@@ -38,7 +38,7 @@ TEST_F(GameEventsTest, RaisingWithNoListenersDoesNothing) {
   GameEvents::GameStateChange(GameStateAction::Win);
   GameEvents::ControlAction(PlayerControlAction::StartedMoving);
   EXPECT_EQ(GameEvents::Instance().OnGameStateChange.Count(), before);
-  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(heardStates.empty());
 }
 
 TEST_F(GameEventsTest, ListenersHearInSubscriptionOrderAndTheHubSurvivesAReload) {
@@ -52,19 +52,19 @@ TEST_F(GameEventsTest, ListenersHearInSubscriptionOrderAndTheHubSurvivesAReload)
   });
   GameEvents::GameStateChange(GameStateAction::GamePreStart);
   GameEvents::GameStateChange(GameStateAction::GameStart);
-  EXPECT_EQ(heard, (std::vector<std::pair<int, GameStateAction>>{{1, GameStateAction::GamePreStart},
-                                                                 {2, GameStateAction::GamePreStart},
-                                                                 {1, GameStateAction::GameStart},
-                                                                 {2, GameStateAction::GameStart}}));
-  heard.clear();
+  EXPECT_EQ(heardStates, (std::vector<std::pair<int, GameStateAction>>{{1, GameStateAction::GamePreStart},
+                                                                       {2, GameStateAction::GamePreStart},
+                                                                       {1, GameStateAction::GameStart},
+                                                                       {2, GameStateAction::GameStart}}));
+  heardStates.clear();
   GameEvents* hub = &GameEvents::Instance();
   world.world.ActiveScene().RequestReload();
   world.Step();
   EXPECT_EQ(&GameEvents::Instance(), hub);
   EXPECT_EQ(GameEvents::Instance().OnGameStateChange.Count(), before + 2) << "only the new scene's handlers";
   GameEvents::GameStateChange(GameStateAction::GameOver);
-  EXPECT_EQ(heard, (std::vector<std::pair<int, GameStateAction>>{{3, GameStateAction::GameOver},
-                                                                 {4, GameStateAction::GameOver}}));
+  EXPECT_EQ(heardStates, (std::vector<std::pair<int, GameStateAction>>{{3, GameStateAction::GameOver},
+                                                                       {4, GameStateAction::GameOver}}));
 }
 
 TEST_F(GameEventsTest, ControlActionsHaveTheirOwnList) {

@@ -26,7 +26,7 @@ using engine::SceneObject;
 using testing_support::TestWorld;
 
 // Hears every state in order, and the stored location index at each.
-struct StateLog {
+struct ManagerStateLog {
   std::vector<GameStateAction> states;
   std::vector<int32_t> locationAt;
   void OnGameStateChange(GameStateAction s) {
@@ -41,10 +41,10 @@ class GameManagerTest : public ::testing::Test {
  protected:
   GameManagerTest() {
     GameManager::ForgetDueLocationSwitch();
-    GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StateLog::OnGameStateChange>(&log));
+    GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&ManagerStateLog::OnGameStateChange>(&log));
   }
   ~GameManagerTest() override {
-    GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StateLog::OnGameStateChange>(&log));
+    GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&ManagerStateLog::OnGameStateChange>(&log));
     GameManager::ForgetDueLocationSwitch();
   }
 
@@ -119,7 +119,7 @@ class GameManagerTest : public ::testing::Test {
   int32_t Stored(const char* key, int32_t fallback) const { return engine::StoredSettings::GetInt(key, fallback); }
 
   TestWorld world;
-  StateLog log;
+  ManagerStateLog log;
   GameManager* manager = nullptr;
   Location* location = nullptr;
   GunshipController* gun = nullptr;

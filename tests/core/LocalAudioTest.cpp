@@ -22,13 +22,13 @@ using game::AudioClipInfo;
 using game::LocalAudio;
 using testing_support::TestWorld;
 
-std::shared_ptr<const AudioClip> Clip(const std::string& name) {
+std::shared_ptr<const AudioClip> LocalClip(const std::string& name) {
   return AudioClip::Create(name, std::vector<float>(100), 1, 1000);
 }
 
 AudioClipInfo Entry(const std::string& name, std::vector<std::string> variants) {
   AudioClipInfo info{name, {}};
-  for (const auto& v : variants) info.Clips.push_back(Clip(v));
+  for (const auto& v : variants) info.Clips.push_back(LocalClip(v));
   return info;
 }
 

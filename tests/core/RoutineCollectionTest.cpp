@@ -15,7 +15,7 @@ using game::RoutineCollection;
 using testing_support::TestWorld;
 
 // Starts a routine from its own tick on a chosen frame, and records the frames of each call.
-class Host : public engine::Behaviour {
+class CollectionHost : public engine::Behaviour {
  public:
   uint64_t StartOnFrame = 0;
   std::function<engine::Routine(RoutineCollection::Callback)> Make;
@@ -33,10 +33,10 @@ class Host : public engine::Behaviour {
 
 class RoutineCollectionTest : public ::testing::Test {
  protected:
-  Host& MakeHost(std::function<engine::Routine(RoutineCollection::Callback)> make, uint64_t startOnFrame) {
-    Host* h = nullptr;
+  CollectionHost& MakeHost(std::function<engine::Routine(RoutineCollection::Callback)> make, uint64_t startOnFrame) {
+    CollectionHost* h = nullptr;
     world.Spawn("host", [&](engine::SceneObject& o) {
-      h = &o.AddComponent<Host>([&](Host& host) {
+      h = &o.AddComponent<CollectionHost>([&](CollectionHost& host) {
         host.Make = std::move(make);
         host.StartOnFrame = startOnFrame;
       });
@@ -47,7 +47,7 @@ class RoutineCollectionTest : public ::testing::Test {
 };
 
 TEST_F(RoutineCollectionTest, DelayFrameStartedInFrameNCallsInFrameNPlus2) {
-  Host& h = MakeHost([](auto cb) { return RoutineCollection::DelayFrame(cb); }, 3);
+  CollectionHost& h = MakeHost([](auto cb) { return RoutineCollection::DelayFrame(cb); }, 3);
   world.Step(10);
   EXPECT_EQ(h.calls, (std::vector<uint64_t>{5}));
 }
@@ -61,9 +61,9 @@ TEST_F(RoutineCollectionTest, DelayByCountsFrameTime) {
   for (Case c : {Case{0.0f, 2}, Case{-1.0f, 2}, Case{frame, 3}, Case{0.5f, 32}}) {
     SCOPED_TRACE(c.delay);
     TestWorld fresh;
-    Host* h = nullptr;
+    CollectionHost* h = nullptr;
     fresh.Spawn("host", [&](engine::SceneObject& o) {
-      h = &o.AddComponent<Host>([&](Host& host) {
+      h = &o.AddComponent<CollectionHost>([&](CollectionHost& host) {
         host.Make = [d = c.delay](auto cb) { return RoutineCollection::DelayBy(d, cb); };
         host.StartOnFrame = 2;
       });
@@ -74,7 +74,7 @@ TEST_F(RoutineCollectionTest, DelayByCountsFrameTime) {
 }
 
 TEST_F(RoutineCollectionTest, DelayByZeroCallsInsideTheStartCall) {
-  Host& h = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.0f, cb); }, 0);
+  CollectionHost& h = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.0f, cb); }, 0);
   h.Start();
   EXPECT_EQ(h.calls.size(), 1u);
   RoutineCollection::Callback none;
@@ -82,8 +82,8 @@ TEST_F(RoutineCollectionTest, DelayByZeroCallsInsideTheStartCall) {
 }
 
 TEST_F(RoutineCollectionTest, NothingAdvancesWhilePausedAndItContinuesAfter) {
-  Host& delay = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.25f, cb); }, 1);
-  Host& repeat = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.25f, cb, 0.0f); }, 1);
+  CollectionHost& delay = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.25f, cb); }, 1);
+  CollectionHost& repeat = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.25f, cb, 0.0f); }, 1);
   world.Step(5);
   Time::SetTimeScale(0.0f);
   world.Step(100);
@@ -96,7 +96,7 @@ TEST_F(RoutineCollectionTest, NothingAdvancesWhilePausedAndItContinuesAfter) {
 }
 
 TEST_F(RoutineCollectionTest, DeactivatingTheHostCancelsTheCall) {
-  Host& h = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.1f, cb); }, 1);
+  CollectionHost& h = MakeHost([](auto cb) { return RoutineCollection::DelayBy(0.1f, cb); }, 1);
   world.Step(2);
   h.sceneObject().SetActive(false);
   world.Step(30);
@@ -107,17 +107,17 @@ TEST_F(RoutineCollectionTest, DeactivatingTheHostCancelsTheCall) {
 
 TEST_F(RoutineCollectionTest, RepeatKeepsAFixedPeriodWithoutSpread) {
   world.SetFrameTime(1.0f / 16.0f);  // exact in binary, so four frames make 0.25 s
-  Host& h = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.25f, cb, 0.0f); }, 1);
+  CollectionHost& h = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.25f, cb, 0.0f); }, 1);
   world.Step(13);
   EXPECT_EQ(h.calls, (std::vector<uint64_t>{5, 9, 13}));
 }
 
 TEST_F(RoutineCollectionTest, RepeatDrawsEachPeriodWithinItsRange) {
   world.SetFrameTime(0.01f);
-  Host& spread = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.5f, cb, 0.2f); }, 1);
-  Host& range = MakeHost([](auto cb) { return RoutineCollection::Repeat(std::pair{0.3f, 0.7f}, cb); }, 1);
+  CollectionHost& spread = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.5f, cb, 0.2f); }, 1);
+  CollectionHost& range = MakeHost([](auto cb) { return RoutineCollection::Repeat(std::pair{0.3f, 0.7f}, cb); }, 1);
   world.Step(2000);
-  for (Host* h : {&spread, &range}) {
+  for (CollectionHost* h : {&spread, &range}) {
     ASSERT_GT(h->calls.size(), 20u);
     uint64_t shortest = 1000, longest = 0;
     for (size_t i = 1; i < h->calls.size(); ++i) {
@@ -131,8 +131,8 @@ TEST_F(RoutineCollectionTest, RepeatDrawsEachPeriodWithinItsRange) {
 }
 
 TEST_F(RoutineCollectionTest, RepeatWithoutACallbackOrWithAZeroPeriodKeepsTheFrameGoing) {
-  Host& quiet = MakeHost([](auto) { return RoutineCollection::Repeat(0.1f, nullptr, 0.0f); }, 1);
-  Host& zero = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.0f, cb, 0.0f); }, 1);
+  CollectionHost& quiet = MakeHost([](auto) { return RoutineCollection::Repeat(0.1f, nullptr, 0.0f); }, 1);
+  CollectionHost& zero = MakeHost([](auto cb) { return RoutineCollection::Repeat(0.0f, cb, 0.0f); }, 1);
   world.Step(10);
   EXPECT_TRUE(quiet.IsRoutineRunning(quiet.handle));
   EXPECT_EQ(zero.calls.size(), 9u) << "a zero period calls once a frame instead of hanging";

@@ -24,7 +24,7 @@ constexpr Vector3 kCameraTilt{15.0f, 0.0f, 0.0f};
 // Signed angle in (-180, 180] from an Euler angle in [0, 360).
 float Signed(float degrees) { return engine::Mathf::DeltaAngle(0.0f, degrees); }
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
+void ExpectNearVec(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tolerance);
   EXPECT_NEAR(a.y, b.y, tolerance);
   EXPECT_NEAR(a.z, b.z, tolerance);
@@ -62,8 +62,8 @@ class CopterTest : public ::testing::Test {
 
 TEST_F(CopterTest, PublishesTheMainCameraAndRemembersItsPlacement) {
   EXPECT_EQ(Copter::CopterCamera.Get(), camera);
-  ExpectNear(copter->StartCameraPosition(), kCameraStart);
-  ExpectNear(copter->StartCameraRotation(), kCameraTilt);
+  ExpectNearVec(copter->StartCameraPosition(), kCameraStart);
+  ExpectNearVec(copter->StartCameraRotation(), kCameraTilt);
   world.Step(60);
   EXPECT_FALSE(copter->IsRoutineRunning(copter->PendulumRoutine())) << "still until the run starts";
   EXPECT_EQ(copter->transform().LocalRotation(), Quaternion::Identity());
@@ -126,7 +126,7 @@ TEST_F(CopterTest, OnlyGameStartGameOverAndContinueResetTheCameraAndRestartTheSw
     EXPECT_EQ(effect->ActiveSelf(), c.restarts);
     if (c.restarts) {
       EXPECT_EQ(Cam().LocalPosition(), kCameraStart);
-      ExpectNear(Cam().LocalEulerAngles(), kCameraTilt);
+      ExpectNearVec(Cam().LocalEulerAngles(), kCameraTilt);
       EXPECT_EQ(copter->RotationSide(), -sideBefore) << "a swing starts at once";
     } else {
       EXPECT_EQ(Cam().LocalPosition(), (Vector3{9.0f, 9.0f, 9.0f}));

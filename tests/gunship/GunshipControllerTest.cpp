@@ -24,7 +24,7 @@ using engine::Vector3;
 using game::GunshipController;
 using testing_support::TestWorld;
 
-class Target : public engine::Behaviour, public game::IDamageable {
+class GunTarget : public engine::Behaviour, public game::IDamageable {
  public:
   float taken = 0.0f;
   void TakeDamage(float damage) override { taken += damage; }
@@ -85,7 +85,7 @@ class GunTest : public ::testing::Test {
     return world.Spawn(name, [&](SceneObject& o) {
       o.transform().SetPosition(at);
       o.AddComponent<engine::BoxCollider>([](engine::BoxCollider& b) { b.Size = {4, 4, 1}; });
-      if (damageable) o.AddComponent<Target>();
+      if (damageable) o.AddComponent<GunTarget>();
     });
   }
 };
@@ -96,7 +96,7 @@ TEST_F(GunTest, AShotThroughTheCrosshairDamagesWhatItHits) {
   world.Step();  // the frame a touch begins never fires
   EXPECT_TRUE(Sounds().empty());
   world.Step();
-  EXPECT_EQ(box.GetComponent<Target>()->taken, 35.0f);
+  EXPECT_EQ(box.GetComponent<GunTarget>()->taken, 35.0f);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"shot"}));
   EXPECT_TRUE(world.haptics->Impacts().empty());
   EXPECT_TRUE(impact->IsPlaying());

@@ -7,7 +7,7 @@
 
 namespace {
 
-class Target : public engine::Behaviour, public game::IDamageable {
+class AdapterTarget : public engine::Behaviour, public game::IDamageable {
  public:
   float taken = 0.0f;
   void TakeDamage(float damage) override { taken += damage; }
@@ -15,7 +15,7 @@ class Target : public engine::Behaviour, public game::IDamageable {
 
 TEST(DamageableAdapterTest, ForwardsTheSameDamageOrDropsItWhenThereIsNoTarget) {
   testing_support::TestWorld world;
-  engine::SceneObject& body = world.Spawn("body", [](engine::SceneObject& o) { o.AddComponent<Target>(); });
+  engine::SceneObject& body = world.Spawn("body", [](engine::SceneObject& o) { o.AddComponent<AdapterTarget>(); });
   engine::SceneObject& plain = world.Spawn("plain");
   game::DamageableAdapter* toBody = nullptr;
   game::DamageableAdapter* toPlain = nullptr;
@@ -25,9 +25,9 @@ TEST(DamageableAdapterTest, ForwardsTheSameDamageOrDropsItWhenThereIsNoTarget) {
   });
   toBody->TakeDamage(12.5f);
   toPlain->TakeDamage(99.0f);
-  EXPECT_EQ(body.GetComponent<Target>()->taken, 12.5f);
+  EXPECT_EQ(body.GetComponent<AdapterTarget>()->taken, 12.5f);
 
-  world.scene().Destroy(*body.GetComponent<Target>());
+  world.scene().Destroy(*body.GetComponent<AdapterTarget>());
   toBody->TakeDamage(1.0f);  // the target went away: dropped, no crash
   world.Step();
   toBody->TakeDamage(1.0f);

@@ -28,10 +28,14 @@ using game::PlayerController;
 using testing_support::TestWorld;
 
 // Hears every state raised while it lives.
-struct StateLog {
+struct ControllerStateLog {
   std::vector<GameStateAction> states;
-  StateLog() { GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&StateLog::Hear>(this)); }
-  ~StateLog() { GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&StateLog::Hear>(this)); }
+  ControllerStateLog() {
+    GameEvents::Instance().OnGameStateChange.Add(engine::Handler::Of<&ControllerStateLog::Hear>(this));
+  }
+  ~ControllerStateLog() {
+    GameEvents::Instance().OnGameStateChange.Remove(engine::Handler::Of<&ControllerStateLog::Hear>(this));
+  }
   void Hear(GameStateAction s) { states.push_back(s); }
   int Count(GameStateAction s) const {
     int n = 0;
@@ -49,7 +53,7 @@ struct Panel {
 class PlayerControllerTest : public ::testing::Test {
  protected:
   TestWorld world;
-  StateLog log;
+  ControllerStateLog log;
   PlayerController* rider = nullptr;
   SceneObject* camera = nullptr;
   engine::Collider* rock = nullptr;  // tagged "Obstacle", with no obstacle above it

@@ -5,22 +5,22 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AudioBackend>& Slot() {
+std::shared_ptr<AudioBackend>& AudioSlot() {
   static std::shared_ptr<AudioBackend> backend = std::make_shared<AudioRecorder>();
   return backend;
 }
 
 }  // namespace
 
-AudioBackend& Audio::Backend() { return *Slot(); }
+AudioBackend& Audio::Backend() { return *AudioSlot(); }
 
-std::shared_ptr<AudioBackend> Audio::SharedBackend() { return Slot(); }
+std::shared_ptr<AudioBackend> Audio::SharedBackend() { return AudioSlot(); }
 
 void Audio::Use(std::shared_ptr<AudioBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_shared<AudioRecorder>();
-  Slot()->SetListenerVolume(AudioListener::Volume());
+  AudioSlot() = backend ? std::move(backend) : std::make_shared<AudioRecorder>();
+  AudioSlot()->SetListenerVolume(AudioListener::Volume());
 }
 
-std::shared_ptr<AudioRecorder> Audio::Recorder() { return std::dynamic_pointer_cast<AudioRecorder>(Slot()); }
+std::shared_ptr<AudioRecorder> Audio::Recorder() { return std::dynamic_pointer_cast<AudioRecorder>(AudioSlot()); }
 
 }  // namespace engine

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 // Room made once for the instances a busy stage has at once.
-constexpr size_t kRoom = 128;
+constexpr size_t kPoolRoom = 128;
 
-Ref<SpawnPool> cached;
+Ref<SpawnPool> cachedPool;
 
 Routine SwitchOffAfter(float delay, Ref<SceneObject> instance) {
   co_await WaitSeconds{delay};
@@ -22,16 +22,16 @@ Routine SwitchOffAfter(float delay, Ref<SceneObject> instance) {
 }  // namespace
 
 SpawnPool& SpawnPool::Of(Scene& scene) {
-  if (SpawnPool* pool = cached.Get(); pool && &pool->scene() == &scene) return *pool;
+  if (SpawnPool* pool = cachedPool.Get(); pool && &pool->scene() == &scene) return *pool;
   SpawnPool* pool = scene.FindFirst<SpawnPool>(true);
   if (!pool) {
     SceneObject& holder = scene.CreateObject("SpawnPool");
     pool = &holder.AddComponent<SpawnPool>([](SpawnPool& p) {
-      p.kept_.reserve(kRoom);
+      p.kept_.reserve(kPoolRoom);
       p.effects_.reserve(8);
     });
   }
-  cached = pool;
+  cachedPool = pool;
   return *pool;
 }
 

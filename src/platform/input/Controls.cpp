@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-struct State {
+struct ControlsState {
   Vector2 aim;
   bool fire = false;
   bool hasPointer = false;
@@ -22,8 +22,8 @@ struct State {
   AimMode mode = AimMode::Drag;
 };
 
-State& state() {
-  static State s;
+ControlsState& controlsState() {
+  static ControlsState s;
   return s;
 }
 
@@ -35,46 +35,46 @@ struct Controls::WorldHooks {
   static inline const World::HookRegistrar registrar{&Controls::Reset, nullptr};
 };
 
-Vector2 Controls::Aim() { return state().aim; }
+Vector2 Controls::Aim() { return controlsState().aim; }
 void Controls::SetAim(Vector2 aim) {
   const Vector2 kept{AxisValue(aim.x), AxisValue(aim.y)};
-  if (kept == state().aim) return;
-  state().aim = kept;
-  InputRecording::NoteHold(state().aim, state().fire);
+  if (kept == controlsState().aim) return;
+  controlsState().aim = kept;
+  InputRecording::NoteHold(controlsState().aim, controlsState().fire);
 }
-bool Controls::FireHeld() { return state().fire; }
+bool Controls::FireHeld() { return controlsState().fire; }
 void Controls::SetFireHeld(bool held) {
-  if (held == state().fire) return;
-  state().fire = held;
-  InputRecording::NoteHold(state().aim, state().fire);
+  if (held == controlsState().fire) return;
+  controlsState().fire = held;
+  InputRecording::NoteHold(controlsState().aim, controlsState().fire);
 }
 
-bool Controls::HasPointer() { return state().hasPointer; }
-Vector2 Controls::Pointer() { return state().pointer; }
+bool Controls::HasPointer() { return controlsState().hasPointer; }
+Vector2 Controls::Pointer() { return controlsState().pointer; }
 void Controls::SetPointer(Vector2 position) {
-  state().pointer = position;
-  state().hasPointer = true;
+  controlsState().pointer = position;
+  controlsState().hasPointer = true;
 }
 
-InputDevice Controls::LastDevice() { return state().last; }
-void Controls::SetLastDevice(InputDevice device) { state().last = device; }
+InputDevice Controls::LastDevice() { return controlsState().last; }
+void Controls::SetLastDevice(InputDevice device) { controlsState().last = device; }
 
-float Controls::Sensitivity() { return state().sensitivity; }
+float Controls::Sensitivity() { return controlsState().sensitivity; }
 void Controls::SetSensitivity(float sensitivity) {
   if (std::isnan(sensitivity)) {
-    Log::Warning("Controls: aim sensitivity NaN refused; keeping " + std::to_string(state().sensitivity));
+    Log::Warning("Controls: aim sensitivity NaN refused; keeping " + std::to_string(controlsState().sensitivity));
     return;
   }
-  state().sensitivity = std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity);
+  controlsState().sensitivity = std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity);
 }
-engine::AimMode Controls::AimMode() { return state().mode; }
-void Controls::SetAimMode(engine::AimMode mode) { state().mode = mode; }
+engine::AimMode Controls::AimMode() { return controlsState().mode; }
+void Controls::SetAimMode(engine::AimMode mode) { controlsState().mode = mode; }
 
 void Controls::ReleaseHeld() {
   SetAim({});
   SetFireHeld(false);
 }
 
-void Controls::Reset() { state() = State{}; }
+void Controls::Reset() { controlsState() = ControlsState{}; }
 
 }  // namespace engine

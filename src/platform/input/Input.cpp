@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-struct Finger {
+struct InputFinger {
   int id;
   Vector2 position;
   Vector2 reported;  // position in the last frame's list
@@ -20,8 +20,8 @@ struct Finger {
   bool downAgain;  // released and pressed again between two frames
 };
 
-struct State {
-  std::vector<Finger> fingers;  // in the order they went down
+struct InputState {
+  std::vector<InputFinger> fingers;  // in the order they went down
   // Where each finger is in `fingers`, so a press, move or release finds its finger at once
   // however many are down.
   std::unordered_map<int, size_t> index;
@@ -31,13 +31,13 @@ struct State {
   uint64_t inputFrame = 0;  // the frame whose input step ran last
 };
 
-State& state() {
-  static State s;
+InputState& inputState() {
+  static InputState s;
   return s;
 }
 
-Finger* FindFinger(int id) {
-  State& s = state();
+InputFinger* FindInputFinger(int id) {
+  InputState& s = inputState();
   const auto it = s.index.find(id);
   return it == s.index.end() ? nullptr : &s.fingers[it->second];
 }
@@ -49,58 +49,58 @@ struct Input::WorldHooks {
   static inline const World::HookRegistrar registrar{&Input::Reset, &Input::BeginFrame};
 };
 
-std::span<const Touch> Input::Touches() { return state().touches; }
-bool Input::MultiTouchEnabled() { return state().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { state().multiTouch = enabled; }
-CursorLockMode Input::CursorLock() { return state().lock; }
-void Input::SetCursorLock(CursorLockMode mode) { state().lock = mode; }
+std::span<const Touch> Input::Touches() { return inputState().touches; }
+bool Input::MultiTouchEnabled() { return inputState().multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { inputState().multiTouch = enabled; }
+CursorLockMode Input::CursorLock() { return inputState().lock; }
+void Input::SetCursorLock(CursorLockMode mode) { inputState().lock = mode; }
 
 void Input::PressFinger(int fingerId, Vector2 position) {
   if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Press, fingerId, position);
-  if (Finger* f = FindFinger(fingerId)) {
+  if (InputFinger* f = FindInputFinger(fingerId)) {
     // Down again before a frame saw it go up: this touch still ends, and a new one begins after.
     if (f->up) f->downAgain = true;
     f->position = position;
     return;
   }
-  State& s = state();
+  InputState& s = inputState();
   s.index.emplace(fingerId, s.fingers.size());
   s.fingers.push_back({fingerId, position, position, false, false, false, false});
 }
 
 void Input::MoveFinger(int fingerId, Vector2 position) {
   if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Move, fingerId, position);
-  if (Finger* f = FindFinger(fingerId)) f->position = position;
+  if (InputFinger* f = FindInputFinger(fingerId)) f->position = position;
 }
 
 void Input::ReleaseFinger(int fingerId) {
   if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Release, fingerId, {});
-  if (Finger* f = FindFinger(fingerId)) f->up = true;
+  if (InputFinger* f = FindInputFinger(fingerId)) f->up = true;
 }
 
 void Input::CancelFinger(int fingerId) {
   if (InputRecording::Active()) InputRecording::NoteFinger(RecordedInput::Kind::Cancel, fingerId, {});
-  if (Finger* f = FindFinger(fingerId)) {
+  if (InputFinger* f = FindInputFinger(fingerId)) {
     f->up = true;
     f->canceled = true;
   }
 }
 
 bool Input::IsFingerDown(int fingerId) {
-  const Finger* f = FindFinger(fingerId);
+  const InputFinger* f = FindInputFinger(fingerId);
   return f && (!f->up || f->downAgain);
 }
 
-bool Input::InputStepDone() { return state().inputFrame == Time::FrameCount(); }
+bool Input::InputStepDone() { return inputState().inputFrame == Time::FrameCount(); }
 
 void Input::BeginFrame() {
-  State& s = state();
+  InputState& s = inputState();
   s.inputFrame = Time::FrameCount();
   s.touches.clear();
   s.index.clear();
   size_t kept = 0;
   for (size_t i = 0; i < s.fingers.size(); ++i) {
-    Finger f = s.fingers[i];
+    InputFinger f = s.fingers[i];
     Touch t;
     t.fingerId = f.id;
     t.position = f.position;
@@ -118,7 +118,7 @@ void Input::BeginFrame() {
     }
     f.reported = f.position;
     if (!s.multiTouch && !s.touches.empty()) {
-      // Only the first finger is reported; the others still keep their state.
+      // Only the first finger is reported; the others still keep their inputState.
     } else {
       s.touches.push_back(t);
     }
@@ -132,6 +132,6 @@ void Input::BeginFrame() {
   s.fingers.resize(kept);
 }
 
-void Input::Reset() { state() = State{}; }
+void Input::Reset() { inputState() = InputState{}; }
 
 }  // namespace engine

@@ -2,19 +2,19 @@
 
 namespace engine {
 namespace {
-int target = -1;
-int refresh = FramePacing::kDefaultRefreshRate;
+int targetRate = -1;
+int refreshRate = FramePacing::kDefaultRefreshRate;
 }  // namespace
 
-int FramePacing::TargetFrameRate() { return target; }
-void FramePacing::SetTargetFrameRate(int framesPerSecond) { target = framesPerSecond; }
-int FramePacing::RefreshRate() { return refresh; }
-void FramePacing::SetRefreshRate(int hertz) { refresh = hertz > 0 ? hertz : kDefaultRefreshRate; }
-double FramePacing::MinFrameSeconds() { return target > 0 ? 1.0 / static_cast<double>(target) : 0.0; }
+int FramePacing::TargetFrameRate() { return targetRate; }
+void FramePacing::SetTargetFrameRate(int framesPerSecond) { targetRate = framesPerSecond; }
+int FramePacing::RefreshRate() { return refreshRate; }
+void FramePacing::SetRefreshRate(int hertz) { refreshRate = hertz > 0 ? hertz : kDefaultRefreshRate; }
+double FramePacing::MinFrameSeconds() { return targetRate > 0 ? 1.0 / static_cast<double>(targetRate) : 0.0; }
 
 void FramePacing::Reset() {
-  target = -1;
-  refresh = kDefaultRefreshRate;
+  targetRate = -1;
+  refreshRate = kDefaultRefreshRate;
 }
 
 }  // namespace engine

@@ -7,16 +7,16 @@
 namespace engine {
 namespace {
 
-using Slot = ObjectRegistry::Slot;
+using ObjectSlot = ObjectRegistry::Slot;
 
-struct Table {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stands for the null id
+struct ObjectTable {
+  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 stands for the null id
   std::vector<uint32_t> free;
   size_t live = 0;
 };
 
-Table& table() {
-  static Table* t = new Table();  // outlives every static that may still hold objects at exit
+ObjectTable& objectTable() {
+  static ObjectTable* t = new ObjectTable();  // outlives every static that may still hold objects at exit
   return *t;
 }
 
@@ -27,21 +27,21 @@ Object::~Object() { ObjectRegistry::Unregister(id_); }
 
 void Object::MarkDestroyed() { ObjectRegistry::MarkDying(id_); }
 
-size_t ObjectRegistry::LiveCount() { return table().live; }
+size_t ObjectRegistry::LiveCount() { return objectTable().live; }
 
 ObjectId ObjectRegistry::Register(Object* object) {
-  Table& t = table();
+  ObjectTable& t = objectTable();
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
     t.free.pop_back();
   } else {
     index = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back(Slot{});
+    t.slots.push_back(ObjectSlot{});
     slots_ = t.slots.data();
     slotCount_ = t.slots.size();
   }
-  Slot& s = t.slots[index];
+  ObjectSlot& s = t.slots[index];
   s.object = object;
   s.dying = false;
   ++t.live;
@@ -49,8 +49,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-  Table& t = table();
-  Slot& s = t.slots[id.index];
+  ObjectTable& t = objectTable();
+  ObjectSlot& s = t.slots[id.index];
   s.object = nullptr;
   s.dying = false;
   ++s.generation;
@@ -60,9 +60,9 @@ void ObjectRegistry::Unregister(ObjectId id) {
 }
 
 void ObjectRegistry::MarkDying(ObjectId id) {
-  Table& t = table();
+  ObjectTable& t = objectTable();
   if (id.index == 0 || id.index >= t.slots.size()) return;
-  Slot& s = t.slots[id.index];
+  ObjectSlot& s = t.slots[id.index];
   if (s.generation == id.generation) s.dying = true;
 }
 

@@ -4,14 +4,14 @@
 
 namespace engine {
 namespace {
-std::atomic<uint64_t> requests{0};
+std::atomic<uint64_t> resourceRequests{0};
 }
 
 void Resources::UnloadUnusedAssets() {
-  ++requests;
+  ++resourceRequests;
   OnUnloadUnusedAssets.Raise();
 }
 
-uint64_t Resources::UnloadRequests() { return requests.load(); }
+uint64_t Resources::UnloadRequests() { return resourceRequests.load(); }
 
 }  // namespace engine

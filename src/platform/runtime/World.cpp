@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-World* current = nullptr;
+World* currentWorld = nullptr;
 
 struct Hooks {
   std::vector<World::Hook> onNewWorld;
@@ -37,8 +37,8 @@ class BusyScope {
 };
 }  // namespace
 
-World::World() : previous_(current) {
-  current = this;
+World::World() : previous_(currentWorld) {
+  currentWorld = this;
   Time::Reset();
   RunHooks(false);
   scene_ = std::make_unique<Scene>(*this, "Empty", nullptr);
@@ -49,7 +49,7 @@ World::~World() {
   scene_->Unload();
   scene_.reset();
   routines_.StopEverything();
-  current = previous_;
+  currentWorld = previous_;
 }
 
 World::HookRegistrar::HookRegistrar(Hook onNewWorld, Hook onFrameStart) {
@@ -62,8 +62,8 @@ void World::RunHooks(bool frameStart) {
   for (Hook hook : frameStart ? hooks.onFrameStart : hooks.onNewWorld) hook();
 }
 
-World& World::Current() { return *current; }
-World* World::TryCurrent() { return current; }
+World& World::Current() { return *currentWorld; }
+World* World::TryCurrent() { return currentWorld; }
 
 Scene& World::LoadScene(std::string name, Scene::Builder builder) {
   if (busy_) {

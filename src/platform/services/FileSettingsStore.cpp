@@ -153,7 +153,7 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& re
   return result;
 }
 
-bool WriteAll(int fd, std::string_view data, std::string& reason) {
+bool WriteAllOrSay(int fd, std::string_view data, std::string& reason) {
   while (!data.empty()) {
     const ssize_t put = ::write(fd, data.data(), data.size());
     if (put < 0) {
@@ -529,7 +529,7 @@ bool FileSettingsStore::Write(const std::string& content) {
     return fail("cannot create " + Quoted(tmp) + ": " + ErrnoText(err));
   }
   tmpCreated = true;
-  if (!WriteAll(fd, content, reason)) {
+  if (!WriteAllOrSay(fd, content, reason)) {
     ::close(fd);
     return fail("writing " + Quoted(tmp) + " failed: " + reason);
   }

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<HapticsBackend>& Slot() {
+std::shared_ptr<HapticsBackend>& HapticsSlot() {
   static std::shared_ptr<HapticsBackend> backend = std::make_shared<HapticsRecorder>();
   return backend;
 }
@@ -27,17 +27,19 @@ void Haptics::Impact(HapticStrength strength) {
   switch (strength) {
     case HapticStrength::Light:
     case HapticStrength::Medium:
-    case HapticStrength::Heavy: Slot()->Impact(strength); return;
+    case HapticStrength::Heavy: HapticsSlot()->Impact(strength); return;
   }
   Log::Error("Haptic impact with unknown strength " + std::to_string(static_cast<int32_t>(strength)) + " ignored");
 }
 
-HapticsBackend& Haptics::Backend() { return *Slot(); }
+HapticsBackend& Haptics::Backend() { return *HapticsSlot(); }
 
 void Haptics::Use(std::shared_ptr<HapticsBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_shared<HapticsRecorder>();
+  HapticsSlot() = backend ? std::move(backend) : std::make_shared<HapticsRecorder>();
 }
 
-std::shared_ptr<HapticsRecorder> Haptics::Recorder() { return std::dynamic_pointer_cast<HapticsRecorder>(Slot()); }
+std::shared_ptr<HapticsRecorder> Haptics::Recorder() {
+  return std::dynamic_pointer_cast<HapticsRecorder>(HapticsSlot());
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ std::string UtcNow() {
 }
 
 // Writes all of `data` at the end; false (errno set) when any of it could not be written.
-bool WriteAll(int fd, std::string_view data) {
+bool WriteAllLines(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t put = ::write(fd, data.data(), data.size());
     if (put < 0) {
@@ -86,7 +86,7 @@ bool JsonLinesFile::AppendLine(const std::string& line, std::string& reason) {
     ended = ::pread(fd, &last, 1, start - 1) == 1 && last == '\n';
   }
   const std::string text = ended ? line : "\n" + line;
-  if (::lseek(fd, start, SEEK_SET) != start || !WriteAll(fd, text)) {
+  if (::lseek(fd, start, SEEK_SET) != start || !WriteAllLines(fd, text)) {
     reason = std::strerror(errno);
     // What part of the line got there is cut off again: the file ends where it ended.
     if (::ftruncate(fd, start) != 0) reason += " (and the part written could not be removed)";

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-bool WriteAll(int fd, std::string_view text) {
+bool WriteAllText(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t put = ::write(fd, text.data(), text.size());
     if (put < 0) {
@@ -82,7 +82,7 @@ bool OutputFile::Begin(std::string* error) {
 
 void OutputFile::Append(std::string_view text) {
   if (fd_ < 0 || !failure_.empty()) return;
-  if (!WriteAll(fd_, text)) failure_ = "writing " + path_ + " failed: " + std::strerror(errno);
+  if (!WriteAllText(fd_, text)) failure_ = "writing " + path_ + " failed: " + std::strerror(errno);
 }
 
 bool OutputFile::Finish(std::string* error) {

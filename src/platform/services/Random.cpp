@@ -85,7 +85,12 @@ int Random::Range(int min, int max) {
 Vector3 Random::InsideUnitSphere() {
   // Rejection from the cube keeps the density exactly uniform; about half the draws land.
   for (;;) {
-    Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    // One draw a statement, so that every compiler takes them in the same order (z, y, x, as
+    // the recorded runs did); arguments of one call may be evaluated in any order.
+    const float z = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const float x = Range(-1.0f, 1.0f);
+    const Vector3 p(x, y, z);
     if (p.SqrMagnitude() <= 1.0f) return p;
   }
 }
@@ -102,7 +107,9 @@ Vector3 Random::OnUnitSphere() {
 
 Vector2 Random::InsideUnitCircle() {
   for (;;) {
-    Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float y = Range(-1.0f, 1.0f);  // y first, as in InsideUnitSphere
+    const float x = Range(-1.0f, 1.0f);
+    const Vector2 p(x, y);
     if (p.SqrMagnitude() <= 1.0f) return p;
   }
 }

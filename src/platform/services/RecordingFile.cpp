@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 using Kind = RecordedInput::Kind;
-using Limits = RecordingLimits;
+using FileLimits = RecordingLimits;
 using nlohmann::json;
 
 constexpr int kVersion = 2;
@@ -112,7 +112,7 @@ Line NextLine(std::istream& in, std::string& buffer, std::string& line, size_t m
 }
 
 json ParseLine(const std::string& line) {
-  if (DepthOf(line) > Limits::kMaxDepth) Refuse("a line nests deeper than a recording does");
+  if (DepthOf(line) > FileLimits::kMaxDepth) Refuse("a line nests deeper than a recording does");
   json parsed = json::parse(line, nullptr, false);
   if (!parsed.is_object()) Refuse("a line is not a JSON object");
   return parsed;
@@ -120,7 +120,7 @@ json ParseLine(const std::string& line) {
 
 RecordedInput ParseEvent(const json& item) {
   RecordedInput e;
-  e.frame = Whole<uint64_t>(item, "frame", 0, static_cast<long long>(Limits::kMaxFrameStamp));
+  e.frame = Whole<uint64_t>(item, "frame", 0, static_cast<long long>(FileLimits::kMaxFrameStamp));
   const auto kind = item.find("kind");
   if (kind == item.end() || !kind->is_string() || !KindFromName(kind->get<std::string>(), e.kind)) {
     Refuse("an event has no known \"kind\"");
@@ -151,27 +151,28 @@ void ReadRunLines(std::istream& in, int run, std::vector<RecordedInput>* out, st
   RecordedInput last;
   bool any = false;
   for (;;) {
-    if (NextLine(in, buffer, line, Limits::kMaxLineBytes) == Line::End) {
+    if (NextLine(in, buffer, line, FileLimits::kMaxLineBytes) == Line::End) {
       Refuse("it ends inside run " + std::to_string(run) + " (the recording was not finished)");
     }
     const json item = ParseLine(line);
     if (item.contains("runEnd")) {
-      if (Whole<int>(item, "runEnd", 1, Limits::kMaxRuns) != run) Refuse("its runs are out of order");
+      if (Whole<int>(item, "runEnd", 1, FileLimits::kMaxRuns) != run) Refuse("its runs are out of order");
       return;
     }
     RecordedInput e = ParseEvent(item);
     if (any && PlaysBefore(e, last)) Refuse("the events of run " + std::to_string(run) + " are out of order");
     inFrame = any && e.frame == last.frame ? inFrame + 1 : 1;
-    if (inFrame > Limits::kMaxEventsPerFrame) {
-      Refuse("more than " + std::to_string(Limits::kMaxEventsPerFrame) + " events in one frame");
+    if (inFrame > FileLimits::kMaxEventsPerFrame) {
+      Refuse("more than " + std::to_string(FileLimits::kMaxEventsPerFrame) + " events in one frame");
     }
-    if (++events > Limits::kMaxEventsPerRun) {
-      Refuse("run " + std::to_string(run) + " has more than " + std::to_string(Limits::kMaxEventsPerRun) + " events");
+    if (++events > FileLimits::kMaxEventsPerRun) {
+      Refuse("run " + std::to_string(run) + " has more than " + std::to_string(FileLimits::kMaxEventsPerRun) +
+             " events");
     }
     if (fingers && e.kind == Kind::Press) {
       fingers->insert(e.finger);
-      if (fingers->size() > static_cast<size_t>(Limits::kMaxFingersDown)) {
-        Refuse("more than " + std::to_string(Limits::kMaxFingersDown) + " fingers down at once");
+      if (fingers->size() > static_cast<size_t>(FileLimits::kMaxFingersDown)) {
+        Refuse("more than " + std::to_string(FileLimits::kMaxFingersDown) + " fingers down at once");
       }
     } else if (fingers && (e.kind == Kind::Release || e.kind == Kind::Cancel)) {
       fingers->erase(e.finger);
@@ -262,11 +263,11 @@ bool RecordingReader::Check(std::string* error) {
   try {
     std::istream& in = *in_;
     std::string buffer, line;
-    if (NextLine(in, buffer, line, Limits::kMaxStartBytes) == Line::End) Refuse("it is empty");
+    if (NextLine(in, buffer, line, FileLimits::kMaxStartBytes) == Line::End) Refuse("it is empty");
     const json head = json::parse(line, nullptr, false);
     if (!head.is_object() || !head.contains("convoyRecording")) Refuse("it is not a convoy recording");
     if (head.at("convoyRecording") != kVersion) Refuse("its version is not one this game reads");
-    if (DepthOf(line) > Limits::kMaxDepth) Refuse("its first line nests deeper than a recording does");
+    if (DepthOf(line) > FileLimits::kMaxDepth) Refuse("its first line nests deeper than a recording does");
     start_ = {};
     start_.build = "native";
     if (const auto build = head.find("build"); build != head.end()) {
@@ -294,15 +295,15 @@ bool RecordingReader::Check(std::string* error) {
     std::unordered_set<int> fingers;
     for (;;) {
       const std::streamoff at = in.tellg();
-      if (NextLine(in, buffer, line, Limits::kMaxLineBytes) == Line::End) {
+      if (NextLine(in, buffer, line, FileLimits::kMaxLineBytes) == Line::End) {
         Refuse("it ends after run " + std::to_string(runStarts_.size()) + " without its end (it was not finished)");
       }
       const json item = ParseLine(line);
       if (const auto endOf = item.find("recordingEnd"); endOf != item.end()) {
         if (!endOf->is_object()) Refuse("\"recordingEnd\" must be an object");
         end_ = {};
-        end_.runs = Whole<int>(*endOf, "runs", 1, Limits::kMaxRuns);
-        end_.frames = Whole<int>(*endOf, "frames", 1, Limits::kMaxFrames);
+        end_.runs = Whole<int>(*endOf, "runs", 1, FileLimits::kMaxRuns);
+        end_.frames = Whole<int>(*endOf, "frames", 1, FileLimits::kMaxFrames);
         const auto screen = endOf->find("screen");
         auto side = [](const json& v) {
           return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 16384;
@@ -314,13 +315,13 @@ bool RecordingReader::Check(std::string* error) {
         end_.screenWidth = (*screen)[0].get<int>();
         end_.screenHeight = (*screen)[1].get<int>();
         if (static_cast<size_t>(end_.runs) != runStarts_.size()) Refuse("its end counts another number of runs");
-        while (NextLine(in, buffer, line, Limits::kMaxLineBytes) == Line::Read) {
+        while (NextLine(in, buffer, line, FileLimits::kMaxLineBytes) == Line::Read) {
           if (!line.empty()) Refuse("something follows its end");
         }
         return true;
       }
-      if (runStarts_.size() >= static_cast<size_t>(Limits::kMaxRuns)) {
-        Refuse("it has more than " + std::to_string(Limits::kMaxRuns) + " runs");
+      if (runStarts_.size() >= static_cast<size_t>(FileLimits::kMaxRuns)) {
+        Refuse("it has more than " + std::to_string(FileLimits::kMaxRuns) + " runs");
       }
       runStarts_.push_back(at);
       in.seekg(at);

@@ -3,21 +3,21 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<SocialSdkBackend>& Slot() {
+std::shared_ptr<SocialSdkBackend>& SocialSlot() {
   static std::shared_ptr<SocialSdkBackend> backend = std::make_shared<SocialSdkRecorder>();
   return backend;
 }
 
 }  // namespace
 
-SocialSdkBackend& SocialSdk::Backend() { return *Slot(); }
+SocialSdkBackend& SocialSdk::Backend() { return *SocialSlot(); }
 
 void SocialSdk::Use(std::shared_ptr<SocialSdkBackend> backend) {
-  Slot() = backend ? std::move(backend) : std::make_shared<SocialSdkRecorder>();
+  SocialSlot() = backend ? std::move(backend) : std::make_shared<SocialSdkRecorder>();
 }
 
 std::shared_ptr<SocialSdkRecorder> SocialSdk::Recorder() {
-  return std::dynamic_pointer_cast<SocialSdkRecorder>(Slot());
+  return std::dynamic_pointer_cast<SocialSdkRecorder>(SocialSlot());
 }
 
 }  // namespace engine

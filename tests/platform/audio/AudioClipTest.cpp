@@ -19,7 +19,7 @@ using engine::AudioClip;
 using engine::LogCapture;
 using engine::LogLevel;
 
-float Peak(const AudioClip& clip, size_t from, size_t to) {
+float ClipPeak(const AudioClip& clip, size_t from, size_t to) {
   float peak = 0.0f;
   for (size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(clip.Samples()[i]));
   return peak;
@@ -62,10 +62,10 @@ TEST(AudioClipTest, ToneHasItsLengthAmplitudeAndSoftEdges) {
   ASSERT_TRUE(tone);
   EXPECT_EQ(tone->Channels(), 1);
   EXPECT_EQ(tone->FrameCount(), 2000u);
-  EXPECT_NEAR(Peak(*tone, 0, tone->FrameCount()), 0.5f, 0.01f);
+  EXPECT_NEAR(ClipPeak(*tone, 0, tone->FrameCount()), 0.5f, 0.01f);
   EXPECT_FLOAT_EQ(tone->Samples().front(), 0.0f);
   EXPECT_FLOAT_EQ(tone->Samples().back(), 0.0f);
-  EXPECT_LT(Peak(*tone, 0, 10), 0.2f) << "fades in over 5 ms (40 samples)";
+  EXPECT_LT(ClipPeak(*tone, 0, 10), 0.2f) << "fades in over 5 ms (40 samples)";
 }
 
 TEST(AudioClipTest, NoiseBurstDecaysAndRepeatsForASeed) {
@@ -77,11 +77,11 @@ TEST(AudioClipTest, NoiseBurstDecaysAndRepeatsForASeed) {
   EXPECT_TRUE(std::ranges::equal(a->Samples(), b->Samples()));
   EXPECT_FALSE(std::ranges::equal(a->Samples(), c->Samples()));
   const size_t tenth = a->FrameCount() / 10;
-  const float head = Peak(*a, 0, tenth);
+  const float head = ClipPeak(*a, 0, tenth);
   EXPECT_GT(head, 0.5f);
   EXPECT_LE(head, 0.8f);
   // Five decay times in: e^-4.5 or less of the start.
-  EXPECT_LT(Peak(*a, a->FrameCount() - tenth, a->FrameCount()), 0.8f * 0.012f);
+  EXPECT_LT(ClipPeak(*a, a->FrameCount() - tenth, a->FrameCount()), 0.8f * 0.012f);
 }
 
 TEST(AudioClipTest, ClickIsShortAndStartsLoud) {

@@ -24,7 +24,7 @@ using engine::Vector3;
 using testing_support::TestWorld;
 
 // Silent clips of a given length: the recorder only cares about names and lengths.
-std::shared_ptr<const AudioClip> Clip(const std::string& name, float seconds) {
+std::shared_ptr<const AudioClip> SourceClip(const std::string& name, float seconds) {
   return AudioClip::Create(name, std::vector<float>(static_cast<size_t>(std::lround(seconds * 1000.0f))), 1, 1000);
 }
 
@@ -44,7 +44,7 @@ class AudioSourceTest : public ::testing::Test {
 
 TEST_F(AudioSourceTest, RecorderSeesEachPlayWithTheSettingsOfThatMoment) {
   AudioSource& source = Spawn("engine", [](AudioSource& a) {
-    a.SetClip(Clip("rotor", 1.0f));
+    a.SetClip(SourceClip("rotor", 1.0f));
     a.SetVolume(0.8f);
     a.SetPitch(1.5f);
     a.SetLoop(true);
@@ -52,9 +52,9 @@ TEST_F(AudioSourceTest, RecorderSeesEachPlayWithTheSettingsOfThatMoment) {
   });
   world.Step(2);
   source.Play();
-  source.PlayOneShot(Clip("shot", 0.1f), 0.5f);
+  source.PlayOneShot(SourceClip("shot", 0.1f), 0.5f);
   source.SetPitch(0.75f);
-  source.PlayOneShot(Clip("shot", 0.1f));
+  source.PlayOneShot(SourceClip("shot", 0.1f));
 
   const auto& plays = world.audio->Plays();
   ASSERT_EQ(plays.size(), 3u);
@@ -90,7 +90,7 @@ TEST_F(AudioSourceTest, MainClipSoundsForItsLengthOverPitchInRealTime) {
   } cases[] = {{1.0f, 1.0f, 29}, {1.0f, 0.0f, 29}, {2.0f, 0.0f, 14}, {0.5f, 1.0f, 58}, {0.5f, 0.25f, 58}};
   for (const Case& c : cases) {
     AudioSource& source = Spawn("s", [&](AudioSource& a) {
-      a.SetClip(Clip("c", 0.49f));
+      a.SetClip(SourceClip("c", 0.49f));
       a.SetPitch(c.pitch);
     });
     engine::Time::SetTimeScale(c.timeScale);
@@ -105,7 +105,7 @@ TEST_F(AudioSourceTest, MainClipSoundsForItsLengthOverPitchInRealTime) {
 }
 
 TEST_F(AudioSourceTest, PitchChangeMidPlayOnlySpeedsUpWhatIsLeft) {
-  AudioSource& source = Spawn("s", [](AudioSource& a) { a.SetClip(Clip("c", 0.99f)); });
+  AudioSource& source = Spawn("s", [](AudioSource& a) { a.SetClip(SourceClip("c", 0.99f)); });
   source.Play();
   world.Step(30);  // 0.5 s heard
   source.SetPitch(2.0f);
@@ -118,7 +118,7 @@ TEST_F(AudioSourceTest, PitchChangeMidPlayOnlySpeedsUpWhatIsLeft) {
 
 TEST_F(AudioSourceTest, LoopSoundsUntilStoppedAndPlayRestartsFromTheTop) {
   AudioSource& source = Spawn("s", [](AudioSource& a) {
-    a.SetClip(Clip("c", 0.25f));
+    a.SetClip(SourceClip("c", 0.25f));
     a.SetLoop(true);
   });
   const engine::VoiceId voice = source.Voice();
@@ -132,7 +132,7 @@ TEST_F(AudioSourceTest, LoopSoundsUntilStoppedAndPlayRestartsFromTheTop) {
   EXPECT_EQ(world.audio->Plays().size(), 2u);
   world.Step(3);
 
-  source.PlayOneShot(Clip("blip", 0.1f));
+  source.PlayOneShot(SourceClip("blip", 0.1f));
   source.Stop();
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_FLOAT_EQ(source.Time(), 0.0f);
@@ -143,7 +143,7 @@ TEST_F(AudioSourceTest, LoopSoundsUntilStoppedAndPlayRestartsFromTheTop) {
 
 TEST_F(AudioSourceTest, LoopSwitchedOffLetsTheCurrentPassFinish) {
   AudioSource& source = Spawn("s", [](AudioSource& a) {
-    a.SetClip(Clip("c", 0.24f));
+    a.SetClip(SourceClip("c", 0.24f));
     a.SetLoop(true);
   });
   source.Play();
@@ -160,7 +160,7 @@ TEST_F(AudioSourceTest, LoopSwitchedOffLetsTheCurrentPassFinish) {
 }
 
 TEST_F(AudioSourceTest, PlayOnEnablePlaysEachTimeItIsEnabledAndDisablingStops) {
-  auto clip = Clip("jingle", 2.0f);
+  auto clip = SourceClip("jingle", 2.0f);
   AudioSource& quiet = Spawn("quiet", [&](AudioSource& a) { a.SetClip(clip); });
   EXPECT_FALSE(quiet.PlayOnEnable) << "off unless the scene asks";
   EXPECT_TRUE(world.audio->Plays().empty());
@@ -189,15 +189,15 @@ TEST_F(AudioSourceTest, PlayOnEnablePlaysEachTimeItIsEnabledAndDisablingStops) {
 
 TEST_F(AudioSourceTest, RefusesWhatItCannotPlayWithAWarning) {
   AudioSource& none = Spawn("none");
-  AudioSource& off = Spawn("off", [](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); });
+  AudioSource& off = Spawn("off", [](AudioSource& a) { a.SetClip(SourceClip("c", 1.0f)); });
   off.SetEnabled(false);
   const std::function<void()> refused[] = {
       [&] { none.Play(); },
       [&] { none.PlayOneShot(nullptr); },
-      [&] { none.PlayOneShot(Clip("c", 1.0f), -1.0f); },
-      [&] { none.PlayOneShot(Clip("c", 1.0f), std::nanf("")); },
+      [&] { none.PlayOneShot(SourceClip("c", 1.0f), -1.0f); },
+      [&] { none.PlayOneShot(SourceClip("c", 1.0f), std::nanf("")); },
       [&] { off.Play(); },
-      [&] { off.PlayOneShot(Clip("c", 1.0f)); },
+      [&] { off.PlayOneShot(SourceClip("c", 1.0f)); },
   };
   for (size_t i = 0; i < std::size(refused); ++i) {
     LogCapture log;
@@ -225,15 +225,16 @@ TEST_F(AudioSourceTest, RefusesWhatItCannotPlayWithAWarning) {
 
 TEST_F(AudioSourceTest, VoiceLivesWithTheSourceInTheBackEndItWasMadeIn) {
   auto first = world.audio;
-  SceneObject& o = world.Spawn(
-      "old", [](SceneObject& s) { s.AddComponent<AudioSource>([](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); }); });
+  SceneObject& o = world.Spawn("old", [](SceneObject& s) {
+    s.AddComponent<AudioSource>([](AudioSource& a) { a.SetClip(SourceClip("c", 1.0f)); });
+  });
   AudioSource& old = *o.GetComponent<AudioSource>();
   EXPECT_EQ(first->LiveVoiceCount(), 1u);
 
   auto second = std::make_shared<engine::AudioRecorder>();
   engine::Audio::Use(second);
   EXPECT_EQ(engine::Audio::Recorder(), second);
-  AudioSource& fresh = Spawn("new", [](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); });
+  AudioSource& fresh = Spawn("new", [](AudioSource& a) { a.SetClip(SourceClip("c", 1.0f)); });
   old.Play();
   fresh.Play();
   ASSERT_EQ(first->Plays().size(), 1u);
@@ -262,12 +263,12 @@ TEST_F(AudioSourceTest, SpatialSourcesAndTheListenerFollowTheirObjects) {
 }
 
 TEST_F(AudioSourceTest, ListenerVolumeIsClampedRecordedAndHandedToANewBackEnd) {
-  AudioSource& source = Spawn("s", [](AudioSource& a) { a.SetClip(Clip("c", 1.0f)); });
+  AudioSource& source = Spawn("s", [](AudioSource& a) { a.SetClip(SourceClip("c", 1.0f)); });
   AudioListener::SetVolume(0.25f);
   EXPECT_FLOAT_EQ(world.audio->ListenerVolume(), 0.25f);
   source.Play();
   AudioListener::SetVolume(0.0f);
-  source.PlayOneShot(Clip("d", 1.0f));
+  source.PlayOneShot(SourceClip("d", 1.0f));
   ASSERT_EQ(world.audio->Plays().size(), 2u);
   EXPECT_FLOAT_EQ(world.audio->Plays()[0].listenerVolume, 0.25f);
   EXPECT_FLOAT_EQ(world.audio->Plays()[1].listenerVolume, 0.0f);

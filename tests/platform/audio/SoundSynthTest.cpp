@@ -10,7 +10,7 @@ namespace {
 
 using engine::SoundSynth;
 
-float Peak(const engine::AudioClip& clip, size_t from = 0, size_t to = SIZE_MAX) {
+float SynthPeak(const engine::AudioClip& clip, size_t from = 0, size_t to = SIZE_MAX) {
   float peak = 0.0f;
   const auto samples = clip.Samples();
   for (size_t i = from; i < std::min(to, samples.size()); ++i) peak = std::max(peak, std::abs(samples[i]));
@@ -57,7 +57,7 @@ TEST(SoundSynthTest, ALoopingBufferWrapsWhatRunsPastItsEndAndAPlainOneCutsIt) {
     s.Add(Sine(440.0f, 0.8f, 0.5f));
     auto clip = s.Make("tail");
     EXPECT_EQ(clip->FrameCount(), 8000u);
-    const float head = Peak(*clip, 0, 2000);
+    const float head = SynthPeak(*clip, 0, 2000);
     if (loop) {
       EXPECT_GT(head, 0.3f) << "the last 0.3 s of the note sound at the start";
     } else {
@@ -69,10 +69,10 @@ TEST(SoundSynthTest, ALoopingBufferWrapsWhatRunsPastItsEndAndAPlainOneCutsIt) {
 TEST(SoundSynthTest, ALoudMixIsScaledToThePeakAndAQuietOneIsLeftAlone) {
   SoundSynth loud(0.2f);
   for (int i = 0; i < 4; ++i) loud.Add(Sine(300.0f, 0.0f, 0.2f, 0.9f));
-  EXPECT_NEAR(Peak(*loud.Make("loud", 0.8f)), 0.8f, 1e-4f);
+  EXPECT_NEAR(SynthPeak(*loud.Make("loud", 0.8f)), 0.8f, 1e-4f);
   SoundSynth quiet(0.2f);
   quiet.Add(Sine(300.0f, 0.0f, 0.2f, 0.1f));
-  EXPECT_NEAR(Peak(*quiet.Make("quiet", 0.8f)), 0.1f, 2e-3f);
+  EXPECT_NEAR(SynthPeak(*quiet.Make("quiet", 0.8f)), 0.1f, 2e-3f);
 }
 
 TEST(SoundSynthTest, NoiseIsTheSameForTheSameSeedAndBadVoicesAreSkipped) {
@@ -94,8 +94,8 @@ TEST(SoundSynthTest, NoiseIsTheSameForTheSameSeedAndBadVoicesAreSkipped) {
   ASSERT_EQ(a->FrameCount(), 800u);
   EXPECT_TRUE(std::equal(a->Samples().begin(), a->Samples().end(), b->Samples().begin()));
   EXPECT_FALSE(std::equal(a->Samples().begin(), a->Samples().end(), c->Samples().begin()));
-  EXPECT_GT(Peak(*a), 0.05f);
-  EXPECT_LT(Peak(*a, 700), Peak(*a, 0, 100)) << "it decays";
+  EXPECT_GT(SynthPeak(*a), 0.05f);
+  EXPECT_LT(SynthPeak(*a, 700), SynthPeak(*a, 0, 100)) << "it decays";
   // A length out of range is clamped rather than refused.
   EXPECT_EQ(SoundSynth(-1.0f, false, 8000).FrameCount(), 8u);
 }

@@ -24,10 +24,10 @@ using gltest::PixelNear;
 using uitest::AddUi;
 using uitest::Layout;
 
-const Color kBackground{0.1f, 0.2f, 0.3f, 1.0f};
+const Color kInterfaceBackground{0.1f, 0.2f, 0.3f, 1.0f};
 
 // A rectangle in screen pixels from the bottom-left, as a layout on a canvas of the same size.
-Layout PixelRect(float x, float y, float w, float h) {
+Layout PixelLayout(float x, float y, float w, float h) {
   return {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .anchoredPosition = {x, y}, .sizeDelta = {w, h}};
 }
 
@@ -37,7 +37,7 @@ class RendererInterfaceTest : public gltest::GlTest {
     GlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     UseSize(135, 240);
-    AddCamera(kBackground);
+    AddCamera(kInterfaceBackground);
   }
   // A canvas with one canvas unit per pixel.
   SceneObject& SpawnCanvas(const std::string& name, int sortOrder, const std::function<void(SceneObject&)>& children) {
@@ -75,18 +75,18 @@ class RendererInterfaceTest : public gltest::GlTest {
 };
 
 TEST_F(RendererInterfaceTest, AnImageFillsExactlyItsRectangle) {
-  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelRect(10, 20, 50, 30), Color{0.9f, 0.5f, 0.1f}); });
+  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelLayout(10, 20, 50, 30), Color{0.9f, 0.5f, 0.1f}); });
   const Screenshot shot = Draw();
-  EXPECT_TRUE(Filled(shot, 10, 20, 60, 50, Color{0.9f, 0.5f, 0.1f}, kBackground));
+  EXPECT_TRUE(Filled(shot, 10, 20, 60, 50, Color{0.9f, 0.5f, 0.1f}, kInterfaceBackground));
   EXPECT_EQ(renderer().LastFrameStats().uiDrawCalls, 1);
 }
 
 TEST_F(RendererInterfaceTest, AHorizontalFillAndASliderShowOnlyTheirLeftPart) {
   const Color barColour{0.2f, 0.9f, 0.3f};
   SpawnCanvas("hud", 0, [&](SceneObject& c) {
-    AddImage(c, PixelRect(10, 20, 100, 20), barColour, nullptr, 0.25f);
+    AddImage(c, PixelLayout(10, 20, 100, 20), barColour, nullptr, 0.25f);
     // A health bar: the slider moves its fill image's right anchor to the value.
-    SceneObject& bar = AddUi(c, "bar", PixelRect(10, 60, 100, 20));
+    SceneObject& bar = AddUi(c, "bar", PixelLayout(10, 60, 100, 20));
     SceneObject& fill = AddUi(bar, "fill", Layout{}, [&](SceneObject& o) {
       o.GetComponent<RectTransform>()->StretchToParent();
       o.AddComponent<Image>([&](Image& i) { i.Color = Color::Red; });
@@ -95,26 +95,26 @@ TEST_F(RendererInterfaceTest, AHorizontalFillAndASliderShowOnlyTheirLeftPart) {
   });
   world.scene().FindFirst<Slider>()->SetValue(0.6f);
   const Screenshot shot = Draw();
-  EXPECT_TRUE(Filled(shot, 10, 20, 35, 40, barColour, kBackground));
-  EXPECT_TRUE(Filled(shot, 10, 60, 70, 80, Color::Red, kBackground));
+  EXPECT_TRUE(Filled(shot, 10, 20, 35, 40, barColour, kInterfaceBackground));
+  EXPECT_TRUE(Filled(shot, 10, 60, 70, 80, Color::Red, kInterfaceBackground));
 }
 
 TEST_F(RendererInterfaceTest, AnImageTextureIsTintedByItsColour) {
   auto texture = std::make_shared<const Texture>(Texture::SolidColor(Color{0.4f, 0.8f, 1.0f}, 8, 8));
   SpawnCanvas("hud", 0, [&](SceneObject& c) {
-    AddImage(c, PixelRect(20, 20, 40, 40), Color{1.0f, 0.5f, 0.5f}, texture);
-    AddImage(c, PixelRect(70, 20, 40, 40), Color::White);  // back on the atlas: one more draw
+    AddImage(c, PixelLayout(20, 20, 40, 40), Color{1.0f, 0.5f, 0.5f}, texture);
+    AddImage(c, PixelLayout(70, 20, 40, 40), Color::White);  // back on the atlas: one more draw
   });
   const Screenshot shot = Draw();
-  EXPECT_TRUE(Filled(shot, 20, 20, 60, 60, Color{0.4f, 0.4f, 0.5f}, kBackground));
-  EXPECT_TRUE(Filled(shot, 70, 20, 110, 60, Color::White, kBackground));
+  EXPECT_TRUE(Filled(shot, 20, 20, 60, 60, Color{0.4f, 0.4f, 0.5f}, kInterfaceBackground));
+  EXPECT_TRUE(Filled(shot, 70, 20, 110, 60, Color::White, kInterfaceBackground));
   EXPECT_EQ(renderer().LastFrameStats().uiDrawCalls, 2);
 }
 
 TEST_F(RendererInterfaceTest, SeeThroughImagesBlendOverWhatIsUnder) {
   SpawnCanvas("hud", 0, [](SceneObject& c) {
-    AddImage(c, PixelRect(10, 10, 60, 60), Color::Red);
-    AddImage(c, PixelRect(10, 10, 60, 60), Color{0, 0, 1, 0.25f});
+    AddImage(c, PixelLayout(10, 10, 60, 60), Color::Red);
+    AddImage(c, PixelLayout(10, 10, 60, 60), Color{0, 0, 1, 0.25f});
   });
   const Screenshot shot = Draw();
   EXPECT_TRUE(PixelNear(shot, 40, 40, Color::Lerp(Color::Red, Color::Blue, 0.25f)));
@@ -122,30 +122,30 @@ TEST_F(RendererInterfaceTest, SeeThroughImagesBlendOverWhatIsUnder) {
 
 TEST_F(RendererInterfaceTest, CanvasesDrawBySortOrderAndChildrenOverParents) {
   // Made first, but sorted above the other canvas.
-  SpawnCanvas("top", 5, [](SceneObject& c) { AddImage(c, PixelRect(0, 0, 60, 60), Color::Red); });
+  SpawnCanvas("top", 5, [](SceneObject& c) { AddImage(c, PixelLayout(0, 0, 60, 60), Color::Red); });
   SpawnCanvas("bottom", 0, [](SceneObject& c) {
-    AddImage(c, PixelRect(30, 30, 60, 60), Color::Blue);
-    SceneObject& panel = AddUi(c, "panel", PixelRect(70, 100, 50, 50),
+    AddImage(c, PixelLayout(30, 30, 60, 60), Color::Blue);
+    SceneObject& panel = AddUi(c, "panel", PixelLayout(70, 100, 50, 50),
                                [](SceneObject& o) { o.AddComponent<Image>([](Image& i) { i.Color = Color::White; }); });
-    AddImage(panel, PixelRect(10, 10, 20, 20), Color::Green);  // inside the panel, over it
+    AddImage(panel, PixelLayout(10, 10, 20, 20), Color::Green);  // inside the panel, over it
   });
   SpawnCanvas("hidden", 9, [](SceneObject& c) {
     c.GetComponent<Canvas>()->SetEnabled(false);
-    AddImage(c, PixelRect(0, 0, 135, 240), Color::Yellow);
+    AddImage(c, PixelLayout(0, 0, 135, 240), Color::Yellow);
   });
   const Screenshot shot = Draw();
   EXPECT_TRUE(PixelNear(shot, 45, 45, Color::Red)) << "the higher sort order is on top";
   EXPECT_TRUE(PixelNear(shot, 80, 80, Color::Blue));
   EXPECT_TRUE(PixelNear(shot, 75, 105, Color::White));
   EXPECT_TRUE(PixelNear(shot, 90, 120, Color::Green));
-  EXPECT_TRUE(PixelNear(shot, 130, 230, kBackground)) << "a disabled canvas is not drawn";
+  EXPECT_TRUE(PixelNear(shot, 130, 230, kInterfaceBackground)) << "a disabled canvas is not drawn";
 }
 
 TEST_F(RendererInterfaceTest, ALabelDrawsItsTextInsideItsRectangleOnly) {
   const Color textColour{1.0f, 0.95f, 0.2f};
   const Rect rect{10, 100, 115, 40};
   SpawnCanvas("hud", 0, [&](SceneObject& c) {
-    AddUi(c, "label", PixelRect(rect.x, rect.y, rect.width, rect.height), [&](SceneObject& o) {
+    AddUi(c, "label", PixelLayout(rect.x, rect.y, rect.width, rect.height), [&](SceneObject& o) {
       o.AddComponent<TextLabel>([&](TextLabel& t) {
         t.Text = "HELLO";
         t.FontSize = 28;
@@ -159,7 +159,7 @@ TEST_F(RendererInterfaceTest, ALabelDrawsItsTextInsideItsRectangleOnly) {
     for (int x = 0; x < shot.Width(); ++x) {
       const bool in = rect.Contains({x + 0.5f, y + 0.5f});
       if (in) solid += PixelNear(shot, x, y, textColour) ? 1 : 0;
-      if (!in) outside += PixelNear(shot, x, y, kBackground) ? 0 : 1;
+      if (!in) outside += PixelNear(shot, x, y, kInterfaceBackground) ? 0 : 1;
     }
   }
   EXPECT_GE(solid, 15) << "the middles of the strokes are the text colour";
@@ -169,7 +169,7 @@ TEST_F(RendererInterfaceTest, ALabelDrawsItsTextInsideItsRectangleOnly) {
 
 TEST_F(RendererInterfaceTest, LabelTextReadsTheRightWayUp) {
   SpawnCanvas("hud", 0, [](SceneObject& c) {
-    AddUi(c, "label", PixelRect(20, 60, 100, 100), [](SceneObject& o) {
+    AddUi(c, "label", PixelLayout(20, 60, 100, 100), [](SceneObject& o) {
       o.AddComponent<TextLabel>([](TextLabel& t) {
         t.Text = "L";
         t.FontSize = 60;
@@ -177,7 +177,7 @@ TEST_F(RendererInterfaceTest, LabelTextReadsTheRightWayUp) {
       });
     });
   });
-  EXPECT_TRUE(gltest::LooksLikeAnL(Draw(), kBackground));
+  EXPECT_TRUE(gltest::LooksLikeAnL(Draw(), kInterfaceBackground));
 }
 
 // Where the ink of a short label lands in a tall, wide rectangle, by alignment: in the
@@ -195,7 +195,7 @@ TEST_P(RendererAlignmentTest, TextSitsWhereItsAlignmentSays) {
   const AlignCase& c = GetParam();
   const Rect rect{5, 20, 125, 200};
   SpawnCanvas("hud", 0, [&](SceneObject& canvas) {
-    AddUi(canvas, "label", PixelRect(rect.x, rect.y, rect.width, rect.height), [&](SceneObject& o) {
+    AddUi(canvas, "label", PixelLayout(rect.x, rect.y, rect.width, rect.height), [&](SceneObject& o) {
       o.AddComponent<TextLabel>([&](TextLabel& t) {
         t.Text = "ab";
         t.FontSize = 20;
@@ -203,7 +203,7 @@ TEST_P(RendererAlignmentTest, TextSitsWhereItsAlignmentSays) {
       });
     });
   });
-  const gltest::InkBox ink = gltest::FindInk(Draw(), kBackground);
+  const gltest::InkBox ink = gltest::FindInk(Draw(), kInterfaceBackground);
   ASSERT_FALSE(ink.Empty());
   const float third = rect.width / 3.0f, tall = rect.height / 3.0f;
   const float left = rect.x + third * c.column, bottom = rect.yMax() - tall * (c.row + 1);
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{TextAlignment::BottomCenter, 1, 2}, AlignCase{TextAlignment::BottomRight, 2, 2}));
 
 TEST_F(RendererInterfaceTest, ImmediateLabelsDrawOverCanvasesOnceAndAreCleared) {
-  SpawnCanvas("hud", 100, [](SceneObject& c) { AddImage(c, PixelRect(0, 0, 135, 240), Color::Blue); });
+  SpawnCanvas("hud", 100, [](SceneObject& c) { AddImage(c, PixelLayout(0, 0, 135, 240), Color::Blue); });
   ImmediateGui::Label(Rect{10, 10, 110, 40}, "FPS", Color::White, 30, TextAlignment::MiddleCenter);
   Screenshot shot = Draw();
   EXPECT_EQ(ImmediateGui::Count(), 0u);
@@ -233,11 +233,11 @@ TEST_F(RendererInterfaceTest, ImmediateLabelsDrawOverCanvasesOnceAndAreCleared) 
 
 TEST_F(RendererInterfaceTest, TheInterfaceStretchesOverAFrameOfAnotherSize) {
   // Laid out on a 135 x 240 Screen, drawn into 64 x 64 pixels: the image keeps its share.
-  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelRect(0, 0, 135, 120), Color::Red); });
+  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelLayout(0, 0, 135, 120), Color::Red); });
   renderer().Render(world.scene(), 64, 64);
   const Screenshot shot = Screenshot::ReadPixels(64, 64);
   EXPECT_TRUE(PixelNear(shot, 32, 10, Color::Red));
-  EXPECT_TRUE(PixelNear(shot, 32, 50, kBackground));
+  EXPECT_TRUE(PixelNear(shot, 32, 50, kInterfaceBackground));
 }
 
 }  // namespace
@@ -251,13 +251,13 @@ TEST_F(RendererInterfaceTest, APictureInAWiderFramebufferHasBlackBarsAndItsOwnBa
   const engine::PixelRect picture = Letterbox::Fit(120, 120);
   ASSERT_EQ(picture, (engine::PixelRect{26, 0, 67, 120}));
   UseSize(picture.Width, picture.Height);
-  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelRect(0, 110, 67, 10), Color::Red); });
+  SpawnCanvas("hud", 0, [](SceneObject& c) { AddImage(c, PixelLayout(0, 110, 67, 10), Color::Red); });
   renderer().Render(world.scene(), picture, 120, 120);
   const Screenshot shot = Screenshot::ReadPixels(120, 120);
   EXPECT_TRUE(gltest::PixelNear(shot, 0, 60, Color::Black)) << "the left bar";
   EXPECT_TRUE(gltest::PixelNear(shot, 25, 60, Color::Black));
-  EXPECT_TRUE(gltest::PixelNear(shot, 26, 60, kBackground)) << "the picture's first column";
-  EXPECT_TRUE(gltest::PixelNear(shot, 92, 0, kBackground)) << "the picture's last column";
+  EXPECT_TRUE(gltest::PixelNear(shot, 26, 60, kInterfaceBackground)) << "the picture's first column";
+  EXPECT_TRUE(gltest::PixelNear(shot, 92, 0, kInterfaceBackground)) << "the picture's last column";
   EXPECT_TRUE(gltest::PixelNear(shot, 93, 119, Color::Black)) << "the right bar";
   // The interface is laid out in the picture and drawn there, not across the bars.
   EXPECT_TRUE(gltest::PixelNear(shot, 26, 115, Color::Red));

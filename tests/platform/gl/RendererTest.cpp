@@ -27,7 +27,7 @@ namespace {
 
 using gltest::PixelNear;
 
-const Color kBackground{0.1f, 0.2f, 0.3f, 1.0f};
+const Color kRendererBackground{0.1f, 0.2f, 0.3f, 1.0f};
 
 class RendererTest : public gltest::GlTest {
  protected:
@@ -73,10 +73,10 @@ TEST_F(RendererTest, ClearsToTheMainCamerasBackgroundColour) {
   // An untagged camera first: the tagged one is the main camera.
   world.Spawn("other",
               [](SceneObject& o) { o.AddComponent<Camera>([](Camera& c) { c.BackgroundColor = Color::Red; }); });
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   const Screenshot shot = Draw();
   for (auto [x, y] : {std::pair{0, 0}, {Width() - 1, 0}, {0, Height() - 1}, {Width() - 1, Height() - 1}}) {
-    EXPECT_TRUE(PixelNear(shot, x, y, kBackground));
+    EXPECT_TRUE(PixelNear(shot, x, y, kRendererBackground));
   }
 }
 
@@ -114,14 +114,14 @@ class RendererFaceTest : public RendererTest, public ::testing::WithParamInterfa
 TEST_P(RendererFaceTest, TheFaceTowardsTheCameraHasTheExpectedColour) {
   const FaceCase& c = GetParam();
   RenderSettings::AmbientColor = c.ambient;
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddLight(c.lightEuler, c.lightColor);
   auto material = std::make_shared<Material>(kBase);
   material->Unlit = c.unlit;
   AddBox({0, 0, 5}, material, c.scale);
   const Screenshot shot = Draw();
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, c.expected));
-  EXPECT_TRUE(PixelNear(shot, 2, 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, 2, 2, kRendererBackground));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaceCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(RendererTest, RightIsRightAndUpIsUpAndNearHidesFar) {
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   AddBox({1.5f, 0, 5}, Unlit(Color::Red));
   AddBox({0, 1.5f, 5}, Unlit(Color::Green));
   AddBox({0, 0, 5}, Unlit(Color::White));
@@ -168,11 +168,11 @@ TEST_F(RendererTest, RightIsRightAndUpIsUpAndNearHidesFar) {
 }
 
 TEST_F(RendererTest, DrawsOnlyActiveEnabledRenderers) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddBox({0, 0, 5}, Unlit(Color::Red)).SetActive(false);
   AddBox({0, 0, 5}, Unlit(Color::Green)).GetComponent<MeshRenderer>()->SetEnabled(false);
   const Screenshot shot = Draw();
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
   EXPECT_EQ(renderer().LastFrameStats().meshInstances, 0);
 }
 
@@ -196,7 +196,7 @@ TEST_P(RendererFogTest, AFarBoxTakesOnTheFogColourByDistance) {
   RenderSettings::FogDensity = 0.05f;
   RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
   RenderSettings::AmbientColor = Color::Black;
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   AddLight();
   auto material = std::make_shared<Material>(kBase);
   const Vector3 nearCentre{-1.0f, 0, 5}, farCentre{8.0f, 0, 30};
@@ -250,7 +250,7 @@ TEST_P(RendererGroundFogTest, EachPixelOfTheGroundIsFoggedByItsOwnDistance) {
   RenderSettings::FogDensity = 0.02f;
   RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
   RenderSettings::AmbientColor = Color::Black;
-  Camera& camera = AddCamera(kBackground, {0, 3, 0});
+  Camera& camera = AddCamera(kRendererBackground, {0, 3, 0});
   camera.transform().SetRotation(Quaternion::Euler(20, 0, 0));
   AddLight({90, 0, 0});  // straight down onto the ground
   AddBox({0, 0, 0}, std::make_shared<Material>(kBase), Vector3::One(),
@@ -294,12 +294,12 @@ class RendererCullTest : public RendererTest, public ::testing::WithParamInterfa
 
 TEST_P(RendererCullTest, OnlyCopiesReachingIntoTheViewAreDrawn) {
   const CullCase& c = GetParam();
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddBox(c.position, Unlit(Color::Red), c.scale);
   const Screenshot shot = Draw();
   EXPECT_EQ(renderer().LastFrameStats().meshInstances, c.drawn ? 1 : 0);
   EXPECT_EQ(renderer().LastFrameStats().meshGroups, c.drawn ? 1 : 0);
-  EXPECT_EQ(gltest::FindInk(shot, kBackground).Empty(), !c.drawn);
+  EXPECT_EQ(gltest::FindInk(shot, kRendererBackground).Empty(), !c.drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cull, RendererCullTest,
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Cull, RendererCullTest,
 // back at the light, though no corner is (each gets cos 55 degrees of it).
 TEST_F(RendererTest, CurvedNormalsAreLitAtEachPixel) {
   RenderSettings::AmbientColor = Color::Black;
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddLight();
   Mesh pillow;
   pillow.Name = "pillow";
@@ -336,7 +336,7 @@ TEST_F(RendererTest, CurvedNormalsAreLitAtEachPixel) {
 }
 
 TEST_F(RendererTest, RenderersSharingMeshAndMaterialDrawAsOneInstancedGroup) {
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   auto shared = Unlit(Color::Red);
   AddBox({-1.5f, 0, 6}, shared);
   AddBox({0, 0, 6}, shared).GetComponent<MeshRenderer>()->ColorOverride = Color::Green;
@@ -354,7 +354,7 @@ TEST_F(RendererTest, RenderersSharingMeshAndMaterialDrawAsOneInstancedGroup) {
 }
 
 TEST_F(RendererTest, InstancedListsDrawOneCallEachBesideTheRenderersForTheirFrameOnly) {
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   auto shared = Unlit(Color::Red);
   AddBox({0, 1.5f, 6}, shared);  // a mesh renderer with the same mesh and material: not merged
   std::vector<Matrix4x4> left{Matrix4x4::Translate({-1.5f, 0, 6})};
@@ -377,11 +377,11 @@ TEST_F(RendererTest, InstancedListsDrawOneCallEachBesideTheRenderersForTheirFram
   const Screenshot next = Draw();
   EXPECT_EQ(renderer().LastFrameStats().instancedLists, 0);
   const Vector2 p = PixelOf(camera, {-1.5f, 0, 5.5f});
-  EXPECT_TRUE(PixelNear(next, int(p.x), int(p.y), kBackground));
+  EXPECT_TRUE(PixelNear(next, int(p.x), int(p.y), kRendererBackground));
 }
 
 TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehind) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddBox({0, 0, 5}, Unlit(Color{1, 1, 1, 0.5f}));
   AddBox({0, 0, 9}, Unlit(Color::Red), {2, 2, 1});  // solid, drawn first though made later
   const Screenshot shot = Draw();
@@ -390,7 +390,7 @@ TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehind) {
 }
 
 TEST_F(RendererTest, TheMainTextureTintsTheMaterialColour) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   auto material = Unlit(Color{1.0f, 0.5f, 1.0f});
   material->MainTexture = std::make_shared<const Texture>(Texture::SolidColor(Color{0.2f, 0.8f, 0.4f}, 4, 4));
   AddBox({0, 0, 5}, material);
@@ -402,7 +402,7 @@ TEST_F(RendererTest, TheMainTextureTintsTheMaterialColour) {
 // as the scenery does) shows each part in exactly its texel's colour, lit, not a blend of the two.
 TEST_F(RendererTest, PartsPickingOneAtlasTexelEachShowThatTexel) {
   RenderSettings::AmbientColor = Color::Black;
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   AddLight();
   const Color left{0.6f, 0.3f, 0.1f}, right{0.2f, 0.7f, 0.3f};
   Texture atlas(2, 1);
@@ -431,7 +431,7 @@ TEST_F(RendererTest, PartsPickingOneAtlasTexelEachShowThatTexel) {
 }
 
 TEST_F(RendererTest, CachesUploadOnceAndDropWhatWasFreed) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   Draw();  // lets go of what earlier tests left behind
   const size_t meshesBefore = renderer().CachedMeshCount();
   const size_t texturesBefore = renderer().CachedTextureCount();
@@ -452,11 +452,11 @@ TEST_F(RendererTest, CachesUploadOnceAndDropWhatWasFreed) {
   const Screenshot shot = Draw();
   EXPECT_EQ(renderer().CachedMeshCount(), meshesBefore);
   EXPECT_EQ(renderer().CachedTextureCount(), texturesBefore);
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
 }
 
 TEST_F(RendererTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   Mesh broken = Mesh::Box(Vector3::One());
   broken.Name = "broken";
   broken.Indices.push_back(9999);  // out of range
@@ -469,12 +469,12 @@ TEST_F(RendererTest, AMeshWhoseArraysDisagreeIsReportedOnceAndSkipped) {
   const Screenshot shot = Draw();
   ASSERT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_NE(log.Messages(LogLevel::Error)[0].find("broken"), std::string::npos);
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
   EXPECT_EQ(renderer().LastFrameStats().meshGroups, 1) << "the good box is still drawn";
 }
 
 TEST_F(RendererTest, ParticlesAreSoftQuadsAtTheirPositionsWhileTheyLive) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   world.Spawn("burst", [](SceneObject& o) {
     o.transform().SetPosition({0, 0, 5});
     o.AddComponent<ParticleEffect>([](ParticleEffect& p) {
@@ -495,18 +495,18 @@ TEST_F(RendererTest, ParticlesAreSoftQuadsAtTheirPositionsWhileTheyLive) {
   // out before the quad's corners.
   EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, Color::Yellow, 6));
   const Vector2 corner = PixelOf(*Camera::Main(), {0.95f, 0.95f, 5});
-  EXPECT_TRUE(PixelNear(shot, int(corner.x), int(corner.y), kBackground));
+  EXPECT_TRUE(PixelNear(shot, int(corner.x), int(corner.y), kRendererBackground));
 
   world.Step(60);  // past their lifetime
   shot = Draw();
   EXPECT_EQ(renderer().LastFrameStats().particles, 0);
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
 }
 
 // Fire adds its light to what is behind it; smoke lays its colour over it. Side by side in one
 // frame, so a blend state left over from one batch would show on the other.
 TEST_F(RendererTest, AddedParticlesBrightenWhatIsBehindAndLaidOnesCoverIt) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   const Color colour{0.8f, 0.1f, 0.1f, 0.5f};
   auto spawn = [&](Vector3 at, ParticleEffect::Blend blend) {
     world.Spawn("spot", [&](SceneObject& o) {
@@ -531,18 +531,18 @@ TEST_F(RendererTest, AddedParticlesBrightenWhatIsBehindAndLaidOnesCoverIt) {
   EXPECT_EQ(renderer().LastFrameStats().particles, 2);
   EXPECT_EQ(renderer().LastFrameStats().addedParticles, 1);
 
-  const Color laid = Color::Lerp(kBackground, colour, colour.a);
-  const Color added{kBackground.r + colour.r * colour.a, kBackground.g + colour.g * colour.a,
-                    kBackground.b + colour.b * colour.a, 1.0f};
+  const Color laid = Color::Lerp(kRendererBackground, colour, colour.a);
+  const Color added{kRendererBackground.r + colour.r * colour.a, kRendererBackground.g + colour.g * colour.a,
+                    kRendererBackground.b + colour.b * colour.a, 1.0f};
   const Vector2 l = PixelOf(*Camera::Main(), laidAt), a = PixelOf(*Camera::Main(), addedAt);
   EXPECT_TRUE(PixelNear(shot, int(l.x), int(l.y), laid, 6));
   EXPECT_TRUE(PixelNear(shot, int(a.x), int(a.y), added, 6));
   // Between them, nothing was drawn: the background stands.
-  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kBackground));
+  EXPECT_TRUE(PixelNear(shot, Width() / 2, Height() / 2, kRendererBackground));
 }
 
 TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   world.Spawn("line", [](SceneObject& o) {
     auto& line = o.AddComponent<LineRenderer>([](LineRenderer& l) {
       l.StartWidth = l.EndWidth = 0.5f;
@@ -568,11 +568,12 @@ TEST_F(RendererTest, LinesAndTrailsAreRibbonsOfTheirWidthAndColour) {
   const Vector2 onLine = PixelOf(camera, {0, 1, 5});
   EXPECT_TRUE(PixelNear(shot, int(onLine.x), int(onLine.y), Color::Red));
   const Vector2 offLine = PixelOf(camera, {0, 1.5f, 5});
-  EXPECT_TRUE(PixelNear(shot, int(offLine.x), int(offLine.y) + 1, kBackground)) << "beyond half the width";
+  EXPECT_TRUE(PixelNear(shot, int(offLine.x), int(offLine.y) + 1, kRendererBackground)) << "beyond half the width";
   const Vector2 onTrail = PixelOf(camera, {0, -1, 5});
   EXPECT_TRUE(PixelNear(shot, int(onTrail.x), int(onTrail.y), Color::Green));
   const Vector2 pastTrail = PixelOf(camera, {2.5f, -1, 5});
-  EXPECT_TRUE(PixelNear(shot, int(pastTrail.x), int(pastTrail.y), kBackground)) << "the trail ends at the object";
+  EXPECT_TRUE(PixelNear(shot, int(pastTrail.x), int(pastTrail.y), kRendererBackground))
+      << "the trail ends at the object";
 }
 
 // Effects are fogged as meshes are, by each pixel's own distance: a long line running away
@@ -585,7 +586,7 @@ TEST_P(RendererFogTest, ALongLineFadesIntoTheFogAlongItsLength) {
   RenderSettings::FogEnd = 40.0f;
   RenderSettings::FogDensity = 0.05f;
   RenderSettings::FogColor = Color{0.9f, 0.9f, 0.95f};
-  const Camera& camera = AddCamera(kBackground);
+  const Camera& camera = AddCamera(kRendererBackground);
   world.Spawn("line", [](SceneObject& o) {
     auto& line = o.AddComponent<LineRenderer>([](LineRenderer& l) {
       l.StartWidth = l.EndWidth = 3.0f;  // some pixels wide even at its far end
@@ -610,7 +611,7 @@ TEST_P(RendererFogTest, ALongLineFadesIntoTheFogAlongItsLength) {
 }
 
 TEST_F(RendererTest, WorldTextReadsLeftToRightTheRightWayUp) {
-  AddCamera(kBackground);
+  AddCamera(kRendererBackground);
   world.Spawn("label", [](SceneObject& o) {
     o.transform().SetPosition({0, 0, 5});
     o.AddComponent<Text3D>([](Text3D& t) {
@@ -622,7 +623,7 @@ TEST_F(RendererTest, WorldTextReadsLeftToRightTheRightWayUp) {
   });
   const Screenshot shot = Draw();
   EXPECT_EQ(renderer().LastFrameStats().worldGlyphs, 1);
-  EXPECT_TRUE(gltest::LooksLikeAnL(shot, kBackground));
+  EXPECT_TRUE(gltest::LooksLikeAnL(shot, kRendererBackground));
 }
 
 TEST_F(RendererTest, ARenderOfNothingAtAllIsHarmless) {

@@ -24,7 +24,7 @@ using engine::Vector3;
 using testing_support::TestWorld;
 
 // Counts the physics calls its object receives.
-class Listener : public engine::Behaviour {
+class ContactListener : public engine::Behaviour {
  public:
   std::vector<std::string> calls;
   std::vector<engine::Contact> contacts;
@@ -55,34 +55,34 @@ class PhysicsTest : public ::testing::Test {
       o.transform().SetPosition(at);
       o.AddComponent<SphereCollider>([&](SphereCollider& s) { s.Radius = radius; });
       o.AddComponent<Rigidbody>([&](Rigidbody& r) { r.IsKinematic = kinematic; });
-      o.AddComponent<Listener>();
+      o.AddComponent<ContactListener>();
     });
   }
 };
 
 TEST_F(PhysicsTest, ADynamicBodyFallsRestsAndReportsOneContactToBothSides) {
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
-  ground.AddComponent<Listener>();
+  ground.AddComponent<ContactListener>();
   SceneObject& ball = Ball("ball", {0, 3, 0}, false);
   world.Step(150);
   EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);
-  EXPECT_EQ(ball.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:ground"}));
-  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:ball"}));
-  const engine::Contact& c = ball.GetComponent<Listener>()->contacts[0];
+  EXPECT_EQ(ball.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"contact:ground"}));
+  EXPECT_EQ(ground.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"contact:ball"}));
+  const engine::Contact& c = ball.GetComponent<ContactListener>()->contacts[0];
   ASSERT_GT(c.pointCount, 0u);
   EXPECT_GT(c.points[0].normal.y, 0.9f) << "the normal points from the other collider towards this one";
   EXPECT_LT(c.relativeVelocity.y, -1.0f);
 }
 
 TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformThroughTriggersOnAChildCollider) {
-  Box("zone", {0, 0, 10}, {4, 4, 4}, engine::Layers::IgnoreRaycast, true).AddComponent<Listener>();
+  Box("zone", {0, 0, 10}, {4, 4, 4}, engine::Layers::IgnoreRaycast, true).AddComponent<ContactListener>();
   // The collider sits on a child; the calls reach the child and the body's object.
   SceneObject& car = world.Spawn("car", [](SceneObject& o) {
     o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
-    o.AddComponent<Listener>();
+    o.AddComponent<ContactListener>();
     SceneObject& hull = o.scene().CreateObject("hull", &o.transform());
     hull.AddComponent<BoxCollider>();
-    hull.AddComponent<Listener>();
+    hull.AddComponent<ContactListener>();
   });
   SceneObject& hull = car.transform().Child(0).sceneObject();
   for (int i = 0; i < 60; ++i) {
@@ -90,9 +90,9 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformThroughTriggersOnAChildCo
     world.Step();
   }
   const std::vector<std::string> expected{"enter:zone", "exit:zone"};
-  EXPECT_EQ(car.GetComponent<Listener>()->calls, expected);
-  EXPECT_EQ(hull.GetComponent<Listener>()->calls, expected);
-  EXPECT_EQ(world.scene().Find("zone")->GetComponent<Listener>()->calls,
+  EXPECT_EQ(car.GetComponent<ContactListener>()->calls, expected);
+  EXPECT_EQ(hull.GetComponent<ContactListener>()->calls, expected);
+  EXPECT_EQ(world.scene().Find("zone")->GetComponent<ContactListener>()->calls,
             (std::vector<std::string>{"enter:hull", "exit:hull"}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(PhysicsTest, StaticAndKinematicPairsReachWhoeverHearsThem) {
       o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
       o.AddComponent<BoxCollider>();
     });
-    Listener& ears = (onWall ? wall : mover).AddComponent<Listener>();
+    ContactListener& ears = (onWall ? wall : mover).AddComponent<ContactListener>();
     for (int i = 0; i <= 20; ++i) {
       mover.transform().SetPosition({0, 0, static_cast<float>(i) * 0.5f});
       w.Step();
@@ -127,10 +127,11 @@ TEST_F(PhysicsTest, AMeshMeetsBodiesButNoCollidersWithoutOne) {
       m.SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
     });
   });
-  Listener& roadEars = road.AddComponent<Listener>();
-  Listener& zone = Box("zone", {0, 0, 0}, {6, 6, 6}, engine::Layers::IgnoreRaycast, true).AddComponent<Listener>();
+  ContactListener& roadEars = road.AddComponent<ContactListener>();
+  ContactListener& zone =
+      Box("zone", {0, 0, 0}, {6, 6, 6}, engine::Layers::IgnoreRaycast, true).AddComponent<ContactListener>();
   SceneObject& wall = Box("wall", {0, 0.5f, -8}, {2, 2, 1});
-  Listener& wallEars = wall.AddComponent<Listener>();
+  ContactListener& wallEars = wall.AddComponent<ContactListener>();
   SceneObject& ball = Ball("ball", {0, 0.4f, 8}, true);
   for (int i = 0; i <= 32; ++i) {
     wall.transform().SetPosition({0, 0.5f, -8.0f + 0.5f * static_cast<float>(i)});
@@ -157,14 +158,14 @@ TEST_F(PhysicsTest, StillStaticAndKinematicPairsKeepTheirContactUntilEitherMoves
         b.Size = {4, 4, 4};
         b.IsTrigger = true;
       });
-      o.AddComponent<Listener>();
+      o.AddComponent<ContactListener>();
     });
     SceneObject& ball = w.Spawn("ball", [&](SceneObject& o) {
       o.transform().SetPosition(touching);
       o.AddComponent<SphereCollider>([](SphereCollider& s) { s.Radius = 1.0f; });
       if (kinematic) o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
     });
-    const std::vector<std::string>& calls = zone.GetComponent<Listener>()->calls;
+    const std::vector<std::string>& calls = zone.GetComponent<ContactListener>()->calls;
     w.Step(30);
     EXPECT_EQ(calls, (std::vector<std::string>{"enter:ball"})) << kinematic;
     ball.transform().SetPosition(apart);
@@ -186,7 +187,7 @@ TEST_F(PhysicsTest, StillStaticAndKinematicPairsKeepTheirContactUntilEitherMoves
 // woken and pushed along the ground, it slides on without a new contact, and the ground still holds it.
 TEST_F(PhysicsTest, ABodyAsleepOnTheGroundKeepsItsContactWhenWoken) {
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20});
-  ground.AddComponent<Listener>();
+  ground.AddComponent<ContactListener>();
   SceneObject& ball = world.Spawn("ball", [](SceneObject& o) {
     o.transform().SetPosition({0, 0.6f, 0});
     o.AddComponent<BoxCollider>();
@@ -201,26 +202,26 @@ TEST_F(PhysicsTest, ABodyAsleepOnTheGroundKeepsItsContactWhenWoken) {
   EXPECT_FALSE(body.IsSleeping());
   EXPECT_GT(ball.transform().Position().x, 1.0f);
   EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.05f);
-  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:ball"}));
+  EXPECT_EQ(ground.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"contact:ball"}));
 }
 
 TEST_F(PhysicsTest, LayersKeptApartNeverMeetButQueriesSeeBoth) {
   engine::PhysicsWorld::Of(world.scene()).IgnoreLayerCollision(9, engine::Layers::Enemy);
   SceneObject& ground = Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 9);
-  ground.AddComponent<Listener>();
+  ground.AddComponent<ContactListener>();
   SceneObject& resting = Ball("resting", {5, 3, 0}, false);
   SceneObject& faller = world.Spawn("faller", [](SceneObject& o) {
     o.Layer = engine::Layers::Enemy;
     o.transform().SetPosition({0, 3, 0});
     o.AddComponent<SphereCollider>();
     o.AddComponent<Rigidbody>();
-    o.AddComponent<Listener>();
+    o.AddComponent<ContactListener>();
   });
   world.Step(100);
   EXPECT_LT(faller.transform().Position().y, -5.0f) << "fell through the ground";
-  EXPECT_TRUE(faller.GetComponent<Listener>()->calls.empty());
+  EXPECT_TRUE(faller.GetComponent<ContactListener>()->calls.empty());
   EXPECT_NEAR(resting.transform().Position().y, 0.5f, 0.05f) << "other layers still rest on it";
-  EXPECT_EQ(ground.GetComponent<Listener>()->calls, (std::vector<std::string>{"contact:resting"}));
+  EXPECT_EQ(ground.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"contact:resting"}));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f, engine::Layers::Bit(9)));
   EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
@@ -372,27 +373,27 @@ TEST_F(PhysicsTest, ABodyDestroyedInsideATriggerIsNeverLookedAtAgain) {
   // A bullet made inside a turret's zone and gone at its first contact: the next step sees the
   // pair vanish and must not touch the freed collider (a sanitizer build checks).
   SceneObject& zone = Box("zone", {0, 0, 0}, {10, 10, 10}, engine::Layers::IgnoreRaycast, true);
-  zone.AddComponent<Listener>();
+  zone.AddComponent<ContactListener>();
   SceneObject& bullet = Ball("bullet", {0, 0, 0}, true);
   world.Step();
-  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet"}));
+  EXPECT_EQ(zone.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:bullet"}));
   world.scene().Destroy(bullet);
   world.Step(3);
-  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet"}))
+  EXPECT_EQ(zone.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:bullet"}))
       << "a collider gone says nothing more";
   Ball("next", {0, 0, 0}, true);  // a new object may take the freed slot
   world.Step();
-  EXPECT_EQ(zone.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:bullet", "enter:next"}));
+  EXPECT_EQ(zone.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:bullet", "enter:next"}));
 }
 
 // A collider's contacts also reach the body above it, and which body that is follows the
 // hierarchy: a zone under a plain object hears alone, under an object that gains a body that
 // object hears too, and once moved under another body, that one hears instead.
 TEST_F(PhysicsTest, ContactsFollowTheBodyAboveAColliderAsItGainsOneAndMoves) {
-  SceneObject& first = world.Spawn("first", [](SceneObject& o) { o.AddComponent<Listener>(); });
+  SceneObject& first = world.Spawn("first", [](SceneObject& o) { o.AddComponent<ContactListener>(); });
   SceneObject& second = world.Spawn("second", [](SceneObject& o) {
     o.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
-    o.AddComponent<Listener>();
+    o.AddComponent<ContactListener>();
   });
   SceneObject& zone = world.Spawn("zone", [&](SceneObject& o) {
     o.transform().SetParent(&first.transform());
@@ -412,18 +413,19 @@ TEST_F(PhysicsTest, ContactsFollowTheBodyAboveAColliderAsItGainsOneAndMoves) {
     world.Step();
   };
   pass();
-  EXPECT_TRUE(first.GetComponent<Listener>()->calls.empty()) << "no body above the zone yet";
+  EXPECT_TRUE(first.GetComponent<ContactListener>()->calls.empty()) << "no body above the zone yet";
   first.AddComponent<Rigidbody>([](Rigidbody& r) { r.IsKinematic = true; });
   pass();
-  EXPECT_EQ(first.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+  EXPECT_EQ(first.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
   zone.transform().SetParent(&second.transform());
   zone.transform().SetPosition({0, 0, 0});
   pass();
-  EXPECT_EQ(first.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}))
+  EXPECT_EQ(first.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}))
       << "the old body hears no more";
-  EXPECT_EQ(second.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
-  EXPECT_EQ(ball.GetComponent<Listener>()->calls, (std::vector<std::string>{"enter:zone", "exit:zone", "enter:zone",
-                                                                            "exit:zone", "enter:zone", "exit:zone"}));
+  EXPECT_EQ(second.GetComponent<ContactListener>()->calls, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+  EXPECT_EQ(
+      ball.GetComponent<ContactListener>()->calls,
+      (std::vector<std::string>{"enter:zone", "exit:zone", "enter:zone", "exit:zone", "enter:zone", "exit:zone"}));
 }
 
 // A body of one collider set off its object's origin takes the shape as its own: it rests on

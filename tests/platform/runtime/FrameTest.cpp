@@ -13,11 +13,11 @@ using engine::Routine;
 using engine::Time;
 using testing_support::TestWorld;
 
-std::vector<std::string> journal;
+std::vector<std::string> frameJournal;
 
-void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Time::FrameCount())); }
+void Note(const std::string& what) { frameJournal.push_back(what + "@" + std::to_string(Time::FrameCount())); }
 
-class Recorder : public engine::Behaviour {
+class FrameRecorder : public engine::Behaviour {
  public:
   std::string Label = "r";
   bool StartRoutineOnFirstFrame = false;
@@ -49,47 +49,48 @@ class Spawner : public engine::Behaviour {
     if (Done) return;
     Done = true;
     Note("spawner.tick");
-    scene().Build(
-        [this] { scene().CreateObject("late").AddComponent<Recorder>([](Recorder& r) { r.Label = "late"; }); });
+    scene().Build([this] {
+      scene().CreateObject("late").AddComponent<FrameRecorder>([](FrameRecorder& r) { r.Label = "late"; });
+    });
   }
 };
 
 class FrameTest : public ::testing::Test {
  protected:
-  void SetUp() override { journal.clear(); }
+  void SetUp() override { frameJournal.clear(); }
   TestWorld world{0.02f};  // one physics step per frame
 };
 
 TEST_F(FrameTest, FirstFrameThenPhysicsThenTicksThenRoutines) {
   world.Spawn("a", [](engine::SceneObject& o) {
-    o.AddComponent<Recorder>([](Recorder& r) {
+    o.AddComponent<FrameRecorder>([](FrameRecorder& r) {
       r.Label = "a";
       r.StartRoutineOnFirstFrame = true;
     });
   });
-  EXPECT_EQ(journal, (std::vector<std::string>{"a.create@0", "a.enable@0"}));
+  EXPECT_EQ(frameJournal, (std::vector<std::string>{"a.create@0", "a.enable@0"}));
   world.Step(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"a.create@0", "a.enable@0", "a.first@1", "a.physics@1", "a.tick@1",
-                                               "a.physics@2", "a.tick@2", "a.routine@2"}));
+  EXPECT_EQ(frameJournal, (std::vector<std::string>{"a.create@0", "a.enable@0", "a.first@1", "a.physics@1", "a.tick@1",
+                                                    "a.physics@2", "a.tick@2", "a.routine@2"}));
 }
 
 TEST_F(FrameTest, ObjectMadeDuringTicksStartsNextFrame) {
   world.Spawn("spawner", [](engine::SceneObject& o) { o.AddComponent<Spawner>(); });
   world.Step(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"spawner.tick@1", "late.create@1", "late.enable@1", "late.first@2",
-                                               "late.physics@2", "late.tick@2"}));
+  EXPECT_EQ(frameJournal, (std::vector<std::string>{"spawner.tick@1", "late.create@1", "late.enable@1", "late.first@2",
+                                                    "late.physics@2", "late.tick@2"}));
 }
 
 TEST_F(FrameTest, DisabledComponentWaitsForItsFirstFrame) {
-  Recorder* r = nullptr;
-  world.Spawn("a", [&](engine::SceneObject& o) { r = &o.AddComponent<Recorder>(); });
+  FrameRecorder* r = nullptr;
+  world.Spawn("a", [&](engine::SceneObject& o) { r = &o.AddComponent<FrameRecorder>(); });
   r->SetEnabled(false);
   world.Step(2);
-  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.first@1"), 0);
+  EXPECT_EQ(std::count(frameJournal.begin(), frameJournal.end(), "r.first@1"), 0);
   r->SetEnabled(true);
   world.Step();
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "r.first@3"), journal.end());
-  EXPECT_NE(std::find(journal.begin(), journal.end(), "r.tick@3"), journal.end());
+  EXPECT_NE(std::find(frameJournal.begin(), frameJournal.end(), "r.first@3"), frameJournal.end());
+  EXPECT_NE(std::find(frameJournal.begin(), frameJournal.end(), "r.tick@3"), frameJournal.end());
 }
 
 TEST_F(FrameTest, TemplateFieldsAreSetBeforeCreationAndCallsFollowHierarchy) {
@@ -109,20 +110,20 @@ TEST_F(FrameTest, TemplateFieldsAreSetBeforeCreationAndCallsFollowHierarchy) {
   engine::SceneObject& made = world.scene().Instantiate(templ);
   EXPECT_EQ(made.GetComponent<Probe>()->SeenAtCreate, 3);
   EXPECT_EQ(made.transform().Child(0).sceneObject().GetComponent<Probe>()->SeenAtCreate, 7);
-  EXPECT_EQ(journal, (std::vector<std::string>{"root.create@0", "child.create@0"}));
+  EXPECT_EQ(frameJournal, (std::vector<std::string>{"root.create@0", "child.create@0"}));
 }
 
 TEST_F(FrameTest, InactiveObjectIsCreatedWhenFirstActivated) {
   engine::SceneObject& o = world.Spawn("a", [](engine::SceneObject& obj) {
-    obj.AddComponent<Recorder>();
+    obj.AddComponent<FrameRecorder>();
     obj.SetActive(false);
   });
   world.Step();
-  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(frameJournal.empty());
   o.SetActive(true);
-  EXPECT_EQ(journal, (std::vector<std::string>{"r.create@1", "r.enable@1"}));
+  EXPECT_EQ(frameJournal, (std::vector<std::string>{"r.create@1", "r.enable@1"}));
   o.SetActive(false);
-  EXPECT_EQ(journal.back(), "r.disable@1");
+  EXPECT_EQ(frameJournal.back(), "r.disable@1");
 }
 
 TEST_F(FrameTest, TimeScaleScalesFrameTimeButNotRealTime) {
@@ -144,18 +145,18 @@ TEST_F(FrameTest, TimeScaleScalesFrameTimeButNotRealTime) {
 }
 
 TEST_F(FrameTest, PhysicsStepsFollowScaledTime) {
-  world.Spawn("a", [](engine::SceneObject& o) { o.AddComponent<Recorder>(); });
+  world.Spawn("a", [](engine::SceneObject& o) { o.AddComponent<FrameRecorder>(); });
   world.SetFrameTime(1.0f / 60.0f);
   world.Step(60);  // one second: 50 fixed steps
-  EXPECT_EQ(
-      std::count_if(journal.begin(), journal.end(), [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
-      50);
-  journal.clear();
+  EXPECT_EQ(std::count_if(frameJournal.begin(), frameJournal.end(),
+                          [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
+            50);
+  frameJournal.clear();
   Time::SetTimeScale(0.0f);
   world.Step(10);
-  EXPECT_EQ(
-      std::count_if(journal.begin(), journal.end(), [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
-      0);
+  EXPECT_EQ(std::count_if(frameJournal.begin(), frameJournal.end(),
+                          [](const std::string& s) { return s.rfind("r.physics", 0) == 0; }),
+            0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using engine::Handler;
 using engine::HandlerList;
 
-struct Listener {
+struct ListListener {
   std::string name;
   std::vector<std::string>* log;
   HandlerList<int>* list = nullptr;
@@ -22,30 +22,30 @@ struct Listener {
   void OnOther(int v) { log->push_back(name + "other" + std::to_string(v)); }
   void RemoveSelf(int v) {
     log->push_back(name + "bye" + std::to_string(v));
-    list->Remove(Handler::Of<&Listener::RemoveSelf>(this));
+    list->Remove(Handler::Of<&ListListener::RemoveSelf>(this));
   }
   void AddOther(int v) {
     log->push_back(name + "adds" + std::to_string(v));
-    list->Add(Handler::Of<&Listener::OnOther>(this));
+    list->Add(Handler::Of<&ListListener::OnOther>(this));
   }
 };
 
 TEST(HandlerListTest, AddAppendsAndRemoveDeletesTheLastEqualEntry) {
   std::vector<std::string> log;
   HandlerList<int> list;
-  Listener a{"a", &log}, b{"b", &log};
+  ListListener a{"a", &log}, b{"b", &log};
   list.Raise(0);  // nothing to run
-  list.Add(Handler::Of<&Listener::OnValue>(&a));
-  list.Add(Handler::Of<&Listener::OnValue>(&b));
-  list.Add(Handler::Of<&Listener::OnValue>(&a));
-  list.Add(Handler::Of<&Listener::OnOther>(&a));
+  list.Add(Handler::Of<&ListListener::OnValue>(&a));
+  list.Add(Handler::Of<&ListListener::OnValue>(&b));
+  list.Add(Handler::Of<&ListListener::OnValue>(&a));
+  list.Add(Handler::Of<&ListListener::OnOther>(&a));
   list.Raise(1);
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a1", "aother1"}));
 
   log.clear();
-  list.Remove(Handler::Of<&Listener::OnValue>(&a));  // the second a, not the first
-  list.Remove(Handler::Of<&Listener::OnValue>(&b));
-  list.Remove(Handler::Of<&Listener::OnValue>(&b));  // not there any more: no change
+  list.Remove(Handler::Of<&ListListener::OnValue>(&a));  // the second a, not the first
+  list.Remove(Handler::Of<&ListListener::OnValue>(&b));
+  list.Remove(Handler::Of<&ListListener::OnValue>(&b));  // not there any more: no change
   list.Raise(2);
   EXPECT_EQ(log, (std::vector<std::string>{"a2", "aother2"}));
 }
@@ -53,14 +53,14 @@ TEST(HandlerListTest, AddAppendsAndRemoveDeletesTheLastEqualEntry) {
 TEST(HandlerListTest, ChangesDuringARaiseTakeEffectFromTheNextOne) {
   std::vector<std::string> log;
   HandlerList<int> list;
-  Listener quitter{"q", &log, &list}, adder{"n", &log, &list}, plain{"p", &log, &list};
-  list.Add(Handler::Of<&Listener::RemoveSelf>(&quitter));
-  list.Add(Handler::Of<&Listener::AddOther>(&adder));
-  list.Add(Handler::Of<&Listener::OnValue>(&plain));
+  ListListener quitter{"q", &log, &list}, adder{"n", &log, &list}, plain{"p", &log, &list};
+  list.Add(Handler::Of<&ListListener::RemoveSelf>(&quitter));
+  list.Add(Handler::Of<&ListListener::AddOther>(&adder));
+  list.Add(Handler::Of<&ListListener::OnValue>(&plain));
   list.Raise(1);
   EXPECT_EQ(log, (std::vector<std::string>{"qbye1", "nadds1", "p1"}));
   log.clear();
-  list.Remove(Handler::Of<&Listener::AddOther>(&adder));
+  list.Remove(Handler::Of<&ListListener::AddOther>(&adder));
   list.Raise(2);
   EXPECT_EQ(log, (std::vector<std::string>{"p2", "nother2"}));
 }
@@ -121,20 +121,20 @@ class Member : public engine::Behaviour {
 TEST(SubscriptionTest, KeepsItsHandlerUntilResetReplacedOrDestroyed) {
   std::vector<std::string> log;
   HandlerList<int> list;
-  Listener a{"a", &log};
-  Listener b{"b", &log};
+  ListListener a{"a", &log};
+  ListListener b{"b", &log};
   {
-    engine::Subscription first = list.Listen(Handler::Of<&Listener::OnValue>(&a));
+    engine::Subscription first = list.Listen(Handler::Of<&ListListener::OnValue>(&a));
     engine::Subscription moved = std::move(first);
     EXPECT_FALSE(first.Active());
     first.Reset();  // an empty one removes nothing
     list.Raise(1);
-    moved = list.Listen(Handler::Of<&Listener::OnValue>(&b));  // replacing removes the old handler
+    moved = list.Listen(Handler::Of<&ListListener::OnValue>(&b));  // replacing removes the old handler
     list.Raise(2);
     EXPECT_EQ(list.Count(), 1u);
     moved.Reset();
     list.Raise(3);
-    moved = list.Listen(Handler::Of<&Listener::OnOther>(&a));
+    moved = list.Listen(Handler::Of<&ListListener::OnOther>(&a));
   }
   list.Raise(4);
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b2"}));

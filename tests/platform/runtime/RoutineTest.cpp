@@ -20,7 +20,7 @@ using engine::WaitRealSeconds;
 using engine::WaitSeconds;
 using testing_support::TestWorld;
 
-class Host : public engine::Behaviour {
+class RoutineHost : public engine::Behaviour {
  public:
   std::vector<uint64_t> steps;  // frame of each step
   RoutineHandle self;
@@ -101,19 +101,19 @@ class Host : public engine::Behaviour {
 // Starts a tagged routine on the host from its tick, in one given frame.
 class LateStarter : public engine::Behaviour {
  public:
-  Host* host = nullptr;
+  RoutineHost* host = nullptr;
   uint64_t frame = 0;
   void Tick() override {
-    if (Time::FrameCount() == frame) host->StartRoutine(host->Tagged("late", Host::Kind::Frame));
+    if (Time::FrameCount() == frame) host->StartRoutine(host->Tagged("late", RoutineHost::Kind::Frame));
   }
 };
 
 class RoutineTest : public ::testing::Test {
  protected:
   TestWorld world;
-  Host* host = nullptr;
+  RoutineHost* host = nullptr;
   void SetUp() override {
-    world.Spawn("host", [this](engine::SceneObject& o) { host = &o.AddComponent<Host>(); });
+    world.Spawn("host", [this](engine::SceneObject& o) { host = &o.AddComponent<RoutineHost>(); });
   }
 };
 
@@ -147,7 +147,7 @@ TEST_F(RoutineTest, WaitsAreDeadlinesOnScaledOrRealTime) {
 }
 
 TEST_F(RoutineTest, PassFollowsStartOrderAcrossWaitsStopsAndLateStarts) {
-  using Kind = Host::Kind;
+  using Kind = RoutineHost::Kind;
   RoutineHandle a, d;
   a = host->StartRoutine(host->Tagged("a", Kind::Frame));
   host->StartRoutine(host->StopNext(&a, &d));  // in frame 1: stops a (already run) and d (not yet)
@@ -204,7 +204,7 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingItsObjectStopsTheRoutine) {
 
   host->sceneObject().SetActive(true);
   host->steps.clear();
-  engine::Ref<Host> ref(host);
+  engine::Ref<RoutineHost> ref(host);
   host->StartRoutine(host->DestroySelf());
   world.Step(3);
   EXPECT_FALSE(ref);

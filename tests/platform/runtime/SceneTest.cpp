@@ -18,17 +18,17 @@ using engine::SceneObject;
 using engine::Vector3;
 using testing_support::TestWorld;
 
-std::vector<std::string> calls;
+std::vector<std::string> sceneCalls;
 
 class Tracked : public engine::Behaviour {
  public:
-  void OnDisable() override { calls.push_back(sceneObject().Name + ".disable"); }
-  void OnDestroy() override { calls.push_back(sceneObject().Name + ".destroy"); }
+  void OnDisable() override { sceneCalls.push_back(sceneObject().Name + ".disable"); }
+  void OnDestroy() override { sceneCalls.push_back(sceneObject().Name + ".destroy"); }
 };
 
 class SceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { calls.clear(); }
+  void SetUp() override { sceneCalls.clear(); }
   TestWorld world;
 };
 
@@ -41,9 +41,9 @@ TEST_F(SceneTest, RefTurnsFalseWhenMarkedAndNeverAnswersForAReusedSlot) {
   world.scene().Destroy(o);
   EXPECT_FALSE(objectRef) << "marked for destruction already reads as dead";
   EXPECT_FALSE(componentRef);
-  EXPECT_TRUE(calls.empty()) << "the calls wait for the end of the frame";
+  EXPECT_TRUE(sceneCalls.empty()) << "the calls wait for the end of the frame";
   world.Step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.disable", "a.destroy"}));
+  EXPECT_EQ(sceneCalls, (std::vector<std::string>{"a.disable", "a.destroy"}));
 
   // Whatever takes the freed slots next, the old references stay dead.
   for (int i = 0; i < 8; ++i) world.Spawn("b" + std::to_string(i), [](SceneObject& s) { s.AddComponent<Tracked>(); });
@@ -67,7 +67,8 @@ TEST_F(SceneTest, DestroyingAParentTakesItsChildrenAndDelayCountsScaledTime) {
   EXPECT_TRUE(child);
   world.Step(2);
   EXPECT_FALSE(child);
-  EXPECT_EQ(calls, (std::vector<std::string>{"parent.disable", "child.disable", "parent.destroy", "child.destroy"}));
+  EXPECT_EQ(sceneCalls,
+            (std::vector<std::string>{"parent.disable", "child.disable", "parent.destroy", "child.destroy"}));
   EXPECT_EQ(world.scene().ObjectCount(), 0u);
 }
 
@@ -76,7 +77,7 @@ TEST_F(SceneTest, DestroyingOneComponentLeavesTheObject) {
   world.scene().Destroy(*o.GetComponent<Tracked>());
   EXPECT_EQ(o.GetComponent<Tracked>(), nullptr);
   world.Step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.disable", "a.destroy"}));
+  EXPECT_EQ(sceneCalls, (std::vector<std::string>{"a.disable", "a.destroy"}));
   EXPECT_TRUE(o.Components().empty());
   EXPECT_TRUE(o.IsAlive());
 }
@@ -120,7 +121,7 @@ TEST_F(SceneTest, ReloadRebuildsFromTheBuilderAtTheEndOfTheFrame) {
   EXPECT_FALSE(before);
   EXPECT_NE(world.world.ActiveScene().Find("thing"), nullptr);
   EXPECT_EQ(world.world.ActiveScene().ObjectCount(), 1u);
-  EXPECT_EQ(calls, (std::vector<std::string>{"thing.disable", "thing.destroy"}));
+  EXPECT_EQ(sceneCalls, (std::vector<std::string>{"thing.disable", "thing.destroy"}));
 }
 
 TEST_F(SceneTest, TransformsComposeThroughTheHierarchy) {
@@ -197,7 +198,7 @@ TEST_F(SceneTest, ReparentingUnderAnInactiveObjectDisables) {
   SceneObject& o = world.Spawn("o", [](SceneObject& s) { s.AddComponent<Tracked>(); });
   o.transform().SetParent(&off.transform());
   EXPECT_FALSE(o.ActiveInHierarchy());
-  EXPECT_EQ(calls, (std::vector<std::string>{"o.disable"}));
+  EXPECT_EQ(sceneCalls, (std::vector<std::string>{"o.disable"}));
 }
 
 }  // namespace

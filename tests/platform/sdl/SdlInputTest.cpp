@@ -27,8 +27,8 @@ SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
   e.button.y = y;
   return e;
 }
-SDL_Event Down(int x, int y) { return MouseButton(SDL_MOUSEBUTTONDOWN, x, y); }
-SDL_Event Up(int x, int y) { return MouseButton(SDL_MOUSEBUTTONUP, x, y); }
+SDL_Event MouseDown(int x, int y) { return MouseButton(SDL_MOUSEBUTTONDOWN, x, y); }
+SDL_Event MouseUp(int x, int y) { return MouseButton(SDL_MOUSEBUTTONUP, x, y); }
 SDL_Event Motion(int x, int y, Uint32 which = 0) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
@@ -37,7 +37,7 @@ SDL_Event Motion(int x, int y, Uint32 which = 0) {
   e.motion.y = y;
   return e;
 }
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.touchId = device;
@@ -101,7 +101,7 @@ class SdlInputTest : public ::testing::Test {
 
 TEST_F(SdlInputTest, TheHeldLeftButtonIsFingerZeroWithYUp) {
   input.Handle(Motion(5, 5));  // moving with nothing held is not a touch
-  input.Handle(Down(10, 20));
+  input.Handle(MouseDown(10, 20));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {10, 940}}}));
   input.Handle(Motion(30, 50));
@@ -110,7 +110,7 @@ TEST_F(SdlInputTest, TheHeldLeftButtonIsFingerZeroWithYUp) {
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{20, -30}));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Stationary, {30, 910}}}));
-  input.Handle(Up(40, 60));
+  input.Handle(MouseUp(40, 60));
   input.Handle(Motion(50, 70));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Ended, {30, 910}}}));
@@ -146,26 +146,26 @@ TEST_F(SdlInputTest, WindowCoordinatesScaleToTheDrawable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.windowW << "x" << c.windowH << " -> " << c.drawableW << "x" << c.drawableH);
     input.SetSizes(c.windowW, c.windowH, c.drawableW, c.drawableH);
-    input.Handle(Down(c.x, c.y));
+    input.Handle(MouseDown(c.x, c.y));
     world.Step();
     EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, c.expected}}));
-    input.Handle(Up(c.x, c.y));
+    input.Handle(MouseUp(c.x, c.y));
     world.Step();
   }
 }
 
 TEST_F(SdlInputTest, TouchScreenFingersTakeTheLowestFreeSlotScaledToTheDrawable) {
   input.SetSizes(540, 960, 1080, 1920);
-  input.Handle(Finger(SDL_FINGERDOWN, 7001, 0.25f, 0.75f));
-  input.Handle(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
-  input.Handle(Down(10, 20));  // the mouse at the same time
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 7001, 0.25f, 0.75f));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+  input.Handle(MouseDown(10, 20));  // the mouse at the same time
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{100, TouchPhase::Began, {270, 480}},
                                           {101, TouchPhase::Began, {540, 960}},
                                           {0, TouchPhase::Began, {20, 1880}}}));
 
-  input.Handle(Finger(SDL_FINGERMOTION, 42, 1.0f, 0.0f));
-  input.Handle(Finger(SDL_FINGERUP, 7001, 0.25f, 0.75f));
+  input.Handle(FingerEvent(SDL_FINGERMOTION, 42, 1.0f, 0.0f));
+  input.Handle(FingerEvent(SDL_FINGERUP, 7001, 0.25f, 0.75f));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{100, TouchPhase::Ended, {270, 480}},
                                           {101, TouchPhase::Moved, {1080, 1920}},
@@ -173,11 +173,11 @@ TEST_F(SdlInputTest, TouchScreenFingersTakeTheLowestFreeSlotScaledToTheDrawable)
 
   // The freed slot is taken again; a finger of another touch device with the same SDL id is
   // another finger; fingers SDL makes up from the mouse, and ones never seen going down, are skipped.
-  input.Handle(Finger(SDL_FINGERDOWN, 5, 0.0f, 1.0f));
-  input.Handle(Finger(SDL_FINGERDOWN, 42, 0.1f, 0.1f, 2));
-  input.Handle(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
-  input.Handle(Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f));
-  input.Handle(Finger(SDL_FINGERUP, 998, 0.5f, 0.5f));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 5, 0.0f, 1.0f));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 42, 0.1f, 0.1f, 2));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 9, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
+  input.Handle(FingerEvent(SDL_FINGERMOTION, 999, 0.5f, 0.5f));
+  input.Handle(FingerEvent(SDL_FINGERUP, 998, 0.5f, 0.5f));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{101, TouchPhase::Stationary, {1080, 1920}},
                                           {0, TouchPhase::Stationary, {20, 1880}},
@@ -190,42 +190,42 @@ TEST_F(SdlInputTest, APressAndReleaseOverAButtonClicksItAndMakesNoTouch) {
   Button& button = CentreButton(&clicks);
 
   // Released elsewhere on the same button: a click.
-  input.Handle(Down(270, 480));
+  input.Handle(MouseDown(270, 480));
   world.Step();
   EXPECT_TRUE(Touches().empty());
   input.Handle(Motion(300, 500));
-  input.Handle(Up(300, 500));
+  input.Handle(MouseUp(300, 500));
   world.Step();
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(Touches().empty());
 
   // Dragged off before release: no click, and still no touch.
-  input.Handle(Down(270, 480));
+  input.Handle(MouseDown(270, 480));
   input.Handle(Motion(10, 10));
-  input.Handle(Up(10, 10));
+  input.Handle(MouseUp(10, 10));
   world.Step();
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(Touches().empty());
 
   // Pressed off the button and released on it: a game touch, no click.
-  input.Handle(Down(10, 10));
-  input.Handle(Up(270, 480));
+  input.Handle(MouseDown(10, 10));
+  input.Handle(MouseUp(270, 480));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {10, 950}}}));
   world.Step();
   EXPECT_EQ(clicks, 1);
 
   // A touch-screen finger clicks too.
-  input.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
-  input.Handle(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  input.Handle(FingerEvent(SDL_FINGERUP, 3, 0.5f, 0.5f));
   world.Step();
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(Touches().empty());
 
   // A button that cannot be clicked still keeps the press from the game.
   button.Interactable = false;
-  input.Handle(Down(270, 480));
-  input.Handle(Up(270, 480));
+  input.Handle(MouseDown(270, 480));
+  input.Handle(MouseUp(270, 480));
   world.Step();
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(Touches().empty());
@@ -233,8 +233,8 @@ TEST_F(SdlInputTest, APressAndReleaseOverAButtonClicksItAndMakesNoTouch) {
   // A disabled button is not hit at all: the press is the game's.
   button.Interactable = true;
   button.SetEnabled(false);
-  input.Handle(Down(270, 480));
-  input.Handle(Up(270, 480));
+  input.Handle(MouseDown(270, 480));
+  input.Handle(MouseUp(270, 480));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {270, 480}}}));
   EXPECT_EQ(clicks, 2);
@@ -243,22 +243,22 @@ TEST_F(SdlInputTest, APressAndReleaseOverAButtonClicksItAndMakesNoTouch) {
 TEST_F(SdlInputTest, AButtonGoneBeforeTheReleaseIsNotClicked) {
   int clicks = 0;
   Button& button = CentreButton(&clicks);
-  input.Handle(Down(270, 480));
+  input.Handle(MouseDown(270, 480));
   world.scene().Destroy(button.sceneObject());
   world.Step();
-  input.Handle(Up(270, 480));
+  input.Handle(MouseUp(270, 480));
   world.Step();
   EXPECT_EQ(clicks, 0);
   EXPECT_TRUE(Touches().empty());
 }
 
 TEST_F(SdlInputTest, LosingTheFocusCancelsHeldFingers) {
-  input.Handle(Down(10, 20));
-  input.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+  input.Handle(MouseDown(10, 20));
+  input.Handle(FingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
   world.Step();
   input.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  input.Handle(Up(10, 20));
-  input.Handle(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+  input.Handle(MouseUp(10, 20));
+  input.Handle(FingerEvent(SDL_FINGERUP, 1, 0.5f, 0.5f));
   world.Step();
   EXPECT_EQ(Touches(),
             (std::vector<Seen>{{0, TouchPhase::Canceled, {10, 940}}, {100, TouchPhase::Canceled, {270, 480}}}));
@@ -338,7 +338,7 @@ TEST_F(SdlInputTest, AResizeSetsTheScreenToThePictureInTheDrawable) {
   EXPECT_EQ(Screen::Width(), 900);
   EXPECT_EQ(Screen::Height(), 1600);
   EXPECT_FLOAT_EQ(Screen::DpiScale(), 2.0f);
-  input.Handle(Down(100, 20));
+  input.Handle(MouseDown(100, 20));
   world.Step();
   EXPECT_EQ(Touches(), (std::vector<Seen>{{0, TouchPhase::Began, {50, 1560}}}));
 

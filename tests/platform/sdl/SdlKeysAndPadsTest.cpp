@@ -27,8 +27,8 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool re
   e.key.repeat = repeat ? 1 : 0;
   return e;
 }
-SDL_Event Down(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return KeyEvent(SDL_KEYDOWN, key, mod); }
-SDL_Event Up(SDL_Keycode key) { return KeyEvent(SDL_KEYUP, key); }
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) { return KeyEvent(SDL_KEYDOWN, key, mod); }
+SDL_Event KeyUp(SDL_Keycode key) { return KeyEvent(SDL_KEYUP, key); }
 
 class KeysTest : public ::testing::Test {
  protected:
@@ -58,19 +58,19 @@ TEST_F(KeysTest, ArrowsAndWasdAimSpaceFiresAndLettingGoStops) {
   };
   for (const Case& c : {Case{SDLK_LEFT, {-1, 0}}, Case{SDLK_a, {-1, 0}}, Case{SDLK_RIGHT, {1, 0}}, Case{SDLK_d, {1, 0}},
                         Case{SDLK_UP, {0, 1}}, Case{SDLK_w, {0, 1}}, Case{SDLK_DOWN, {0, -1}}, Case{SDLK_s, {0, -1}}}) {
-    input.Handle(Down(c.key));
+    input.Handle(KeyDown(c.key));
     EXPECT_EQ(Controls::Aim(), c.aim) << SDL_GetKeyName(c.key);
-    input.Handle(Up(c.key));
+    input.Handle(KeyUp(c.key));
     EXPECT_EQ(Controls::Aim(), Vector2{}) << SDL_GetKeyName(c.key);
   }
   EXPECT_EQ(Controls::LastDevice(), InputDevice::Keys);
   // Two held together aim between them; opposite keys cancel out.
-  input.Handle(Down(SDLK_RIGHT));
-  input.Handle(Down(SDLK_w));
+  input.Handle(KeyDown(SDLK_RIGHT));
+  input.Handle(KeyDown(SDLK_w));
   EXPECT_EQ(Controls::Aim(), (Vector2{1, 1}));
-  input.Handle(Down(SDLK_LEFT));
+  input.Handle(KeyDown(SDLK_LEFT));
   EXPECT_EQ(Controls::Aim(), (Vector2{0, 1}));
-  input.Handle(Down(SDLK_SPACE));
+  input.Handle(KeyDown(SDLK_SPACE));
   EXPECT_TRUE(Controls::FireHeld());
   // The window losing the focus lets go of everything held.
   SDL_Event lost{};
@@ -80,9 +80,9 @@ TEST_F(KeysTest, ArrowsAndWasdAimSpaceFiresAndLettingGoStops) {
   EXPECT_FALSE(Controls::FireHeld());
   EXPECT_EQ(Controls::Aim(), Vector2{});
   // A key let go after that changes nothing; a new press holds again.
-  input.Handle(Up(SDLK_LEFT));
+  input.Handle(KeyUp(SDLK_LEFT));
   EXPECT_EQ(Controls::Aim(), Vector2{});
-  input.Handle(Down(SDLK_SPACE));
+  input.Handle(KeyDown(SDLK_SPACE));
   EXPECT_TRUE(Controls::FireHeld());
 }
 
@@ -90,21 +90,21 @@ TEST_F(KeysTest, OnAPanelTabMovesTheFocusEnterAndSpacePressAndNothingAims) {
   Panel();
   world.Step();
   // Enter with nothing in focus presses the first button.
-  input.Handle(Down(SDLK_RETURN));
+  input.Handle(KeyDown(SDLK_RETURN));
   EXPECT_EQ(clicks, (std::vector<int>{0}));
   EXPECT_EQ(input.Focus().Focused(), buttons[0]);
   EXPECT_NE(buttons[0]->GetComponent<Image>()->Color, Color(0.2f, 0.2f, 0.2f, 1.0f)) << "the focus is shown";
-  input.Handle(Down(SDLK_TAB));
+  input.Handle(KeyDown(SDLK_TAB));
   EXPECT_EQ(buttons[0]->GetComponent<Image>()->Color, Color(0.2f, 0.2f, 0.2f, 1.0f)) << "and moves on";
-  input.Handle(Down(SDLK_SPACE));
-  input.Handle(Down(SDLK_TAB));
-  input.Handle(Down(SDLK_KP_ENTER));
-  input.Handle(Down(SDLK_TAB));  // wraps round to the first
-  input.Handle(Down(SDLK_RETURN));
-  input.Handle(Down(SDLK_TAB, KMOD_LSHIFT));  // and back to the last
-  input.Handle(Down(SDLK_RETURN));
-  input.Handle(Down(SDLK_UP));  // arrows move the focus as well
-  input.Handle(Down(SDLK_SPACE));
+  input.Handle(KeyDown(SDLK_SPACE));
+  input.Handle(KeyDown(SDLK_TAB));
+  input.Handle(KeyDown(SDLK_KP_ENTER));
+  input.Handle(KeyDown(SDLK_TAB));  // wraps round to the first
+  input.Handle(KeyDown(SDLK_RETURN));
+  input.Handle(KeyDown(SDLK_TAB, KMOD_LSHIFT));  // and back to the last
+  input.Handle(KeyDown(SDLK_RETURN));
+  input.Handle(KeyDown(SDLK_UP));  // arrows move the focus as well
+  input.Handle(KeyDown(SDLK_SPACE));
   EXPECT_EQ(clicks, (std::vector<int>{0, 1, 2, 0, 2, 1}));
   EXPECT_EQ(Controls::Aim(), Vector2{});
   EXPECT_FALSE(Controls::FireHeld());
@@ -112,14 +112,14 @@ TEST_F(KeysTest, OnAPanelTabMovesTheFocusEnterAndSpacePressAndNothingAims) {
   // A button that cannot be pressed takes no focus; a panel gone takes the focus with it.
   buttons[0]->Interactable = false;
   buttons[1]->sceneObject().SetActive(false);
-  input.Handle(Down(SDLK_TAB));
+  input.Handle(KeyDown(SDLK_TAB));
   EXPECT_EQ(input.Focus().Focused(), buttons[2]);
   buttons[2]->sceneObject().SetActive(false);
   input.PumpEvents();
   EXPECT_EQ(input.Focus().Focused(), nullptr);
   EXPECT_EQ(buttons[2]->GetComponent<Image>()->Color, Color(0.2f, 0.2f, 0.2f, 1.0f));
   // With no panel left the keys aim again.
-  input.Handle(Down(SDLK_UP));
+  input.Handle(KeyDown(SDLK_UP));
   EXPECT_EQ(Controls::Aim(), (Vector2{0, 1}));
 }
 
@@ -147,14 +147,14 @@ TEST_F(KeysTest, AButtonGreyedInFocusStaysGreyPressesNothingAndTheFocusStepsOnFr
     }
     clicks.clear();
     input.Focus().Clear();
-    input.Handle(Down(SDLK_TAB));
-    input.Handle(Down(SDLK_TAB));
-    input.Handle(Down(SDLK_RETURN));  // the middle one, greyed by its press
+    input.Handle(KeyDown(SDLK_TAB));
+    input.Handle(KeyDown(SDLK_TAB));
+    input.Handle(KeyDown(SDLK_RETURN));  // the middle one, greyed by its press
     if (c.pumped) input.PumpEvents();
     EXPECT_EQ(buttons[1]->GetComponent<Image>()->Color, grey) << c.how << ": its own grey, not the lit face";
-    input.Handle(Down(SDLK_RETURN));
+    input.Handle(KeyDown(SDLK_RETURN));
     EXPECT_EQ(clicks, std::vector<int>{1}) << c.how << ": a greyed focus presses nothing";
-    input.Handle(Down(SDLK_TAB, c.step < 0 ? KMOD_LSHIFT : KMOD_NONE));
+    input.Handle(KeyDown(SDLK_TAB, c.step < 0 ? KMOD_LSHIFT : KMOD_NONE));
     EXPECT_EQ(input.Focus().Focused(), buttons[static_cast<size_t>(c.expected)]) << c.how;
     EXPECT_EQ(buttons[1]->GetComponent<Image>()->Color, grey) << c.how;
   }
@@ -163,7 +163,7 @@ TEST_F(KeysTest, AButtonGreyedInFocusStaysGreyPressesNothingAndTheFocusStepsOnFr
 TEST_F(KeysTest, EscapeAsksForThePauseForOnePumpAndFreesTheCursor) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   Input::SetCursorLock(CursorLockMode::Locked);
-  SDL_Event e = Down(SDLK_ESCAPE);
+  SDL_Event e = KeyDown(SDLK_ESCAPE);
   SDL_PushEvent(&e);
   input.PumpEvents();
   EXPECT_TRUE(input.PauseAsked());

@@ -14,7 +14,7 @@ namespace {
 
 using Kind = RecordedInput::Kind;
 
-RecordedInput Finger(Kind kind, uint64_t frame, int finger, Vector2 at = {}) {
+RecordedInput FingerInput(Kind kind, uint64_t frame, int finger, Vector2 at = {}) {
   RecordedInput e;
   e.kind = kind;
   e.frame = frame;
@@ -55,16 +55,17 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
   ASSERT_TRUE(writer.Begin(start, &error)) << error;
   // Recorded in the order things happened: a finger stamped for the next frame's input step
   // comes before a click made later in this frame's tick.
-  const std::vector<RecordedInput> first = {Finger(Kind::Press, 11, 0, {270.5f, 480.25f}), Click(10, true, "Start/Go"),
-                                            Finger(Kind::Move, 12, 0, {271.0f, 470.0f}), Finger(Kind::Release, 13, 0)};
+  const std::vector<RecordedInput> first = {
+      FingerInput(Kind::Press, 11, 0, {270.5f, 480.25f}), Click(10, true, "Start/Go"),
+      FingerInput(Kind::Move, 12, 0, {271.0f, 470.0f}), FingerInput(Kind::Release, 13, 0)};
   writer.AddRun(first);
   // On disk once its run is over, not kept in memory to the end of the session.
   const std::string afterOne = convoy_test::ReadBytes(path);
   EXPECT_NE(afterOne.find(R"("button":"Start/Go")"), std::string::npos) << afterOne;
   EXPECT_NE(afterOne.find(R"({"runEnd":1})"), std::string::npos) << afterOne;
   writer.AddRun({});
-  writer.AddRun(
-      {Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"), Finger(Kind::Hold, 901, 1, {0.5f, -1.0f})});
+  writer.AddRun({FingerInput(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"),
+                 FingerInput(Kind::Hold, 901, 1, {0.5f, -1.0f})});
   RecordingEnd end;
   end.frames = 900;
   end.screenWidth = 600;
@@ -81,8 +82,8 @@ TEST(RecordingFileTest, WhatIsWrittenRunByRunReadsBackRunByRun) {
   EXPECT_EQ(reader.End().screenHeight, 1000);
   std::vector<RecordedInput> run;
   ASSERT_TRUE(reader.ReadRun(3, run, &error)) << error;  // in any order
-  EXPECT_EQ(run, (std::vector<RecordedInput>{Finger(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"),
-                                             Finger(Kind::Hold, 901, 1, {0.5f, -1.0f})}));
+  EXPECT_EQ(run, (std::vector<RecordedInput>{FingerInput(Kind::Cancel, 900, 3), Click(900, false, "Panel/Retry"),
+                                             FingerInput(Kind::Hold, 901, 1, {0.5f, -1.0f})}));
   ASSERT_TRUE(reader.ReadRun(1, run, &error)) << error;
   EXPECT_EQ(run, (std::vector<RecordedInput>{first[1], first[0], first[2], first[3]})) << "in play order";
   ASSERT_TRUE(reader.ReadRun(2, run, &error)) << error;
