@@ -37,7 +37,8 @@ fuzz_target() {
 
 fuzz_target settings "$services/FileSettingsStore.cpp" "$services/SettingsStore.cpp"
 fuzz_target recording "$services/RecordingFile.cpp" "$services/OutputFile.cpp" "$services/SettingsStore.cpp"
-# The data loader reads the difficulty table and the paints, whose level lookup reads stored settings.
+# The data loader reads the difficulty table, the paints (whose level lookup reads stored settings)
+# and the locations' roads.
 fuzz_target data "$src/content/GameData.cpp" "$src/content/SoundTable.cpp" "$src/content/Difficulty.cpp" \
-  "$src/content/PaintsData.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp" \
+  "$src/content/PaintsData.cpp" "$src/content/RoadShape.cpp" "$services/DataReader.cpp" "$services/DataFiles.cpp" \
   "$services/StoredSettings.cpp" "$services/SettingsStore.cpp" "$services/MemorySettingsStore.cpp"

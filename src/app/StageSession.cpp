@@ -1,5 +1,7 @@
 #include "app/StageSession.h"
 
+#include <algorithm>
+
 #include "app/SavingNotice.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
@@ -68,8 +70,14 @@ void StageSession::LoadRide(bool withAutoPlayer, bool steer, uint32_t seed, cons
 }
 
 int StageSession::Health() const {
-  if (kind == SceneKind::Ride) return ride.Rider ? static_cast<int>(ride.Rider->CurHp()) : 0;
-  return stage.Car ? stage.Car->CurHp() : 0;
+  // A ram can take the health below 0; the panel then shows 0 %, and so does the run's line.
+  int health = 0;
+  if (kind == SceneKind::Ride) {
+    health = ride.Rider ? static_cast<int>(ride.Rider->CurHp()) : 0;
+  } else {
+    health = stage.Car ? stage.Car->CurHp() : 0;
+  }
+  return std::max(health, 0);
 }
 
 }  // namespace app

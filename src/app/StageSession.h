@@ -27,7 +27,8 @@ struct StageSession {
   explicit StageSession(bool withAutoPlayer, bool fire = true, uint32_t seed = 1, SceneKind scene = SceneKind::Stage,
                         const PlayerProfile& profile = PlayerProfile::Competent());
 
-  // What a run's line reports: the car's health on the stage, the rider's in the ride.
+  // What a run's line reports: the car's health on the stage, the rider's in the ride, never
+  // below 0.
   int Health() const;
 
  private:

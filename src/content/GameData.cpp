@@ -450,6 +450,7 @@ void LocationTheme::Fields(FieldVisitor& v) {
   v.Field("rock", Rock, kRequired);
   v.Field("cacti", Cacti, kRequired);
   v.Records("looks", Looks, kRequired);
+  v.Records("road", Road, kRequired);
 }
 
 std::vector<LocationTheme> LocationsData::BuiltInLocations() {
@@ -465,9 +466,13 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        Color(0.25f, 0.45f, 0.20f, 1),
        Color(0.52f, 0.50f, 0.47f, 1),
        false,
-       {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},      // clear morning
-        {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},   // harvest dusk
-        {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}}},  // rain grey
+       {{Color(0.62f, 0.74f, 0.86f, 1), Color(1.0f, 1.0f, 1.0f, 1)},     // clear morning
+        {Color(0.86f, 0.68f, 0.52f, 1), Color(1.05f, 0.95f, 0.88f, 1)},  // harvest dusk
+        {Color(0.58f, 0.62f, 0.66f, 1), Color(0.9f, 0.92f, 0.95f, 1)}},  // rain grey
+       // Gentle sweeping bends, one way and back, all round the fields.
+       {{200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40},
+        {200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40},
+        {200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40}, {200, 70}, {200, -40}}},
       {"Desert",
        Color(0.66f, 0.54f, 0.34f, 1),
        Color(0.50f, 0.40f, 0.26f, 1),
@@ -480,7 +485,11 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        true,
        {{Color(0.90f, 0.80f, 0.60f, 1), Color(1.15f, 1.05f, 0.88f, 1)},  // noon haze
         {Color(0.92f, 0.60f, 0.42f, 1), Color(1.2f, 0.95f, 0.8f, 1)},    // red sunset
-        {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}}},  // dust storm
+        {Color(0.78f, 0.72f, 0.60f, 1), Color(1.05f, 1.0f, 0.9f, 1)}},   // dust storm
+       // Long straights, each broken by a sharp dogleg, and sharp corners between them.
+       {{400, 0}, {50, 60},  {80, 0},  {50, -60}, {300, 0}, {80, 90},  {400, 0}, {50, 60},
+        {80, 0},  {50, -60}, {300, 0}, {80, 90},  {400, 0}, {50, 60},  {80, 0},  {50, -60},
+        {300, 0}, {80, 90},  {400, 0}, {50, 60},  {80, 0},  {50, -60}, {300, 0}, {80, 90}}},
       {"Snow",
        Color(0.82f, 0.84f, 0.88f, 1),
        Color(0.40f, 0.44f, 0.52f, 1),
@@ -491,9 +500,14 @@ std::vector<LocationTheme> LocationsData::BuiltInLocations() {
        Color(0.92f, 0.95f, 0.98f, 1),
        Color(0.56f, 0.60f, 0.68f, 1),
        false,
-       {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},   // bright frost
-        {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},     // blue evening
-        {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}}},  // whiteout
+       {{Color(0.82f, 0.88f, 0.94f, 1), Color(0.92f, 0.96f, 1.08f, 1)},  // bright frost
+        {Color(0.50f, 0.58f, 0.72f, 1), Color(0.8f, 0.86f, 1.0f, 1)},    // blue evening
+        {Color(0.92f, 0.93f, 0.95f, 1), Color(1.05f, 1.05f, 1.1f, 1)}},  // whiteout
+       // Tight switchbacks down each slope, hairpin after hairpin, and a corner between slopes.
+       {{120, 180}, {60, 0}, {120, -180}, {60, 0}, {120, 180}, {60, 0}, {120, -180}, {60, 0}, {60, 90}, {150, 0},
+        {120, 180}, {60, 0}, {120, -180}, {60, 0}, {120, 180}, {60, 0}, {120, -180}, {60, 0}, {60, 90}, {150, 0},
+        {120, 180}, {60, 0}, {120, -180}, {60, 0}, {120, 180}, {60, 0}, {120, -180}, {60, 0}, {60, 90}, {150, 0},
+        {120, 180}, {60, 0}, {120, -180}, {60, 0}, {120, 180}, {60, 0}, {120, -180}, {60, 0}, {60, 90}, {150, 0}}},
   };
 }
 
@@ -501,7 +515,10 @@ void LocationsData::Fields(FieldVisitor& v) {
   v.Note(
       "The locations in the order they are played, three stages each. Colours are [red, green, blue] "
       "from 0 to 1; carKit is armoured, desert or snow; cacti grows cacti instead of trees. A location's "
-      "looks (the fog and a tint of the road, which may pass 1) follow each other from run to run.");
+      "looks (the fog and a tint of the road, which may pass 1) follow each other from run to run. Its road is "
+      "a loop of pieces laid one after another from the start: each so many units long, turning so many "
+      "degrees along them (0 a straight, a positive turn to the right), no bend tighter than a radius of 25, "
+      "360 degrees in all, back to where it starts.");
   v.Records("locations", Locations, kRequired);
 }
 
@@ -515,6 +532,7 @@ void LocationsData::Check(DataProblems& problems) {
       problems.push_back({at + ".name", "\"" + Locations[i].Name + "\" names another location too"});
     }
     if (Locations[i].Looks.empty()) problems.push_back({at + ".looks", "should hold at least one look"});
+    for (engine::DataProblem& p : RoadProblems(Locations[i].Road, at + ".road")) problems.push_back(std::move(p));
   }
 }
 

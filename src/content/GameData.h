@@ -10,6 +10,7 @@
 
 #include "content/Difficulty.h"
 #include "content/PaintsData.h"
+#include "content/RoadShape.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -255,6 +256,7 @@ struct LocationTheme {
   engine::Color Trunk, Crown, Rock;
   bool Cacti = false;  // tall single-part plants instead of trees
   std::vector<LocationLook> Looks;
+  std::vector<RoadPiece> Road;  // the location's own loop of road (see RoadShape.h)
   void Fields(engine::FieldVisitor& v);
   bool operator==(const LocationTheme&) const = default;
 };

@@ -12,12 +12,14 @@
 #include "content/Road.h"
 #include "content/Templates.h"
 #include "core/Environment.h"
+#include "core/GameManager.h"
 #include "core/Location.h"
 #include "enemies/EnemiesController.h"
 #include "movement/Car.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Random.h"
+#include "platform/services/StoredSettings.h"
 
 namespace content {
 
@@ -70,12 +72,32 @@ GroundPattern PatternOf(CarKit kit) {
   return GroundPattern::Fields;
 }
 
+// Every location's relief follows the road the scene was built with: the one shown before a due
+// switch at the start press lies along the next location's road too.
 void MakeLocationScenery(SceneObject& root, game::PathFollower& player, const Theme& theme) {
   MakeGround(root, player.Path.Get(), PatternOf(theme.Kit), theme.Ground);
   MakeScenery(root, player, SceneryLook{theme.Trunk, theme.Crown, theme.Rock, theme.Cacti});
 }
 
 }  // namespace
+
+size_t LocationToPlay() {
+  const auto count = static_cast<int32_t>(Data().Locations.Locations.size());
+  if (count == 0) return 0;
+  // The stored index as the switcher reads it (one out of the list wraps round), moved on when
+  // the last stage of a location was won and the next start press moves to the next.
+  int32_t index = engine::StoredSettings::GetInt("LocationIndex", 0);
+  if (index >= count) index = 0;
+  if (index < 0) index = count - 1;
+  if (game::GameManager::IsNextLocation()) index = (index + 1) % count;
+  return static_cast<size_t>(index);
+}
+
+const std::vector<RoadPiece>& LocationRoad(size_t index) {
+  const std::vector<LocationTheme>& locations = Data().Locations.Locations;
+  static const std::vector<RoadPiece> none;
+  return locations.empty() ? none : locations[index % locations.size()].Road;
+}
 
 game::Location& MakeLocations(engine::Scene& scene, engine::RoadMeshBuilder& roadBuilder, game::PathFollower& player,
                               game::Car& car, game::EnemiesController& enemies) {

@@ -324,7 +324,7 @@ Ride BuildRide(engine::Scene& scene) {
   scene.Build([&] {
     MakeDaylight(scene);
 
-    engine::RoadPath& road = MakeRoad(scene);
+    engine::RoadPath& road = MakeRoad(scene, LocationRoad(LocationToPlay()));
     ride.Road = &road;
     game::HpBar* bar = nullptr;
     game::PanelAnimator& healthPanel = MakeHealthHud(scene, bar);

@@ -1,11 +1,9 @@
 #include "content/Road.h"
 
-#include <cmath>
 #include <memory>
 
 #include "content/Assets.h"
 #include "content/ModelParts.h"
-#include "platform/math/Mathf.h"
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -13,31 +11,17 @@
 
 namespace content {
 
-using engine::Vector3;
-
-std::vector<Vector3> RoadControlPoints() {
-  std::vector<Vector3> points;
-  const int count = 64;
-  for (int i = 0; i < count; ++i) {
-    const float a = 2.0f * engine::Mathf::Pi * static_cast<float>(i) / count;
-    const float wobble = 1.0f + 0.06f * std::sin(3.0f * a) + 0.03f * std::sin(7.0f * a);
-    points.push_back({620.0f * wobble * std::sin(a), 0.0f, 420.0f * wobble * std::cos(a)});
-  }
-  return points;
-}
-
 engine::Mesh BuildRoadMesh(const engine::SplinePath& path, float step) {
   return engine::RoadMeshBuilder::BuildMesh(path, kRoadHalfWidth, step, 16.0f);
 }
 
-engine::RoadPath& MakeRoad(engine::Scene& scene) {
+engine::RoadPath& MakeRoad(engine::Scene& scene, const std::vector<RoadPiece>& shape) {
   const Assets& assets = Assets::Get();
   engine::SceneObject& road = scene.CreateObject("Road");
   road.Tag = "Path";
   road.Layer = kGroundLayer;
   auto& path = road.AddComponent<engine::RoadPath>();
-  const auto points = RoadControlPoints();
-  path.SetControlPoints(points, 1.0f);
+  path.SetControlPoints(RoadPoints(shape), 1.0f);
   auto& builder = road.AddComponent<engine::RoadMeshBuilder>([&](engine::RoadMeshBuilder& b) {
     b.RoadMaterial = assets.Asphalt;
     b.HalfWidth = kRoadHalfWidth;

@@ -1,6 +1,7 @@
 #include "content/StageScene.h"
 
 #include <cmath>
+#include <string>
 
 #include "content/Assets.h"
 #include "content/Locations.h"
@@ -15,12 +16,14 @@
 #include "content/Sky.h"
 #include "content/Templates.h"
 #include "content/TrackContent.h"
+#include "core/GameManager.h"
 #include "core/Location.h"
 #include "enemies/EnemiesController.h"
 #include "gunship/Copter.h"
 #include "gunship/GunshipController.h"
 #include "movement/Car.h"
 #include "movement/WinZone.h"
+#include "platform/base/Log.h"
 #include "platform/path/RoadMeshBuilder.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -95,7 +98,8 @@ Stage BuildStage(engine::Scene& scene) {
   scene.Build([&] {
     engine::Light& sunLight = MakeDaylight(scene);
 
-    engine::RoadPath& road = MakeRoad(scene);
+    const size_t played = LocationToPlay();
+    engine::RoadPath& road = MakeRoad(scene, LocationRoad(played));
     stage.Road = &road;
 
     stage.Gun = scene.Instantiate(GunshipTemplate(road)).GetComponent<game::GunshipController>();
@@ -123,8 +127,15 @@ Stage BuildStage(engine::Scene& scene) {
     stage.Location =
         &MakeLocations(scene, *road.GetComponent<engine::RoadMeshBuilder>(), *player, *stage.Car, *stage.Enemies);
     stage.Location->Applied = [roadside = engine::Ref<SceneObject>(roadside), difficulty,
-                               enemies = engine::Ref<game::EnemiesController>(*stage.Enemies),
-                               track = stage.Track](size_t index) {
+                               enemies = engine::Ref<game::EnemiesController>(*stage.Enemies), track = stage.Track,
+                               played](size_t index) {
+      // The road, its roadside and pickups were laid for the location this run plays (the next
+      // one when a switch is due at the start press); a switch the scene did not foresee keeps
+      // them until the stage is loaded again.
+      if (index != played && !game::GameManager::IsNextLocation()) {
+        engine::Log::Warning("Location " + std::to_string(index) + " is played on the road of location " +
+                             std::to_string(played) + " until the stage is loaded again");
+      }
       PlayLocationStage(index, difficulty, roadside.Get(), enemies.Get(), track);
     };
     SceneObject& canvas = scene.CreateObject("Canvas");

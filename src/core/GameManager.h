@@ -51,7 +51,8 @@ class GameManager : public engine::Behaviour {
   void AudioCheck();
   void OnGameStateChange(GameStateAction state);
 
-  bool IsNextLocation() const { return _isNextLocation; }
+  // Whether the next start press moves on to the next location (the last stage of one was won).
+  static bool IsNextLocation() { return _isNextLocation; }
   // What closing the game does to a due location switch: it is forgotten, so the same location
   // is played again from stage 1.
   static void ForgetDueLocationSwitch() { _isNextLocation = false; }

@@ -10,6 +10,9 @@
 // nothing): pairs of bikes side by side no longer go through the narrow phase, so Bullet keeps
 // fewer manifolds and solves the rest in another order; run 2 ends with 27 kills instead of 28,
 // every run still won unharmed.
+// Recorded anew when each location got its own road (the first location's sweeping bends in place
+// of the one oval loop): every run is still won unharmed, the car in the bunker within a frame or
+// two of before, with other kills and coins.
 #include "app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +34,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.9, "kills": 18, "coins": 92, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.9, "kills": 27, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 33, "coins": 30, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.88, "kills": 17, "coins": 138, "carHealth": 100, "profile": "competent", "bunkerAt": 30.87},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.92, "kills": 26, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.9},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 30, "coins": 24, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

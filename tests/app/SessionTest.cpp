@@ -130,6 +130,11 @@ TEST_F(SessionTest, WinsAndLossesCarryProgressLocationLevelCoinsAndSoundIntoTheD
     EXPECT_EQ(results[i].stage, expected[i].stage);
     EXPECT_EQ(results[i].location, expected[i].location);
     EXPECT_EQ(results[i].level, expected[i].level);
+    if (!expected[i].won) {
+      // The scripted ram takes the car far below 0; the line says what the panel shows.
+      EXPECT_EQ(results[i].carHealth, 0);
+      EXPECT_NE(RunLine(results[i]).find(", car health 0,"), std::string::npos);
+    }
   }
   EXPECT_EQ(results[0].coins, 5);
 

@@ -8,6 +8,7 @@
 
 #include "content/StageScene.h"
 #include "core/GameEvents.h"
+#include "core/Location.h"
 #include "movement/Car.h"
 #include "movement/WinZone.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Screen.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/services/Random.h"
+#include "platform/services/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "support/TestWorld.h"
 
@@ -52,14 +54,23 @@ bool InView(const engine::Camera& camera, Vector3 world) {
          s.y <= static_cast<float>(engine::Screen::Height());
 }
 
+// Each location on its own road, with its own stage length; the seed picks where on the loop the
+// stage starts, so the bunker stands on a straight or in a bend.
 TEST(FinishFlightTest, TheCameraFliesToTheBunkerKeepingItInViewAndNeverEntersASolid) {
-  for (uint32_t seed : {3u, 11u}) {
+  struct Played {
+    int32_t location;
+    uint32_t seed;
+  };
+  for (const Played played :
+       {Played{0, 3u}, Played{0, 11u}, Played{1, 3u}, Played{1, 11u}, Played{2, 3u}, Played{2, 11u}, Played{2, 29u}}) {
+    const uint32_t seed = played.seed;
+    SCOPED_TRACE("location " + std::to_string(played.location));
     testing_support::TestWorld world;
+    engine::StoredSettings::SetInt("LocationIndex", played.location);
     engine::Random::InitState(seed);
     content::Stage stage;
     world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
-    stage.Car->MaxHp = 1000000;             // nobody shoots: the car must outlive every ram
-    stage.Track.Bunker->_levelTime = 8.0f;  // a short stage: the finish is what is measured
+    stage.Car->MaxHp = 1000000;  // nobody shoots: the car must outlive every ram
     struct WinCounter {
       int wins = 0;
       void OnGameStateChange(GameStateAction s) { wins += s == GameStateAction::Win; }
@@ -68,6 +79,7 @@ TEST(FinishFlightTest, TheCameraFliesToTheBunkerKeepingItInViewAndNeverEntersASo
     game::GameEvents::Instance().OnGameStateChange.Add(handler);
 
     world.Step(5);
+    ASSERT_EQ(stage.Location->CurrentLocationIndex(), played.location);
     ASSERT_TRUE(stage.StartButton->Click());
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
@@ -79,7 +91,7 @@ TEST(FinishFlightTest, TheCameraFliesToTheBunkerKeepingItInViewAndNeverEntersASo
     bool centreInViewAtWin = false;
     float distanceAtWin = 0.0f;
     std::vector<std::string> faults;
-    for (int frame = 0; frame < 60 * 40 && afterWin < 6 * 60; ++frame) {
+    for (int frame = 0; frame < 60 * 90 && afterWin < 6 * 60; ++frame) {
       world.Step();
       if (!stage.Track.Bunker->Finishing()) continue;
       ++finishFrames;

@@ -112,6 +112,8 @@ TEST(GameDataTest, ADamagedFileIsNamedWithItsFieldAndFallsBackAlone) {
            builtIn},
       {"locations.json", "\"fog\": [0.62, 0.74, 0.86]", "\"fog\": [0.62, 0.74, 1.86]",
        "data/locations.json: locations[0].looks[0].fog[2]: 1.86 should be from 0 to 1" + builtIn},
+      {"locations.json", "{\"length\": 120.0, \"turn\": 180.0}", "{\"length\": 120.0, \"turn\": 10.0}",
+       "data/locations.json: locations[2].road: turns 190 degrees in all; a loop turns 360 (or -360)" + builtIn},
       {"sounds.json", "\"name\": \"coin\"", "\"name\": \"coins\"",
        "data/sounds.json has 2 problems (its built-in values are used instead):\n"
        "  data/sounds.json: clips[10].name: \"coins\" is not a sound the game plays (it plays shot, enemyHit, "
