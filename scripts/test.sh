@@ -4,7 +4,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (so each compiler's warnings are errors, and
 # the recorded runs must play alike with both); then runs each fuzz target for a minute. The
 # builds are unity builds (CONVOY_UNITY): clang-tidy, which reads every source on its own, still
-# finds a source that leans on another's includes.
+# finds a source that leans on another's includes. Last, the browser build is played in Chromium.
 # Any failure, a missing tool included, fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,3 +39,6 @@ CONVOY_CXX=clang++-14 "$root/scripts/build.sh" sanitize
 
 # Each fuzz target (the settings file, the recording loader), from its seed corpus, for a bounded minute.
 "$root/scripts/fuzz.sh" 60
+
+# The browser build, served on the loopback and played in headless Chromium (scripts/web-test.sh).
+"$root/scripts/web-test.sh"
