@@ -463,12 +463,29 @@ void Scene::RunPhysicsSteps() {
 void Scene::RunTicks() {
   // The live flags sit side by side, so the many behaviours that are off (pooled enemies, hidden
   // parts) or asleep are passed over without reading them.
-  // Behaviours are spread over the heap: the one a few places on is fetched while this one ticks.
+  // Behaviours are spread over the heap: the few that tick next are fetched while this one ticks,
+  // however many asleep or off lie between. Only a hint: a behaviour woken or put to sleep
+  // meanwhile just comes out of its cache line or in without one.
   constexpr size_t kAhead = 4;
   const size_t count = tickers_.size();
+  size_t scout = 0;    // the next slot to look at for fetching
+  size_t fetched = 0;  // ticking ones fetched and not reached yet
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && tickLive_[i + kAhead]) __builtin_prefetch(tickers_[i + kAhead]);
+    if (scout <= i) {
+      scout = i + 1;
+      fetched = 0;
+    }
+    while (fetched < kAhead && scout < count) {
+      if (tickLive_[scout]) {
+        const char* ahead = reinterpret_cast<const char*>(tickers_[scout]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        ++fetched;
+      }
+      ++scout;
+    }
     if (!tickLive_[i]) continue;
+    if (fetched > 0) --fetched;
     Behaviour* b = tickers_[i];
     if (b->started_ && b->IsActiveAndEnabled()) b->Tick();
   }
