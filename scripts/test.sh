@@ -23,6 +23,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 2
 fi
 
+# The whole run writes about 3 GB under build/ (two builds, the fuzz corpora, the browser build
+# with its libraries' sources): a disk with less than 4 GB free stops here, saying so, rather
+# than midway through with a compiler or tar error.
+mkdir -p "$root/build"
+free_kb=$(df -Pk "$root/build" | awk 'NR == 2 { print $4 }')
+if [ "${free_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
+  echo "test: only $((free_kb / 1024)) MB free under $root/build; the run needs about 4 GB" >&2
+  exit 2
+fi
+
 # The cheap checks first: the layout, the layers, then clang-tidy on every source.
 "$root/scripts/format-check.sh"
 "$root/scripts/check-layers.py"

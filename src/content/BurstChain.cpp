@@ -10,6 +10,13 @@ void BurstChain::Tick() {
   const bool started = emitting && (!_wasEmitting || time < _lastTime);
   _wasEmitting = emitting;
   _lastTime = time;
+  if (!emitting) {
+    if (_heard.Get() != lead) {
+      lead->WakeOnPlay(*this);
+      _heard = engine::Ref<engine::ParticleEffect>(*lead);
+    }
+    Sleep();
+  }
   if (!started) return;
   for (const auto& layer : Layers) {
     if (engine::ParticleEffect* p = layer.Get()) {

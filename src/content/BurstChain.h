@@ -1,6 +1,7 @@
 #pragma once
 // Layers of one explosion: when the lead effect starts playing, the others play with it (fire
-// with smoke and debris), so the game still plays a single effect.
+// with smoke and debris), so the game still plays a single effect. It sleeps while the lead is
+// not playing; the lead's Play wakes it.
 #include <vector>
 
 #include "platform/effects/ParticleEffect.h"
@@ -18,6 +19,7 @@ class BurstChain : public engine::Behaviour {
  private:
   bool _wasEmitting = false;
   float _lastTime = 0.0f;
+  engine::Ref<engine::ParticleEffect> _heard;  // the lead that wakes it
 };
 
 }  // namespace content

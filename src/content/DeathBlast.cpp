@@ -18,6 +18,7 @@ bool DeathBlast::ModelShown() const {
 void DeathBlast::OnEnable() {
   _wasShown = ModelShown();
   PutWreckAway();
+  if (game::BaseBiker* biker = Biker.Get()) biker->WakeOnChange(*this);
 }
 
 void DeathBlast::OnDisable() { PutWreckAway(); }
@@ -40,6 +41,7 @@ void DeathBlast::Tick() {
     _wreckAge += engine::Time::DeltaTime();
     if (_wreckAge >= WreckSeconds) PutWreckAway();
   }
+  if (!_wreckOut) Sleep();
 }
 
 void DeathBlast::BlowUpWreck() {

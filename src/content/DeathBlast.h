@@ -2,7 +2,8 @@
 // Plays a biker's explosion when it dies: the game hides the biker's model (shot down or rammed
 // into the car) without playing ExplosionPs, so this plays it once the model goes, where the ram
 // has put it. The bike's wreck blows apart there too and is put away a few seconds later, and a
-// blast close to the car gives the camera a short jolt. The stage's music dips under it.
+// blast close to the car gives the camera a short jolt. The stage's music dips under it. While no
+// wreck lies about it sleeps; the biker wakes it when its model is shown or hidden.
 #include "gunship/ExplosionMaker.h"
 #include "movement/BaseBiker.h"
 #include "platform/runtime/Component.h"

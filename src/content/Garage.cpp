@@ -103,11 +103,8 @@ SceneObject& PreviewGun(SceneObject& turntable) {
   SceneObject& weapon = turntable.scene().CreateObject("Weapon", &holder.transform());
   weapon.transform().SetLocalScale(Vector3::One() * 3.0f);
   weapon.transform().SetLocalPosition({0, 0.2f, -0.9f});
-  AddPart(weapon, "Barrel", a.Wheel, Coat("PreviewGun", a.Gun->Color), {0, 0, 0.6f}, {0.09f, 0.7f, 0.09f},
-          Quaternion::Euler(90, 0, 0));
-  if (engine::MeshRenderer* barrel = RendererOf(weapon, "Barrel")) {
-    AddPart(weapon, "Body", a.Cube, barrel->Material, {0, -0.05f, -0.1f}, {0.22f, 0.2f, 0.5f});
-  }
+  // The stage's own gun: a paint on the preview swaps its materials on the preview's parts only.
+  MakeGunModel(weapon);
   // Three rounds in flight ahead of the muzzle.
   for (int i = 0; i < 3; ++i) {
     AddPart(holder, "Slug" + std::to_string(i), a.Ball, Coat("PreviewTracer", a.Tracer->Color, true),

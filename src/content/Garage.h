@@ -31,7 +31,7 @@ const Paint* WornPaint(std::string_view group);
 
 // The car model `model` (as MakeCarModel builds it) in `paint`: its body and its cabin colours.
 void PaintCar(engine::SceneObject& model, const Paint& paint);
-// The gun under `weapon` (its barrel and body) in the paint's main colour.
+// The gun under `weapon` (every part in its barrels' material) in the paint's main colour.
 void PaintGun(engine::SceneObject& weapon, const Paint& paint);
 // The tracers' slugs, trails and glow in the paint's trim colour.
 void PaintTracers(ShotTracers& tracers, const Paint& paint);

@@ -12,7 +12,10 @@ void HitFlash::OnFirstFrame() {
     model->GetComponentsInChildren(found, true);
     for (engine::MeshRenderer* r : found) _renderers.emplace_back(*r);
   }
-  if (game::BaseBiker* biker = Biker.Get()) _lastHp = biker->CurHp();
+  if (game::BaseBiker* biker = Biker.Get()) {
+    _lastHp = biker->CurHp();
+    biker->WakeOnChange(*this);
+  }
 }
 
 void HitFlash::OnDisable() {
@@ -33,6 +36,7 @@ void HitFlash::Tick() {
     if (_left <= 0.0f) SetFlash(false);
   }
   _lastHp = hp;
+  if (_left <= 0.0f) Sleep();
 }
 
 void HitFlash::SetFlash(bool on) {

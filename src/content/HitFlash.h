@@ -1,6 +1,7 @@
 #pragma once
 // A biker's hit flash: for a moment after its health drops, every model part under Model is drawn
-// in FlashColor, so a hit reads from the gunship before the biker blows up.
+// in FlashColor, so a hit reads from the gunship before the biker blows up. Between flashes it
+// sleeps; the biker wakes it when its health changes.
 #include <vector>
 
 #include "movement/BaseBiker.h"

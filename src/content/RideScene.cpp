@@ -12,6 +12,7 @@
 #include "content/Locations.h"
 #include "content/ModelParts.h"
 #include "content/RideProgress.h"
+#include "content/Sky.h"
 #include "content/Road.h"
 #include "content/StageScene.h"
 #include "content/Templates.h"
@@ -313,7 +314,7 @@ Ride BuildRide(engine::Scene& scene) {
   engine::PhysicsWorld::Of(scene).IgnoreLayerCollision(kGroundLayer, kRiderLayer);
   Ride ride;
   scene.Build([&] {
-    MakeDaylight(scene);
+    engine::Light& sun = MakeDaylight(scene);
 
     engine::RoadPath& road = MakeRoad(scene, LocationRoad(LocationToPlay()));
     ride.Road = &road;
@@ -322,6 +323,7 @@ Ride BuildRide(engine::Scene& scene) {
     const RiderPanels panels{&healthPanel, &MakeAmmoHud(scene), &MakeCoinHud(scene)};
     game::PathFollower* speedLines = nullptr;
     ride.Rider = &MakeRider(scene, road, *bar, panels, ride.Mover, speedLines);
+    MakeRideSky(scene, *ride.Rider->sceneObject().GetComponentInChildren<engine::Camera>(true), sun);
     const DistanceHud hud = MakeDistanceHud(scene);
     game::PathFollower& player = *ride.Rider->PathFol;
 

@@ -1,5 +1,8 @@
 #include "content/Sky.h"
 
+#include <utility>
+#include <vector>
+
 #include "content/GameData.h"
 #include "gunship/CameraController.h"
 #include "gunship/LightDirection.h"
@@ -8,12 +11,14 @@ namespace content {
 
 using engine::Color;
 
-void MakeSky(engine::Scene& scene, engine::Camera& camera, engine::Light& sun) {
+namespace {
+
+// Lightning on `camera` and `sun`, and at each start a sky colour drawn from `colours` (none when empty).
+void MakeLightning(engine::Scene& scene, engine::Camera& camera, engine::Light& sun, std::vector<Color> colours) {
   const StageData::SkyData& sky = Data().Stage.Sky;
   scene.CreateObject("Sky").AddComponent<game::CameraController>([&](game::CameraController& c) {
     c.Cam = camera;
-    c.StageBgColors = {Color(0.62f, 0.74f, 0.86f, 1.0f), Color(0.45f, 0.52f, 0.68f, 1.0f),
-                       Color(0.78f, 0.62f, 0.55f, 1.0f), Color(0.36f, 0.42f, 0.5f, 1.0f)};
+    c.StageBgColors = std::move(colours);
     c.EaseCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
     c.HasLighting = true;
     c.DirectLight = sun;
@@ -23,8 +28,20 @@ void MakeSky(engine::Scene& scene, engine::Camera& camera, engine::Light& sun) {
     c.LightningPeriod = sky.LightningPeriod;
     c.LightningLightIntensity = sky.LightningIntensity;
   });
+}
+
+}  // namespace
+
+void MakeSky(engine::Scene& scene, engine::Camera& camera, engine::Light& sun) {
+  MakeLightning(scene, camera, sun,
+                {Color(0.62f, 0.74f, 0.86f, 1.0f), Color(0.45f, 0.52f, 0.68f, 1.0f), Color(0.78f, 0.62f, 0.55f, 1.0f),
+                 Color(0.36f, 0.42f, 0.5f, 1.0f)});
   sun.sceneObject().AddComponent<game::LightDirection>(
-      [&](game::LightDirection& d) { d._eulerOffset = sky.SunOffset; });
+      [&](game::LightDirection& d) { d._eulerOffset = Data().Stage.Sky.SunOffset; });
+}
+
+void MakeRideSky(engine::Scene& scene, engine::Camera& camera, engine::Light& sun) {
+  MakeLightning(scene, camera, sun, {});
 }
 
 }  // namespace content

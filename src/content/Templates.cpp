@@ -388,11 +388,6 @@ engine::Template CarTemplate(engine::RoadPath& road) {
       }};
 }
 
-namespace {
-
-// The gunship's rotary cannon, seen from behind and above: a body (its housing) with a bright top cover, an
-// ammunition box feeding it from the left, and three barrels held by bright clamps out to a bright
-// muzzle ring, all along +z. A worn paint goes on whatever shares the barrels' material.
 void MakeGunModel(SceneObject& weapon) {
   const Assets& a = Assets::Get();
   const Quaternion along = Quaternion::Euler(90, 0, 0);  // a cylinder's axis (y) turned onto +z
@@ -409,8 +404,6 @@ void MakeGunModel(SceneObject& weapon) {
   for (float z : {0.55f, 1.08f}) AddPart(weapon, "Clamp", a.Wheel, a.Hub, {0, 0, z}, {0.11f, 0.04f, 0.11f}, along);
   AddPart(weapon, "Muzzle", a.Wheel, a.Hub, {0, 0, 1.2f}, {0.115f, 0.07f, 0.115f}, along);
 }
-
-}  // namespace
 
 engine::Template GunshipTemplate(engine::RoadPath& road) {
   engine::Ref<engine::RoadPath> path(road);

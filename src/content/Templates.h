@@ -29,6 +29,11 @@ void MakeBikeAndRider(engine::SceneObject& model, const std::shared_ptr<engine::
 engine::SceneObject& MakeCarModel(engine::SceneObject& parent, const std::string& name,
                                   const std::shared_ptr<engine::Material>& body,
                                   const std::shared_ptr<engine::Material>& cabin, CarKit kit = CarKit::Armoured);
+// The gunship's rotary cannon under `weapon`, seen from behind and above: a body (its housing) with a
+// bright top cover, an ammunition box feeding it from the left, and three barrels held by bright
+// clamps out to a bright muzzle ring, all along +z. A worn paint goes on whatever shares the
+// barrels' material. The stage's gun is this, and so is the garage's preview of it.
+void MakeGunModel(engine::SceneObject& weapon);
 // The car; its follower rides `road`.
 engine::Template CarTemplate(engine::RoadPath& road);
 // The gunship: its follower (the player's) on `road`, the copter with the main camera, and the

@@ -76,7 +76,7 @@ void Enemy::Init(float startSpeed, float speedSlowDelta, int32_t maxHp, float sp
   sceneObject().SetActive(true);
   // Spawned within ramming distance: the first check already rammed, so the dead biker stays dead.
   if (_exploded) return;
-  if (engine::SceneObject* model = BikeModelParent.Get()) model->SetActive(true);
+  ShowModel(true);
   StartRoutine(RoutineCollection::DelayFrame([this] { StartPersistentParticles(); }));
   if (engine::SceneObject* lane = LocalTrans.Get()) {
     const float width = Ec ? Ec->MapWidth : 0.0f;

@@ -4,6 +4,7 @@
 #include "platform/runtime/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/base/Time.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/services/Random.h"
 
 namespace game {
@@ -38,14 +39,34 @@ void CameraController::SetRandomBg() {
 
 void CameraController::StartLightning() {
   if (_lightningCor) StopRoutine(_lightningCor);
-  if (StageBgColors.empty()) return;
-  const engine::Color startCol = StageBgColors[static_cast<size_t>(_curColIndex)];
-  const engine::Color flashCol = engine::Color::Lerp(startCol, engine::Color::White, 0.5f);
-  _lightningCor = StartRoutine(DoLightningLoop(startCol, flashCol, LightningDuration, LightningPeriod));
+  _lightningCor = StartRoutine(DoLightningLoop(LightningDuration, LightningPeriod));
 }
 
-engine::Routine CameraController::DoLightningLoop(engine::Color startCol, engine::Color endCol, float dur,
-                                                  float period) {
+CameraController::SkyColours CameraController::SkyNow() const {
+  SkyColours now{engine::RenderSettings::FogColor, engine::RenderSettings::FogColor, engine::RenderSettings::FogColor};
+  if (const engine::Camera* cam = Cam.Get()) {
+    now.horizon = cam->BackgroundColor;
+    now.overhead = cam->SkyColor;
+  }
+  return now;
+}
+
+void CameraController::ShowSky(const SkyColours& colours) {
+  if (engine::Camera* cam = Cam.Get()) {
+    cam->BackgroundColor = colours.horizon;
+    cam->SkyColor = colours.overhead;
+  }
+  engine::RenderSettings::FogColor = colours.fog;
+}
+
+CameraController::SkyColours CameraController::Lit(const SkyColours& colours, float flash) {
+  const float toWhite = kFlashToWhite * engine::Mathf::Clamp01(flash);
+  return {engine::Color::Lerp(colours.horizon, engine::Color::White, toWhite),
+          engine::Color::Lerp(colours.overhead, engine::Color::White, toWhite),
+          engine::Color::Lerp(colours.fog, engine::Color::White, toWhite)};
+}
+
+engine::Routine CameraController::DoLightningLoop(float dur, float period) {
   engine::Light* light = DirectLight.Get();
   const float baseIntensity = light ? light->Intensity : 1.0f;
   for (;;) {
@@ -56,17 +77,21 @@ engine::Routine CameraController::DoLightningLoop(engine::Color startCol, engine
       waited = true;
       co_await engine::NextFrame{};
     }
+    // A flash lights the sky the run shows as it strikes, the whole of it: the horizon, the colour
+    // overhead and the fog the distance fades into, so the ground meets the sky without a seam;
+    // afterwards each is put back as it was.
+    const SkyColours before = SkyNow();
     const float flash = engine::Random::Range(dur * 0.8f, dur * 1.2f);
     for (float t = 0.0f; t < flash;) {
       t += engine::Time::DeltaTime();
-      const float b = LightningCurve.Evaluate(flash > 0.0f ? t / flash : 1.0f);
-      if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = engine::Color::Lerp(startCol, endCol, b);
+      const float b = engine::Mathf::Clamp01(LightningCurve.Evaluate(flash > 0.0f ? t / flash : 1.0f));
+      ShowSky(Lit(before, b));
       if (engine::Light* l = DirectLight.Get())
         l->Intensity = engine::Mathf::Lerp(baseIntensity, LightningLightIntensity, b);
       waited = true;
       co_await engine::NextFrame{};
     }
-    if (engine::Camera* cam = Cam.Get()) cam->BackgroundColor = startCol;
+    ShowSky(before);
     if (engine::Light* l = DirectLight.Get()) l->Intensity = 1.0f;
     // Zero times would make a pass that never waits and hold the frame forever.
     if (!waited) co_await engine::NextFrame{};

@@ -1,7 +1,8 @@
 #pragma once
 // The sky of a run: at each start a background colour drawn from a list, never the same twice in
-// a row, and on stages with lightning an endless loop of flashes that brighten the background
-// and a directional light along a curve.
+// a row (none with an empty list, where the looks colour the sky), and with lightning an endless
+// loop of flashes that brighten the sky (its horizon, the colour overhead and the fog) and a
+// directional light along a curve.
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,11 @@ namespace game {
 
 class CameraController : public engine::Behaviour {
  public:
+  // How far a full flash takes the sky's colours towards white.
+  static constexpr float kFlashToWhite = 0.5f;
+
   engine::Ref<engine::Camera> Cam;
-  std::vector<engine::Color> StageBgColors;  // at least two
+  std::vector<engine::Color> StageBgColors;  // at least two, or none to keep the camera's own
   engine::Curve EaseCurve;                   // for DoChangeColor, which nothing starts yet
   bool HasLighting = false;
   engine::Ref<engine::Light> DirectLight;
@@ -34,13 +38,22 @@ class CameraController : public engine::Behaviour {
   void SetRandomBg();
   void StartLightning();
 
-  engine::Routine DoLightningLoop(engine::Color startCol, engine::Color endCol, float dur, float period);
+  // Flashes without end: pauses scaled by `period`, flashes about `dur` long.
+  engine::Routine DoLightningLoop(float dur, float period);
   engine::Routine DoChangeColor(engine::Color startCol, engine::Color endCol, float dur);
 
   int32_t CurrentColorIndex() const { return _curColIndex; }
   bool IsLightningRunning() const { return IsRoutineRunning(_lightningCor); }
 
  private:
+  // What a flash brightens: the camera's background (the horizon) and sky overhead, and the fog.
+  struct SkyColours {
+    engine::Color horizon, overhead, fog;
+  };
+  SkyColours SkyNow() const;
+  void ShowSky(const SkyColours& colours);
+  static SkyColours Lit(const SkyColours& colours, float flash);
+
   int32_t _curColIndex = 0;
   engine::RoutineHandle _colCor;
   engine::RoutineHandle _lightningCor;

@@ -53,6 +53,11 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   // Whole-point damage: health rounds to the nearest whole number (halves to even) before the
   // hit, stays within [0, MaxHp], and a biker left below 1 explodes.
   void ReceiveDamage(int dmg);
+  // Shows or hides the bike and rider (the model under BikeModelParent).
+  void ShowModel(bool shown);
+  // Wakes `watcher` (Behaviour::Wake) whenever the biker's health changes or its model is shown or
+  // hidden: what shows those (a hit flash, a death blast) sleeps in between.
+  void WakeOnChange(engine::Behaviour& watcher);
   void StartPersistentParticles();
   void StopPersistentParticles();
   void SetDeath();
@@ -65,10 +70,13 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   engine::Routine DoAnimateDeath(float speedBoost, float dur);
 
  protected:
-  void SetCurHp(float hp) { _curHp = hp; }
+  void SetCurHp(float hp);
 
  private:
+  void WakeWatchers();
+
   float _curHp = 0.0f;
+  std::vector<engine::Ref<engine::Behaviour>> _watchers;
 };
 
 }  // namespace game

@@ -81,7 +81,7 @@ void PlayerController::SetRandomStartPoint() {
 void PlayerController::SetToStart() {
   StopPersistentParticles();
   StartRoutine(RoutineCollection::DelayFrame([this] { StartPersistentParticles(); }));
-  if (engine::SceneObject* model = BikeModelParent.Get()) model->SetActive(true);
+  ShowModel(true);
   SetRbState(true);
   if (WithUi) {
     if (PanelAnimator* coins = CoinCountAnim.Get()) coins->SetState(false);

@@ -8,8 +8,13 @@ namespace game {
 
 void WheelSpinner::Tick() {
   const float degrees = TurnSpeed * engine::Time::DeltaTime();
+  // Every wheel turns by the same step: worked out once (Transform::Rotate would for each wheel).
+  const engine::Quaternion turn = engine::Quaternion::Euler(engine::Vector3{degrees, 0.0f, 0.0f});
   for (const auto& wheel : WheelTrans) {
-    if (engine::SceneObject* w = wheel.Get()) w->transform().Rotate({degrees, 0.0f, 0.0f});
+    if (engine::SceneObject* w = wheel.Get()) {
+      engine::Transform& t = w->transform();
+      t.SetLocalRotation(t.LocalRotation() * turn);
+    }
   }
 }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "content/GameData.h"
 #include "content/RideScene.h"
@@ -200,6 +203,48 @@ TEST_F(GarageTest, TheWornPaintShowsOnTheCarGunAndTracersInTheNextStage) {
   auto* location = next.FindFirst<game::Location>(true);
   EXPECT_GT(PartsIn(*location->_locations[1].PlayerModel.Get(), PaintOf("desert-stock").Main), 0);
   EXPECT_EQ(PartsIn(*location->_locations[1].PlayerModel.Get(), harvest.Main), 0);
+}
+
+// The gunship's preview turns the stage's own gun: the same parts in the same places, and a paint
+// in view colours the parts the stage's gun would wear it on.
+TEST_F(GarageTest, ThePreviewsGunIsTheStagesGun) {
+  LoadStage();
+  struct Part {
+    std::string name;
+    const engine::Mesh* mesh;
+    engine::Vector3 position, scale;
+    bool operator==(const Part&) const = default;
+  };
+  // The parts drawn on the gun itself (the crosshair's and the flash's are further down or undrawn),
+  // and the names of those in `colour`.
+  auto partsOf = [](engine::SceneObject& weapon, std::vector<Part>& parts, Color colour,
+                    std::multiset<std::string>& in) {
+    for (engine::Transform* t : weapon.transform().Children()) {
+      auto* r = t->sceneObject().GetComponent<engine::MeshRenderer>();
+      if (!r) continue;
+      parts.push_back({t->sceneObject().Name, r->Mesh.get(), t->LocalPosition(), t->LocalScale()});
+      if (r->Material && r->Material->Color == colour) in.insert(t->sceneObject().Name);
+    }
+  };
+  const Paint& hornet = PaintOf("gunship-hornet");
+  Show("gunship", hornet.Id);
+  size_t group = 0;
+  while (group < garage->Groups.size() && garage->Groups[group] != PaintsData::kGunship) ++group;
+  ASSERT_LT(group, garage->PreviewModels.size());
+  engine::Transform* preview = garage->PreviewModels[group]->transform().Find("Weapon");
+  ASSERT_NE(preview, nullptr);
+  engine::SceneObject& gun = *world.world.ActiveScene().FindFirst<game::GunshipController>(true)->_weapon.Get();
+
+  std::vector<Part> stageParts, previewParts;
+  std::multiset<std::string> stagePainted, previewPainted;
+  partsOf(gun, stageParts, ColourOf(gun, "Barrel"), stagePainted);
+  partsOf(preview->sceneObject(), previewParts, hornet.Main, previewPainted);
+  EXPECT_EQ(std::count_if(previewParts.begin(), previewParts.end(), [](const Part& p) { return p.name == "Barrel"; }),
+            3);
+  EXPECT_TRUE(previewParts == stageParts)
+      << "the preview has " << previewParts.size() << " parts, the stage's gun " << stageParts.size();
+  EXPECT_EQ(previewPainted, stagePainted) << "the paint goes on the parts the stage's gun wears it on";
+  EXPECT_EQ(previewPainted.count("Barrel"), 3u);
 }
 
 TEST(RidePaintTest, TheRidersBikeWearsTheWornBikePaint) {

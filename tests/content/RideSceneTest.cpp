@@ -24,6 +24,8 @@
 #include "platform/base/Time.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/input/Controls.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/services/FileSettingsStore.h"
 #include "platform/services/StoredSettings.h"
@@ -265,6 +267,35 @@ TEST_F(RideSceneTest, TheStartPanelSaysHowToRideWhateverDeviceWasUsedLast) {
     EXPECT_EQ(line.Text, "Drag sideways through the gaps") << "not the gun's aim and fire";
   }
   engine::Controls::SetLastDevice(engine::InputDevice::Mouse);
+}
+
+// The ride has the stage's lightning: a flash brightens the sky the ride shows (the colour
+// overhead as well as the horizon), and each flash leaves the sky as the location's look set it.
+TEST_F(RideSceneTest, LightningLightsTheRidesSkyAndLeavesItsLookAsItWas) {
+  app::StageSession session(true, true, 2, app::SceneKind::Ride);
+  ASSERT_TRUE(FramesUntil(
+      session, [&] { return session.ride.Mover->IsEnabled(); }, 120))
+      << "the start press";
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->DrawSky) << "the ride's looks draw a sky";
+  const engine::Color horizon = camera->BackgroundColor, overhead = camera->SkyColor;
+  const engine::Color fog = engine::RenderSettings::FogColor;
+  EXPECT_EQ(horizon, fog) << "the look's horizon is its fog";
+  const auto brightness = [](engine::Color c) { return c.r + c.g + c.b; };
+  int lit = 0;
+  for (int i = 0; i < 60 * 12 && !(lit > 0 && camera->SkyColor == overhead); ++i) {
+    Frame(session);
+    if (camera->SkyColor == overhead) continue;
+    ++lit;
+    EXPECT_GT(brightness(camera->SkyColor), brightness(overhead));
+    EXPECT_GT(brightness(camera->BackgroundColor), brightness(horizon)) << "the horizon with it";
+    EXPECT_GT(brightness(engine::RenderSettings::FogColor), brightness(fog)) << "and the fog";
+  }
+  ASSERT_GT(lit, 0) << "a flash within twelve seconds";
+  EXPECT_EQ(camera->SkyColor, overhead) << "the flash over";
+  EXPECT_EQ(camera->BackgroundColor, horizon) << "the look's horizon, not a colour of the stage's list";
+  EXPECT_EQ(engine::RenderSettings::FogColor, fog);
 }
 
 // The rider's own panels and effects, as the rider drives them: the ammo row fades in with the

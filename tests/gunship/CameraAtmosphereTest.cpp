@@ -1,5 +1,5 @@
-// The sky of a run: a new background colour at each start, lightning flashes along their curve,
-// a light turned with the car, and a steady spin.
+// The sky of a run: a new background colour at each start, lightning flashes along their curve
+// that light the whole sky, a light turned with the car, and a steady spin.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +8,7 @@
 #include "gunship/CameraController.h"
 #include "gunship/LightDirection.h"
 #include "gunship/Rotate.h"
+#include "platform/render/RenderSettings.h"
 #include "support/ConvoyScene.h"
 
 namespace {
@@ -91,6 +92,36 @@ TEST_F(CameraControllerTest, ASecondStartRestartsTheLoopFromTheNewColour) {
     ASSERT_EQ(camera->BackgroundColor, start) << "frame " << i;
   }
   EXPECT_TRUE(sky->IsLightningRunning());
+}
+
+// A flash lights the whole sky, not the horizon alone: the colour overhead and the fog go halfway
+// to white with the horizon at its peak, and once it is over all three are as the run's look had
+// set them (which need not be a colour of the list).
+TEST_F(CameraControllerTest, AFlashLightsTheSkyOverheadAndTheFogWithTheHorizonAndPutsThemBack) {
+  Make(true);  // every flash frame is the peak
+  GameEvents::GameStateChange(GameStateAction::GameStart);
+  const Color horizon(0.62f, 0.74f, 0.86f, 1), overhead(0.3f, 0.5f, 0.82f, 1), fog(0.6f, 0.7f, 0.8f, 1);
+  camera->BackgroundColor = horizon;  // as a location's look sets them at the start
+  camera->SkyColor = overhead;
+  engine::RenderSettings::FogColor = fog;
+  const auto lit = [](Color c) { return Color::Lerp(c, Color::White, 0.5f); };
+  bool sawFlash = false;
+  for (int frame = 0; frame < 400 && !sawFlash; ++frame) {
+    world.Step();
+    sawFlash = camera->BackgroundColor != horizon;
+    if (sawFlash) {
+      EXPECT_EQ(camera->BackgroundColor, lit(horizon));
+      EXPECT_EQ(camera->SkyColor, lit(overhead));
+      EXPECT_EQ(engine::RenderSettings::FogColor, lit(fog));
+    } else {
+      ASSERT_EQ(camera->SkyColor, overhead) << "unlit between flashes, frame " << frame;
+      ASSERT_EQ(engine::RenderSettings::FogColor, fog) << "frame " << frame;
+    }
+  }
+  ASSERT_TRUE(sawFlash) << "a flash within the longest pause, 5.25 s";
+  ASSERT_TRUE(world.StepUntil([&] { return camera->BackgroundColor == horizon; }, 20)) << "flashes last 0.24 s at most";
+  EXPECT_EQ(camera->SkyColor, overhead);
+  EXPECT_EQ(engine::RenderSettings::FogColor, fog);
 }
 
 TEST(LightDirectionTest, TheLightTurnsWithTheCarAtItsOffsetAndRotateSpinsPerTick) {

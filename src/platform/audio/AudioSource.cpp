@@ -55,6 +55,7 @@ void AudioSource::SetSpatialBlend(float blend) {
   }
   spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
   if (voice_) backend_->SetSpatialBlend(voice_, spatialBlend_);
+  if (spatialBlend_ > 0.0f) Wake();
 }
 
 bool AudioSource::CanPlay(const char* call) const {
@@ -145,8 +146,12 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::Tick() {
-  // Flat sounds do not care where they are.
-  if (spatialBlend_ > 0.0f) SyncPosition(false);
+  // Flat sounds do not care where they are: one sleeps until it is made positional.
+  if (spatialBlend_ > 0.0f) {
+    SyncPosition(false);
+  } else {
+    Sleep();
+  }
 }
 
 void AudioSource::OnDisable() { Stop(); }

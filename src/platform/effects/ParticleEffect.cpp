@@ -135,6 +135,17 @@ void ParticleEffect::Play() {
   emitting_ = true;
   time_ = 0.0f;
   rateCarry_ = 0.0f;
+  Wake();
+  for (const Ref<Behaviour>& watcher : playWatchers_) {
+    if (Behaviour* b = watcher.Get()) b->Wake();
+  }
+}
+
+void ParticleEffect::WakeOnPlay(Behaviour& watcher) {
+  for (const Ref<Behaviour>& w : playWatchers_) {
+    if (w.Get() == &watcher) return;
+  }
+  playWatchers_.emplace_back(watcher);
 }
 
 void ParticleEffect::Stop(bool clear) {
@@ -152,6 +163,7 @@ void ParticleEffect::Emit(int count) {
   EnsureRandom();
   BorrowedRandom borrowed(random_);
   EmitNow(count);
+  if (count_ > 0) Wake();
 }
 
 Vector3 ParticleEffect::WorldPosition(int index) const {
@@ -167,6 +179,8 @@ void ParticleEffect::Tick() {
     BorrowedRandom borrowed(random_);
     AdvanceEmission(dt);
   }
+  // Nothing to move and nothing to emit until it plays again (Play and Emit wake it).
+  if (!IsPlaying()) Sleep();
 }
 
 void ParticleEffect::Simulate(float dt) {

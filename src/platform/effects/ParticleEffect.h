@@ -90,6 +90,9 @@ class ParticleEffect : public Behaviour {
 
   void Play();
   void Stop(bool clear = false);
+  // Wakes `watcher` (Behaviour::Wake) whenever this effect starts playing: one that follows the
+  // effect sleeps while it is not playing.
+  void WakeOnPlay(Behaviour& watcher);
   // The next play starts a new random sequence, as this effect's first play did (from RandomSeed,
   // or from a seed drawn from the game's random source): for an effect handed out again.
   void Reseed() { randomReady_ = false; }
@@ -127,6 +130,7 @@ class ParticleEffect : public Behaviour {
   float CycleLength() const;
 
   std::vector<Particle> particles_;  // sized once; the first count_ are alive
+  std::vector<Ref<Behaviour>> playWatchers_;
   size_t count_ = 0;
   Random::State random_{};
   bool randomReady_ = false;

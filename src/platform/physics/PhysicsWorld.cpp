@@ -465,7 +465,31 @@ void PhysicsWorld::SyncBeforeStep() {
     impl_->NoteMoved(*c->object_);
     impl_->world.updateSingleAabb(c->object_.get());
   }
-  for (Rigidbody* b : impl_->bodies) {
+  // Bodies, their transforms and Bullet's objects for them lie all over the heap: those a few
+  // places on are fetched while this one is worked out, so that a crowd of moving bodies does not
+  // wait on memory one after another.
+  const std::vector<Rigidbody*>& bodies = impl_->bodies;
+  const size_t count = bodies.size();
+  constexpr size_t kFar = 12;
+  constexpr size_t kMid = 8;
+  constexpr size_t kNear = 4;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFar < count) __builtin_prefetch(bodies[i + kFar]);
+    if (i + kMid < count) {
+      const Rigidbody* ahead = bodies[i + kMid];
+      const char* placement = reinterpret_cast<const char*>(&ahead->transform());
+      __builtin_prefetch(placement);
+      __builtin_prefetch(placement + 64);
+      __builtin_prefetch(ahead->body_.get());
+    }
+    if (i + kNear < count) {
+      if (const Transform* parent = bodies[i + kNear]->transform().Parent()) {
+        const char* placement = reinterpret_cast<const char*>(parent);
+        __builtin_prefetch(placement);
+        __builtin_prefetch(placement + 64);
+      }
+    }
+    Rigidbody* b = bodies[i];
     if (!b->inWorld_) continue;
     if (!b->transform().ChangedSince(b->syncedAt_)) continue;
     b->syncedAt_ = now;

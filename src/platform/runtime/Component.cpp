@@ -31,4 +31,18 @@ void Behaviour::SetEnabled(bool enabled) {
   }
 }
 
+void Behaviour::Sleep() {
+  if (asleep_) return;
+  asleep_ = true;
+  sceneObject().scene().RefreshTicking(*this);
+}
+
+void Behaviour::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  sceneObject().scene().RefreshTicking(*this);
+}
+
+bool Behaviour::Asleep() const { return asleep_; }
+
 }  // namespace engine

@@ -75,6 +75,7 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   friend class RoutineScheduler;
+  friend class Behaviour;
 
   static inline uint64_t hearingVersion_ = 0;
 
@@ -92,6 +93,7 @@ class Component : public Object {
   bool wantsPhysicsStep_ = false;
   bool wantsDrawImmediate_ = false;
   bool wantsContacts_ = false;
+  bool asleep_ = false;  // out of the tick list until woken (Behaviour::Sleep)
 };
 
 // A component that can be enabled and disabled. Disabling stops its ticks and calls OnDisable;
@@ -100,6 +102,16 @@ class Behaviour : public Component {
  public:
   bool IsEnabled() const override { return enabled_; }
   void SetEnabled(bool enabled);
+
+  // A behaviour with nothing to do frame after frame (an effect that is not playing, a flash
+  // waiting for a hit) leaves the tick list until whatever it waits for wakes it, so that a
+  // crowd of idle ones costs nothing a frame. Asleep it stays enabled and keeps its place: woken
+  // before its turn in this frame's ticks it ticks in this frame, else in the next, as it would
+  // have seen the change by polling. Becoming enabled again wakes it; routines, physics steps and
+  // contacts do not sleep.
+  void Sleep();
+  void Wake();
+  bool Asleep() const;
 
  private:
   bool enabled_ = true;

@@ -130,7 +130,13 @@ void Scene::Deactivate(SceneObject& object) {
 
 void Scene::SetLive(Component& component, bool live) {
   component.live_ = live;
-  if (component.wantsTick_) tickLive_[component.tickSlot_] = live;
+  if (live) component.asleep_ = false;  // switched on, it ticks until it sleeps again
+  RefreshTicking(component);
+}
+
+void Scene::RefreshTicking(Component& component) {
+  if (component.wantsTick_ && component.tickSlot_ < tickLive_.size())
+    tickLive_[component.tickSlot_] = Ticking(component);
 }
 
 void Scene::Register(Component& component) {
@@ -138,7 +144,7 @@ void Scene::Register(Component& component) {
   if (component.wantsTick_) {
     component.tickSlot_ = static_cast<uint32_t>(tickers_.size());
     tickers_.push_back(static_cast<Behaviour*>(&component));
-    tickLive_.push_back(component.live_);
+    tickLive_.push_back(Ticking(component));
   }
   if (component.wantsPhysicsStep_) physicsSteppers_.push_back(&component);
   if (component.wantsDrawImmediate_) drawers_.push_back(&component);
@@ -343,7 +349,7 @@ void Scene::DropFreeable() {
   tickLive_.resize(tickers_.size());
   for (size_t i = 0; i < tickers_.size(); ++i) {
     tickers_[i]->tickSlot_ = static_cast<uint32_t>(i);
-    tickLive_[i] = tickers_[i]->live_;
+    tickLive_[i] = Ticking(*tickers_[i]);
   }
   drop(physicsSteppers_);
   drop(drawers_);
@@ -456,13 +462,30 @@ void Scene::RunPhysicsSteps() {
 
 void Scene::RunTicks() {
   // The live flags sit side by side, so the many behaviours that are off (pooled enemies, hidden
-  // parts) are passed over without reading them.
-  // Behaviours are spread over the heap: the one a few places on is fetched while this one ticks.
+  // parts) or asleep are passed over without reading them.
+  // Behaviours are spread over the heap: the few that tick next are fetched while this one ticks,
+  // however many asleep or off lie between. Only a hint: a behaviour woken or put to sleep
+  // meanwhile just comes out of its cache line or in without one.
   constexpr size_t kAhead = 4;
   const size_t count = tickers_.size();
+  size_t scout = 0;    // the next slot to look at for fetching
+  size_t fetched = 0;  // ticking ones fetched and not reached yet
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && tickLive_[i + kAhead]) __builtin_prefetch(tickers_[i + kAhead]);
+    if (scout <= i) {
+      scout = i + 1;
+      fetched = 0;
+    }
+    while (fetched < kAhead && scout < count) {
+      if (tickLive_[scout]) {
+        const char* ahead = reinterpret_cast<const char*>(tickers_[scout]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        ++fetched;
+      }
+      ++scout;
+    }
     if (!tickLive_[i]) continue;
+    if (fetched > 0) --fetched;
     Behaviour* b = tickers_[i];
     if (b->started_ && b->IsActiveAndEnabled()) b->Tick();
   }

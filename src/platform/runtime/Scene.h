@@ -115,6 +115,9 @@ class Scene {
   void QueueFirstFrame(Component& component);
   void EnableComponent(Component& component);
   void SetLive(Component& component, bool live);
+  // Whether the component is in this frame's ticks: live and not asleep.
+  static bool Ticking(const Component& component) { return component.live_ && !component.asleep_; }
+  void RefreshTicking(Component& component);
   void DisableComponent(Component& component);
   void MarkDestroyed(SceneObject& object);
   void FlushDestroyed();
@@ -139,7 +142,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order
   std::vector<Behaviour*> tickers_;
-  std::vector<uint8_t> tickLive_;  // tickers_[i]'s live flag, kept in step with it
+  std::vector<uint8_t> tickLive_;  // whether tickers_[i] ticks (live, not asleep), kept in step with it
   std::vector<Component*> physicsSteppers_;
   std::vector<Component*> drawers_;
   std::vector<Component*> firstFramePending_;

@@ -262,6 +262,20 @@ TEST_F(AudioSourceTest, SpatialSourcesAndTheListenerFollowTheirObjects) {
   EXPECT_EQ(world.audio->ListenerPosition(), Vector3(0.0f, 10.0f, 0.0f));
 }
 
+TEST_F(AudioSourceTest, AFlatSourceMadePositionalLaterFollowsItsObjectFromThen) {
+  AudioSource& flat = Spawn("flat", [](AudioSource&) {});
+  world.Step(3);
+  flat.transform().SetPosition({1.0f, 2.0f, 3.0f});
+  world.Step();
+  EXPECT_EQ(world.audio->FindVoice(flat.Voice())->position, Vector3::Zero()) << "a flat sound is not placed";
+  flat.SetSpatialBlend(0.5f);
+  world.Step();
+  EXPECT_EQ(world.audio->FindVoice(flat.Voice())->position, Vector3(1.0f, 2.0f, 3.0f));
+  flat.transform().SetPosition({4.0f, 5.0f, 6.0f});
+  world.Step();
+  EXPECT_EQ(world.audio->FindVoice(flat.Voice())->position, Vector3(4.0f, 5.0f, 6.0f));
+}
+
 TEST_F(AudioSourceTest, ListenerVolumeIsClampedRecordedAndHandedToANewBackEnd) {
   AudioSource& source = Spawn("s", [](AudioSource& a) { a.SetClip(SourceClip("c", 1.0f)); });
   AudioListener::SetVolume(0.25f);

@@ -93,6 +93,56 @@ TEST_F(FrameTest, DisabledComponentWaitsForItsFirstFrame) {
   EXPECT_NE(std::find(frameJournal.begin(), frameJournal.end(), "r.tick@3"), frameJournal.end());
 }
 
+// A sleeping behaviour is skipped by the ticks but keeps its place: woken by one that ticks
+// before it, it ticks in the same frame; by one after it, in the next, as polling would.
+TEST_F(FrameTest, SleepingBehaviourSkipsTicksUntilWokenOrEnabledAgain) {
+  struct Waker : engine::Behaviour {
+    engine::Behaviour* Target = nullptr;
+    uint64_t WakeAtFrame = 0;
+    void Tick() override {
+      if (Time::FrameCount() == WakeAtFrame) Target->Wake();
+    }
+  };
+  FrameRecorder* r = nullptr;
+  Waker* before = nullptr;
+  Waker* after = nullptr;
+  world.Spawn("a", [&](engine::SceneObject& o) {
+    before = &o.AddComponent<Waker>();
+    r = &o.AddComponent<FrameRecorder>();
+    after = &o.AddComponent<Waker>();
+  });
+  before->Target = after->Target = r;
+  auto ticks = [] {
+    std::vector<std::string> out;
+    for (const std::string& s : frameJournal) {
+      if (s.find(".tick@") != std::string::npos) out.push_back(s);
+    }
+    return out;
+  };
+  world.Step();  // frame 1 ticks
+  r->Sleep();
+  EXPECT_TRUE(r->Asleep());
+  EXPECT_TRUE(r->IsActiveAndEnabled()) << "asleep is still enabled";
+  before->WakeAtFrame = 4;
+  world.Step(3);  // frames 2 and 3 skip it; the waker ahead wakes it in time for frame 4
+  EXPECT_EQ(ticks(), (std::vector<std::string>{"r.tick@1", "r.tick@4"}));
+  r->Sleep();
+  after->WakeAtFrame = 6;
+  world.Step(2);  // woken in frame 6 after its turn: it ticks from frame 7
+  EXPECT_EQ(ticks().back(), "r.tick@4");
+  world.Step();
+  EXPECT_EQ(ticks().back(), "r.tick@7");
+  r->Sleep();
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  EXPECT_FALSE(r->Asleep()) << "switched on again, it ticks again";
+  world.Step();
+  EXPECT_EQ(ticks().back(), "r.tick@8");
+  r->Sleep();
+  world.Step();
+  EXPECT_EQ(ticks().back(), "r.tick@8") << "asleep, frame 9 passes it by";
+}
+
 TEST_F(FrameTest, TemplateFieldsAreSetBeforeCreationAndCallsFollowHierarchy) {
   struct Probe : engine::Behaviour {
     int Value = 0;
