@@ -890,6 +890,33 @@ bool FlatUvs(const Mesh& mesh) {
   return true;
 }
 
+// Whether the mesh is a one-sided plane (one normal, every triangle wound to face along it) whose
+// every copy looks up at the sun: seen from the sun it shows front faces alone, which the map's
+// pass culls, so it is left out of the pass (as the renderer leaves it out).
+bool FacesTheSun(const Mesh& mesh, const std::vector<float>& instances, Vector3 toSun) {
+  if (mesh.Normals.empty() || mesh.Normals.size() != mesh.Positions.size()) return false;
+  const Vector3 n = mesh.Normals[0];
+  for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+    const Vector3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]],
+                  c = mesh.Positions[mesh.Indices[t + 2]];
+    for (size_t k = 0; k < 3; ++k) {
+      if (mesh.Normals[mesh.Indices[t + k]] != n) return false;
+    }
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), n) < 0.0f) return false;
+  }
+  for (size_t at = 0; at + 20 <= instances.size(); at += 20) {
+    const float* m = &instances[at];
+    Vector3 world;
+    for (size_t c = 0; c < 3; ++c) {
+      const Vector3 column{m[4 * c], m[4 * c + 1], m[4 * c + 2]};
+      const float along = c == 0 ? n.x : c == 1 ? n.y : n.z;
+      world += column * (along / std::max(column.SqrMagnitude(), 1e-12f));
+    }
+    if (!(Vector3::Dot(world, toSun) > 0.0f)) return false;
+  }
+  return true;
+}
+
 // The sun's shadow map for the stage baseline: depth only, seen from the light, the copies'
 // far sides (front faces culled), as the renderer draws it.
 constexpr const char* kRawDepthVertex = R"(
@@ -914,8 +941,9 @@ struct RawStageDraw {
   std::vector<float> instances;  // 16 matrix floats and 4 colour floats a copy
   GLuint vao = 0, instanceBuffer = 0;
   GLsizei indexCount = 0;
-  int program = 0;       // which of the programs below draws it
-  GLuint textureId = 0;  // 0: none
+  int program = 0;           // which of the programs below draws it
+  GLuint textureId = 0;      // 0: none
+  bool facesTheSun = false;  // a one-sided plane looking up at the sun: it casts nothing
 };
 
 bool InView(const Matrix4x4& viewProjection, const Mesh& mesh, const Matrix4x4& model) {
@@ -1091,6 +1119,7 @@ void BM_RawGlStage(benchmark::State& state) {
       glVertexAttribDivisor(2 + c, 1);
     }
     copies += d.instances.size() / 20;
+    d.facesTheSun = FacesTheSun(*d.mesh, d.instances, toLight);
   }
   glBindVertexArray(0);
 
@@ -1104,8 +1133,8 @@ void BM_RawGlStage(benchmark::State& state) {
     shadowMatrix = ShadowMap::ToTexture(lightViewProjection);
     glGenTextures(1, &shadowDepth);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1142,7 +1171,7 @@ void BM_RawGlStage(benchmark::State& state) {
     glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                        lightViewProjection.Data());
     for (const RawStageDraw& d : draws) {
-      if (d.blended || d.unlit) continue;
+      if (d.blended || d.unlit || d.facesTheSun) continue;
       glFrontFace(d.mirrored ? GL_CCW : GL_CW);
       glBindVertexArray(d.vao);
       glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);

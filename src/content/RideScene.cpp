@@ -8,6 +8,7 @@
 #include "content/Assets.h"
 #include "content/Sounds.h"
 #include "content/Bursts.h"
+#include "content/ControlsHint.h"
 #include "content/GameData.h"
 #include "content/Locations.h"
 #include "content/ModelParts.h"
@@ -343,7 +344,15 @@ Ride BuildRide(engine::Scene& scene) {
     ride.Flow = MakeFlow(scene, canvas, nullptr, *ride.Location);
     ride.StartButton = ride.Flow.StartButton;
     SetText(canvas, "StartPanel/Title", "CONVOY RIDE");
-    SetText(canvas, "StartPanel/Hint", "Drag sideways through the gaps");
+    // The start panel's line says how to steer with the device used last.
+    if (engine::Transform* hint = canvas.transform().Find("StartPanel/Hint")) {
+      if (auto* label = hint->sceneObject().GetComponent<engine::TextLabel>()) {
+        hint->sceneObject().AddComponent<ControlsHint>([&](ControlsHint& h) {
+          h.Label = *label;
+          h.Ride = true;
+        });
+      }
+    }
     SetText(canvas, "EndPanel/Title", "CRASHED");
     SetText(canvas, "EndPanel/Hint", "Continue once, or ride again");
     // A ride has no stages: the distance ridden stands where the stage row would.

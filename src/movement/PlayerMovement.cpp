@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameEvents.h"
+#include "platform/input/Controls.h"
 #include "platform/math/Mathf.h"
 #include "platform/runtime/SceneObject.h"
 #include "platform/base/Time.h"
@@ -31,6 +32,7 @@ void PlayerMovement::OnGameStateChange(GameStateAction state) {
     case GameStateAction::GameOver:
       SetEnabled(false);
       _touching = false;
+      _held = false;
       break;
     case GameStateAction::Continue: SetEnabled(true); break;
     default: break;
@@ -62,6 +64,16 @@ void PlayerMovement::Tick() {
       case engine::TouchPhase::Stationary:
       case engine::TouchPhase::Canceled: break;
     }
+  }
+  // Keys and sticks steer as a drag does, at a steady rate while held.
+  const float held = engine::Controls::Aim().x;
+  if (held != 0.0f) {
+    _targetPositionX = std::clamp(_targetPositionX + held * HeldSpeed * dt, -MapWidth, MapWidth);
+    _held = true;
+    GameEvents::ControlAction(PlayerControlAction::StartedMoving);
+  } else if (_held) {
+    _held = false;
+    if (!_touching) GameEvents::ControlAction(PlayerControlAction::StoppedMoving);
   }
   const float x = engine::Mathf::Lerp(transform().LocalPosition().x, _targetPositionX, dt * LagSpeed);
   transform().SetLocalPosition({x, _origPosY, 0.0f});

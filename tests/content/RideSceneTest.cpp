@@ -254,19 +254,24 @@ TEST_F(RideSceneTest, TheFirstLossIsContinuedThroughThePanelAndTheSecondEndsTheR
                                                       GameStateAction::GameOver}));
 }
 
-// The ride is steered by dragging alone: its start panel says so whatever device was used last.
-TEST_F(RideSceneTest, TheStartPanelSaysHowToRideWhateverDeviceWasUsedLast) {
+// The ride's start panel says how to steer with the device used last, never the gun's aim and fire.
+TEST_F(RideSceneTest, TheStartPanelSaysHowToRideWithTheDeviceUsedLast) {
   app::StageSession session(false, false, 1, app::SceneKind::Ride);
   Frame(session);  // the start panel comes up
   const engine::SceneObject* hint = session.world.ActiveScene().Find("Canvas/StartPanel/Hint");
   ASSERT_NE(hint, nullptr);
   const engine::TextLabel& line = *hint->GetComponent<engine::TextLabel>();
-  for (engine::InputDevice device : {engine::InputDevice::Mouse, engine::InputDevice::Keys, engine::InputDevice::Pad}) {
-    engine::Controls::SetLastDevice(device);
+  struct Case {
+    engine::InputDevice device;
+    const char* text;
+  };
+  for (const Case& c : {Case{engine::InputDevice::Keys, "Arrows or A/D: through the gaps"},
+                        Case{engine::InputDevice::Pad, "Stick or D-pad: through the gaps"},
+                        Case{engine::InputDevice::Mouse, "Drag sideways through the gaps"}}) {
+    engine::Controls::SetLastDevice(c.device);
     for (int i = 0; i < 3; ++i) Frame(session);
-    EXPECT_EQ(line.Text, "Drag sideways through the gaps") << "not the gun's aim and fire";
+    EXPECT_EQ(line.Text, c.text);
   }
-  engine::Controls::SetLastDevice(engine::InputDevice::Mouse);
 }
 
 // The ride has the stage's lightning: a flash brightens the sky the ride shows (the colour

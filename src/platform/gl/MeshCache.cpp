@@ -101,6 +101,16 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
     longest2 = std::max({longest2, (pb - pa).SqrMagnitude(), (pc - pb).SqrMagnitude(), (pa - pc).SqrMagnitude()});
   }
   g.longestEdge = std::sqrt(longest2);
+  // Clockwise seen from the front: the cross product of the first two edges points out of it.
+  g.faceNormal = mesh.Normals.empty() ? Vector3{} : mesh.Normals[0];
+  g.oneSided = !mesh.Indices.empty() && g.faceNormal.SqrMagnitude() > 0.0f;
+  for (size_t i = 0; g.oneSided && i + 2 < mesh.Indices.size(); i += 3) {
+    const uint32_t a = mesh.Indices[i], b = mesh.Indices[i + 1], c = mesh.Indices[i + 2];
+    const Vector3 winding =
+        Vector3::Cross(mesh.Positions[b] - mesh.Positions[a], mesh.Positions[c] - mesh.Positions[a]);
+    g.oneSided = mesh.Normals[a] == g.faceNormal && mesh.Normals[b] == g.faceNormal &&
+                 mesh.Normals[c] == g.faceNormal && Vector3::Dot(winding, g.faceNormal) >= 0.0f;
+  }
   Vector3 low = mesh.Positions.empty() ? Vector3{} : mesh.Positions[0], high = low;
   for (const Vector3& p : mesh.Positions) {
     low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};

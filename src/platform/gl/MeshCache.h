@@ -24,6 +24,11 @@ struct GpuMesh {
   // from an atlas per part): its texture shows one colour over each triangle.
   bool flatUv = false;
   float longestEdge = 0.0f;  // the longest triangle edge, in the mesh's own units
+  // Every corner has the normal `faceNormal` and every triangle winds to face along it (a
+  // one-sided plane such as the ground or a road): seen along a direction that meets its front
+  // (an orthographic view from the front), it shows nothing but front faces.
+  bool oneSided = false;
+  Vector3 faceNormal;
   // A sphere around every position.
   Vector3 boundsCentre;
   float boundsRadius = 0.0f;

@@ -840,9 +840,12 @@ bool Renderer::DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosi
   if (!sun || !sun->Shadows || shadowMapFailed_ || !(sun->ShadowDistance > 0.0f)) return false;
   if (frameMesh_.lightColor.r <= 0.0f && frameMesh_.lightColor.g <= 0.0f && frameMesh_.lightColor.b <= 0.0f)
     return false;
-  auto casts = [](const Group& g) {
+  const Vector3 toSun = frameMesh_.toLight;
+  auto casts = [&](const Group& g) {
     const Material* material = g.material->get();
-    return !g.blended && g.castShadows && !(material && material->Unlit);
+    if (g.blended || !g.castShadows || (material && material->Unlit)) return false;
+    const GpuMesh* mesh = meshes_.Get(*g.mesh);
+    return mesh && !FacesTheSun(g, *mesh, toSun);
   };
   if (std::none_of(drawOrder_.begin(), drawOrder_.end(), [&](const Group* g) { return casts(*g); })) return false;
   if (!shadowMap_) {
@@ -864,7 +867,6 @@ bool Renderer::DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosi
     const Group& g = *group;
     if (!casts(g)) continue;
     const GpuMesh* mesh = meshes_.Get(*g.mesh);
-    if (!mesh) continue;
     BindGroup(g, *mesh);
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
@@ -875,6 +877,25 @@ bool Renderer::DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosi
   glCullFace(GL_BACK);
   activeMesh_ = -1;
   return true;
+}
+
+bool Renderer::FacesTheSun(const Group& group, const GpuMesh& mesh, Vector3 toSun) {
+  // The map's projection is orthographic along the sun: a one-sided plane whose front looks up at
+  // the sun shows the map front faces alone, which its pass culls (ShadowMap.h). Its normal goes
+  // as the shader takes it, through the placement over each column's squared scale.
+  if (!mesh.oneSided) return false;
+  const Vector3 n = mesh.faceNormal;
+  return std::all_of(group.instances.begin(), group.instances.end(), [&](const Instance& instance) {
+    const float* m = instance.model;
+    const float x2 = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    const float y2 = m[4] * m[4] + m[5] * m[5] + m[6] * m[6];
+    const float z2 = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    if (!(x2 > 0.0f && y2 > 0.0f && z2 > 0.0f)) return false;
+    const float a = n.x / x2, b = n.y / y2, c = n.z / z2;
+    const Vector3 world{m[0] * a + m[4] * b + m[8] * c, m[1] * a + m[5] * b + m[9] * c,
+                        m[2] * a + m[6] * b + m[10] * c};
+    return Vector3::Dot(world, toSun) > 0.0f;
+  });
 }
 
 void Renderer::DrawSky() {

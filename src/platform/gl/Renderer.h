@@ -173,6 +173,9 @@ class Renderer {
   // instances uploaded); false when this frame has no shadows (no sun that casts them, nothing
   // to cast, or no map on this driver).
   bool DrawShadowMap(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+  // Whether every copy of a one-sided plane looks up at the sun: such a group casts no shadow and
+  // is left out of the map's pass.
+  static bool FacesTheSun(const Group& group, const GpuMesh& mesh, Vector3 toSun);
   // Binds a group's mesh and instance attributes.
   void BindGroup(const Group& group, const GpuMesh& mesh) const;
   void DrawEffects(const Matrix4x4& viewProjection, const Camera& camera);

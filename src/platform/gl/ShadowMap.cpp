@@ -45,7 +45,7 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(std::string* error) {
 
   glGenTextures(1, &map->depth_);
   glBindTexture(GL_TEXTURE_2D, map->depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Compared as it is read, and the four comparisons around a point blended: one tap is a small
   // filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -7,7 +7,11 @@
 //
 // Casters are drawn with their front faces culled: what is stored is the far side of each
 // solid, so a lit face never compares against itself (no acne), and the one-sided ground and
-// road, whose front faces look up at the sun, cast nothing and cost the pass nothing.
+// road, whose front faces look up at the sun, cast nothing (the renderer leaves them out).
+//
+// Depth is stored in 16 bits: over the box's depth (a hundred metres or so) a step is under 2 mm,
+// far finer than the offset casters are drawn with, and the pass writes and the receivers read
+// half the bytes of a 24-bit map.
 #include "platform/gl/GlApi.h"
 
 #include <memory>

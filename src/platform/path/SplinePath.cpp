@@ -206,10 +206,7 @@ std::vector<uint32_t> StretchStarts(const std::vector<float>& distances, size_t 
 
 void SplinePath::Clear() {
   controlPoints_.clear();
-  distances_.clear();
-  positions_.clear();
-  directions_.clear();
-  normals_.clear();
+  samples_.clear();
   stretchStarts_.clear();
   stretchesPerUnit_ = 0.0f;
   length_ = 0.0f;
@@ -241,27 +238,31 @@ bool SplinePath::Build(std::span<const Vector3> points, float sampleSpacing) {
   size_t total = 0;
   for (size_t count : counts) total += count;
 
-  positions_.reserve(total + 1);
-  directions_.reserve(total + 1);
+  std::vector<Vector3> positions;
+  std::vector<Vector3> directions;
+  positions.reserve(total + 1);
+  directions.reserve(total + 1);
   std::vector<float> cumulative;
   for (size_t i = 0; i < n; ++i) {
-    PlaceSamples(spans.cubics[i], counts[i], Vector3::Distance(pts[i], pts[(i + 1) % n]), cumulative, positions_,
-                 directions_);
+    PlaceSamples(spans.cubics[i], counts[i], Vector3::Distance(pts[i], pts[(i + 1) % n]), cumulative, positions,
+                 directions);
   }
-  PatchZeroDirections(positions_, directions_, spacing);
-  normals_ = NormalsOf(directions_);
+  PatchZeroDirections(positions, directions, spacing);
+  std::vector<Vector3> normals = NormalsOf(directions);
 
   // Closing copy of the first sample so the last stretch interpolates back to the start.
-  const size_t samples = positions_.size();
-  positions_.push_back(positions_.front());
-  directions_.push_back(directions_.front());
-  normals_.push_back(normals_.front());
+  const size_t samples = positions.size();
+  positions.push_back(positions.front());
+  directions.push_back(directions.front());
+  normals.push_back(normals.front());
 
-  distances_ = DistancesAlong(positions_);
-  length_ = distances_.back();
+  const std::vector<float> distances = DistancesAlong(positions);
+  length_ = distances.back();
   if (!(std::isfinite(length_) && length_ > 0.0f)) return fail("control points are too far apart to measure");
   stretchesPerUnit_ = static_cast<float>(samples) / length_;
-  stretchStarts_ = StretchStarts(distances_, samples, stretchesPerUnit_);
+  stretchStarts_ = StretchStarts(distances, samples, stretchesPerUnit_);
+  samples_.resize(distances.size());
+  for (size_t i = 0; i < samples_.size(); ++i) samples_[i] = {distances[i], positions[i], directions[i], normals[i]};
 
   controlPoints_ = std::move(pts);
   return true;
@@ -291,43 +292,46 @@ SplinePath::Lookup SplinePath::Locate(float distance, EndOfPath mode) const {
   if (s >= 0.0f) {
     // The last sample at or before s, as a binary search would find it; the walks make the
     // answer exact whatever the rounding of the stretch.
-    const size_t last = distances_.size() - 1;
+    const size_t last = samples_.size() - 1;
     index = stretchStarts_[std::min(static_cast<size_t>(s * stretchesPerUnit_), stretchStarts_.size() - 1)];
-    while (index > 0 && distances_[index] > s) --index;
-    while (index < last && distances_[index + 1] <= s) ++index;
+    while (index > 0 && samples_[index].distance > s) --index;
+    while (index < last && samples_[index + 1].distance <= s) ++index;
   } else {  // not a number
-    auto it = std::upper_bound(distances_.begin(), distances_.end(), s);
-    index = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+    auto it = std::upper_bound(samples_.begin(), samples_.end(), s,
+                               [](float v, const Sample& sample) { return v < sample.distance; });
+    index = it == samples_.begin() ? 0 : static_cast<size_t>(it - samples_.begin()) - 1;
   }
-  index = std::min(index, distances_.size() - 2);
-  float span = distances_[index + 1] - distances_[index];
-  float t = span > 0.0f ? Mathf::Clamp01((s - distances_[index]) / span) : 0.0f;
+  index = std::min(index, samples_.size() - 2);
+  const Sample& from = samples_[index];
+  const Sample& to = samples_[index + 1];
+  float span = to.distance - from.distance;
+  float t = span > 0.0f ? Mathf::Clamp01((s - from.distance) / span) : 0.0f;
   return {index, t};
 }
 
 Vector3 SplinePath::PointAtDistance(float distance, EndOfPath mode) const {
   if (Empty()) return Vector3::Zero();
   Lookup at = Locate(distance, mode);
-  return Vector3::LerpUnclamped(positions_[at.index], positions_[at.index + 1], at.t);
+  return Vector3::LerpUnclamped(samples_[at.index].position, samples_[at.index + 1].position, at.t);
 }
 
 Vector3 SplinePath::DirectionAtDistance(float distance, EndOfPath mode) const {
   if (Empty()) return Vector3::Zero();
   Lookup at = Locate(distance, mode);
-  return BlendUnit(directions_[at.index], directions_[at.index + 1], at.t);
+  return BlendUnit(samples_[at.index].direction, samples_[at.index + 1].direction, at.t);
 }
 
 Vector3 SplinePath::NormalAtDistance(float distance, EndOfPath mode) const {
   if (Empty()) return Vector3::Zero();
   Lookup at = Locate(distance, mode);
-  return BlendUnit(normals_[at.index], normals_[at.index + 1], at.t);
+  return BlendUnit(samples_[at.index].normal, samples_[at.index + 1].normal, at.t);
 }
 
 Quaternion SplinePath::RotationAtDistance(float distance, EndOfPath mode) const {
   if (Empty()) return Quaternion::Identity();
   Lookup at = Locate(distance, mode);
-  Vector3 direction = BlendUnit(directions_[at.index], directions_[at.index + 1], at.t);
-  Vector3 normal = BlendUnit(normals_[at.index], normals_[at.index + 1], at.t);
+  Vector3 direction = BlendUnit(samples_[at.index].direction, samples_[at.index + 1].direction, at.t);
+  Vector3 normal = BlendUnit(samples_[at.index].normal, samples_[at.index + 1].normal, at.t);
   return Quaternion::LookRotation(direction, normal);
 }
 
@@ -335,15 +339,15 @@ float SplinePath::ClosestDistanceTo(Vector3 point) const {
   if (Empty() || !IsFinite(point)) return 0.0f;
   float best = INFINITY;
   float bestDistance = 0.0f;
-  for (size_t s = 0; s + 1 < positions_.size(); ++s) {
-    Vector3 a = positions_[s];
-    Vector3 ab = positions_[s + 1] - a;
+  for (size_t s = 0; s + 1 < samples_.size(); ++s) {
+    Vector3 a = samples_[s].position;
+    Vector3 ab = samples_[s + 1].position - a;
     float sq = ab.SqrMagnitude();
     float t = sq > 0.0f ? Mathf::Clamp01(Vector3::Dot(point - a, ab) / sq) : 0.0f;
     float d2 = (point - (a + ab * t)).SqrMagnitude();
     if (d2 < best) {
       best = d2;
-      bestDistance = Mathf::LerpUnclamped(distances_[s], distances_[s + 1], t);
+      bestDistance = Mathf::LerpUnclamped(samples_[s].distance, samples_[s + 1].distance, t);
     }
   }
   // The closing sample is the start again.

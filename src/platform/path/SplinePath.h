@@ -51,7 +51,7 @@ class SplinePath {
   // The points the curve passes through, after dropping consecutive repeats.
   const std::vector<Vector3>& ControlPoints() const { return controlPoints_; }
   // Samples around the loop (the closing sample, a copy of the first, is not counted).
-  size_t SampleCount() const { return positions_.empty() ? 0 : positions_.size() - 1; }
+  size_t SampleCount() const { return samples_.empty() ? 0 : samples_.size() - 1; }
   // Why the last Build failed; empty after a successful one.
   std::string_view BuildError() const { return buildError_; }
 
@@ -66,12 +66,17 @@ class SplinePath {
   void Clear();
 
   std::vector<Vector3> controlPoints_;
-  // Parallel arrays, one entry per sample plus a closing copy of the first at distances_.back() ==
-  // length_, so every lookup has a "next" sample without wrapping.
-  std::vector<float> distances_;
-  std::vector<Vector3> positions_;
-  std::vector<Vector3> directions_;
-  std::vector<Vector3> normals_;
+  // One entry per sample plus a closing copy of the first at samples_.back().distance == length_,
+  // so every lookup has a "next" sample without wrapping. A sample's arc length, point and frame
+  // lie together: a lookup reads two neighbouring samples, a line or two, where four parallel
+  // arrays took a line each (riders spread along the road share none of them).
+  struct Sample {
+    float distance;
+    Vector3 position;
+    Vector3 direction;
+    Vector3 normal;
+  };
+  std::vector<Sample> samples_;
   // For each of as many equal stretches of arc length as there are samples, the last sample at or
   // before the stretch's start: a lookup starts there and steps a sample or two, instead of a
   // binary search whose branches riders spread along the whole road never predict.

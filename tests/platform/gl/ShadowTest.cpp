@@ -110,6 +110,37 @@ TEST_F(ShadowTest, ABoxsShadowFallsOnTheGroundWhereTheSunPutsIt) {
   }
 }
 
+// A one-sided plane seen from the sun shows only front faces when it looks up at it (the ground, a
+// road): it casts nothing and is left out of the map. Turned over, as a canopy, it shows its back
+// to the sun and shades the ground under it.
+TEST_F(ShadowTest, APlaneCastsOnlyWhenItShowsTheSunItsBack) {
+  struct Case {
+    float turn;  // degrees about x: 0 looks up, 180 looks down
+    bool shaded;
+    int casters;  // groups drawn into the map: never the ground
+  };
+  const Camera& camera = AddViewer({0, 20, 0}, {90, 0, 0});
+  const Light& sun = AddSun({45, 0, 0});
+  Add({0, 0, 0}, Mesh::Plane(40, 40), kGround);
+  auto board = std::make_shared<const Mesh>(Mesh::Plane(1.5f, 1.5f));
+  Transform* placed = nullptr;
+  world.Spawn("board", [&](SceneObject& o) {
+    placed = &o.transform();
+    o.AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+      r.Mesh = board;
+      r.Material = std::make_shared<Material>(Color::Red);
+    });
+  });
+  for (const Case& c : {Case{0.0f, false, 0}, Case{180.0f, true, 1}}) {
+    placed->SetPositionAndRotation({0, 2, 0}, Quaternion::Euler(c.turn, 0, 0));
+    const Screenshot shot = Draw();
+    EXPECT_EQ(renderer().LastFrameStats().shadowGroups, c.casters) << "turned " << c.turn;
+    const Vector2 p = PixelOf(camera, {0, 0, 2.0f});
+    EXPECT_TRUE(PixelNear(shot, int(p.x), int(p.y), c.shaded ? kGround * kAmbient.r : GroundLit(sun), 3))
+        << "turned " << c.turn;
+  }
+}
+
 TEST_F(ShadowTest, WithoutShadowsOnTheSunNothingIsShaded) {
   const Camera& camera = AddViewer({0, 20, 0}, {90, 0, 0});
   Light& sun = AddSun({45, 0, 0});
