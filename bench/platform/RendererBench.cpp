@@ -339,7 +339,8 @@ void StartStage(testing_support::TestWorld& world) {
   world.Step(300);
 }
 
-// With `shadows` unset, the stage's sun casts none (the frame before shadows, to set beside it).
+// The stage's shadows: 0 none (the frame before shadows, to set beside the others), 1 the sun's
+// shadow map, 2 contact shadows (the sun casts none; a soft patch under each vehicle instead).
 void BM_RenderStage(benchmark::State& state) {
   if (!Context().renderer) {
     state.SkipWithError(("no OpenGL context: " + Context().error).c_str());
@@ -347,17 +348,27 @@ void BM_RenderStage(benchmark::State& state) {
   }
   testing_support::TestWorld world;
   StartStage(world);
-  const bool shadows = state.range(0) != 0;
+  const int64_t shadows = state.range(0);
   std::vector<Light*> lights;
   world.scene().FindAll(lights);
-  for (Light* light : lights) light->Shadows = light->Shadows && shadows;
+  for (Light* light : lights) light->Shadows = light->Shadows && shadows == 1;
+  std::vector<MeshRenderer*> renderers;
+  world.scene().FindAll(renderers);
+  int standIns = 0;
+  for (MeshRenderer* r : renderers) {
+    if (!r->Material || !r->Material->ShadowStandIn) continue;
+    if (shadows == 0) r->SetEnabled(false);
+    standIns += r->IsDrawn() ? 1 : 0;
+  }
   Gl& gl = Context();
-  FramesOverFloor(state, shadows ? "stage" : "stage-no-shadows",
+  const char* pictures[] = {"stage-no-shadows", "stage", "stage-contact-shadows"};
+  FramesOverFloor(state, pictures[std::clamp<int64_t>(shadows, 0, 2)],
                   [&] { gl.renderer->Render(world.scene(), kWidth, kHeight); });
   state.counters["instances"] = gl.renderer->LastFrameStats().meshInstances;
   state.counters["shadow_groups"] = gl.renderer->LastFrameStats().shadowGroups;
+  state.counters["contact_shadows"] = shadows == 2 ? standIns : 0;
 }
-BENCHMARK(BM_RenderStage)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderStage)->ArgName("shadows")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sky's cost: the stage, which looks down on the road and sees little sky, and the ride, whose
 // view is about a third sky, each with its look's sky gradient and with the plain background.

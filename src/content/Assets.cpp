@@ -1,5 +1,7 @@
 #include "content/Assets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/render/Texture.h"
@@ -57,6 +59,23 @@ std::shared_ptr<const engine::Texture> AsphaltTexture() {
   return std::make_shared<const engine::Texture>(std::move(t));
 }
 
+std::shared_ptr<const engine::Texture> ContactShadowTexture() {
+  constexpr int kSide = 64;
+  constexpr float kDarkest = 0.6f;  // the alpha under the middle of the vehicle
+  constexpr float kFullOut = 0.5f;  // as far out as the patch keeps its darkest, of the radius
+  engine::Texture t(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
+      const float out = std::clamp((std::sqrt(u * u + v * v) - kFullOut) / (1.0f - kFullOut), 0.0f, 1.0f);
+      const float fade = 1.0f - out * out * (3.0f - 2.0f * out);
+      t.SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, kDarkest * fade));
+    }
+  }
+  return std::make_shared<const engine::Texture>(std::move(t));
+}
+
 const Assets& Assets::Get() {
   static const Assets assets = [] {
     Assets a;
@@ -88,6 +107,9 @@ const Assets& Assets::Get() {
     a.TreeTrunk = MakeMaterial("TreeTrunk", Color(0.40f, 0.28f, 0.18f, 1.0f));
     a.TreeTop = MakeMaterial("TreeTop", Color(0.25f, 0.45f, 0.20f, 1.0f));
     a.Rock = MakeMaterial("Rock", Color(0.52f, 0.50f, 0.47f, 1.0f));
+    // Black and lit: the fog still covers it far off, as it covers the road under it.
+    a.ContactShadow = MakeMaterial("ContactShadow", Color::Black, ContactShadowTexture());
+    a.ContactShadow->ShadowStandIn = true;
     return a;
   }();
   return assets;

@@ -38,6 +38,9 @@ struct Assets {
   std::shared_ptr<engine::Material> TreeTrunk;
   std::shared_ptr<engine::Material> TreeTop;
   std::shared_ptr<engine::Material> Rock;
+  // The soft dark patch on the ground under a vehicle (ContactShadowTexture), blended; drawn only
+  // when the sun casts no shadow map.
+  std::shared_ptr<engine::Material> ContactShadow;
 
   // Made on first use; materials are shared by every scene built from them.
   static const Assets& Get();
@@ -46,5 +49,8 @@ struct Assets {
 // A road surface texture: grey asphalt grain, white edge lines and a dashed centre line. Its v
 // runs along the road, so a tiling v repeats the dashes.
 std::shared_ptr<const engine::Texture> AsphaltTexture();
+// A round patch that is darkest at its middle and fades to nothing before its edge: white, the
+// darkness in its alpha.
+std::shared_ptr<const engine::Texture> ContactShadowTexture();
 
 }  // namespace content

@@ -1,6 +1,8 @@
 #include "content/Templates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/Assets.h"
 #include "content/Sounds.h"
@@ -176,6 +178,35 @@ void MakeSnowCarrier(SceneObject& model, const std::shared_ptr<engine::Material>
 
 }  // namespace
 
+SceneObject& AddContactShadow(SceneObject& model) {
+  constexpr float kLift = 0.04f;   // over the ground, clear of its depth
+  constexpr float kSpread = 1.4f;  // of the parts' outline, so the soft edge reaches past the body
+  std::vector<engine::MeshRenderer*> parts;
+  model.GetComponentsInChildren(parts, true);
+  float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+  bool any = false;
+  for (const engine::MeshRenderer* part : parts) {
+    if (!part->Mesh) continue;
+    const engine::Mesh::Bounds& b = part->Mesh->GetBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local{(corner & 1) ? b.Max.x : b.Min.x, (corner & 2) ? b.Max.y : b.Min.y,
+                          (corner & 4) ? b.Max.z : b.Min.z};
+      const Vector3 p = model.transform().InverseTransformPoint(part->sceneObject().transform().TransformPoint(local));
+      minX = any ? std::min(minX, p.x) : p.x;
+      maxX = any ? std::max(maxX, p.x) : p.x;
+      minZ = any ? std::min(minZ, p.z) : p.z;
+      maxZ = any ? std::max(maxZ, p.z) : p.z;
+      any = true;
+    }
+  }
+  const Assets& a = Assets::Get();
+  constexpr float kRoundest = 0.45f;  // the narrowest the patch gets across, of its length (a bike's)
+  const float length = std::max(maxZ - minZ, 0.5f) * kSpread;
+  const Vector3 size{std::max((maxX - minX) * kSpread, length * kRoundest), 1.0f, length};
+  return AddPart(model, "ContactShadow", a.Ground, a.ContactShadow, {(minX + maxX) * 0.5f, kLift, (minZ + maxZ) * 0.5f},
+                 size);
+}
+
 SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const std::shared_ptr<engine::Material>& body,
                           const std::shared_ptr<engine::Material>& cabin, CarKit kit) {
   SceneObject& model = parent.scene().CreateObject(name, &parent.transform());
@@ -186,6 +217,7 @@ SceneObject& MakeCarModel(SceneObject& parent, const std::string& name, const st
     case CarKit::Snow: MakeSnowCarrier(model, body, cabin, wheels); break;
   }
   model.AddComponent<game::WheelSpinner>([&](game::WheelSpinner& w) { w.WheelTrans = wheels; });
+  AddContactShadow(model);
   return model;
 }
 
@@ -258,6 +290,7 @@ void MakeBikeAndRider(SceneObject& model, const std::shared_ptr<engine::Material
     w.WheelTrans = wheels;
     w.TurnSpeed = 900.0f;
   });
+  AddContactShadow(model);
 }
 
 engine::Template EnemyTemplate() {

@@ -20,6 +20,11 @@ constexpr int kWreckLayer = 12;
 engine::Camera& AddMainCamera(engine::SceneObject& parent, engine::Vector3 position, engine::Vector3 euler);
 engine::Template RagdollTemplate();
 engine::Template EnemyTemplate();
+// A soft dark patch on the ground under `model` (Assets::ContactShadow), as wide and long as the
+// model's parts seen from above and a little more, a hair over the model's ground (its y = 0). It
+// is a child of the model, so it follows it and hides with it; it is drawn only when the sun casts
+// no shadow map. Call it once the model's parts are in place. The cars and the bikes have one.
+engine::SceneObject& AddContactShadow(engine::SceneObject& model);
 // A bike and its rider under `model`, facing +z: frame, engine, tank, seat, fork and bars on two
 // spoked wheels that turn, and the rider leaning over it with arms on the bars, in a helmet with a
 // visor. `paint` colours the bike and the helmet. The bikers ride it, and so does the ride's rider.

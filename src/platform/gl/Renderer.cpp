@@ -689,6 +689,8 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProjection, Vector3 cameraPositio
   glCullFace(GL_BACK);
   for (const Group* group : drawOrder_) {
     const Group& g = *group;
+    const Material* material = g.material->get();
+    if (frameMesh_.shadows && material && material->ShadowStandIn) continue;
     if (g.blended) {
       DrawSky();
       glEnable(GL_BLEND);

@@ -11,7 +11,8 @@
 // see-through colour or texture, blended),
 // the game's instanced lists (InstancedDraws) among them, one draw call per
 // list; before them, when the first enabled light has Shadows on, its shadow map (ShadowMap.h)
-// from the solid lit groups and the lists that cast, which every lit surface then reads; particles as camera-facing
+// from the solid lit groups and the lists that cast, which every lit surface then reads (and the
+// materials marked ShadowStandIn are then left undrawn); particles as camera-facing
 // soft quads, trails and lines as camera-facing ribbons, and world text, in one blended batch (with particles
 // that add their light in a second batch after it); then every drawn canvas
 // by sort order, its images and labels in hierarchy order, and the immediate labels on top, in

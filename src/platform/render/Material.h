@@ -19,6 +19,9 @@ class Material {
   std::shared_ptr<const Texture> MainTexture;  // null: untextured (the colour alone)
   // Drawn without lighting or fog (sky, glowing effects).
   bool Unlit = false;
+  // A stand-in for the sun's shadow (a soft dark patch under a vehicle): drawn only in frames
+  // without a shadow map, so a scene shows one kind of shadow, never both.
+  bool ShadowStandIn = false;
 };
 
 }  // namespace engine
