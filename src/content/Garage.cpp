@@ -114,18 +114,12 @@ SceneObject& PreviewGun(SceneObject& turntable) {
 }
 
 SceneObject& PreviewBike(SceneObject& turntable) {
-  const Assets& a = Assets::Get();
   SceneObject& holder = turntable.scene().CreateObject("Bike", &turntable.transform());
   SceneObject& model = turntable.scene().CreateObject("Model", &holder.transform());
   model.transform().SetLocalScale(Vector3::One() * 1.6f);
   model.transform().SetLocalPosition({0, -1.6f, 0});
-  AddPart(model, "Frame", a.Cube, Coat("PreviewFrame", Color::White), {0, 0.55f, 0}, {0.45f, 0.45f, 1.5f});
-  AddPart(model, "Tank", a.Cube, Coat("PreviewTank", Color::White), {0, 0.85f, 0.25f}, {0.5f, 0.3f, 0.6f});
-  AddPart(model, "Rider", a.Capsule, a.Rider, {0, 1.35f, -0.15f}, {0.55f, 0.5f, 0.45f});
-  AddPart(model, "Helmet", a.Ball, Coat("PreviewHelmet", Color::White), {0, 1.95f, -0.05f}, Vector3::One() * 0.2f);
-  for (float z : {0.62f, -0.62f}) {
-    AddPart(model, "Tyre", a.Wheel, a.Tyre, {0, 0.35f, z}, {0.35f, 0.18f, 0.35f}, Quaternion::Euler(0, 0, 90));
-  }
+  // The ride's own bike and rider, its wheels turning.
+  MakeBikeAndRider(model, Coat("PreviewFrame", Color::White));
   return holder;
 }
 
@@ -221,11 +215,22 @@ void PaintTracers(ShotTracers& tracers, const Paint& paint) {
 }
 
 void PaintBike(SceneObject& bike, const Paint& paint) {
+  engine::MeshRenderer* frame = RendererOf(bike, "Frame");
+  if (!frame) return;
+  // The bike's paint is whatever the frame wears (its fender shares it); the tank and the helmet
+  // take the trim.
+  const MaterialPtr from = frame->Material;
   const MaterialPtr main = Coat(paint.Id + "Frame", paint.Main);
   const MaterialPtr trim = Coat(paint.Id + "Tank", paint.Trim);
-  if (engine::MeshRenderer* r = RendererOf(bike, "Frame")) r->Material = main;
-  for (const char* part : {"Tank", "Helmet"}) {
-    if (engine::MeshRenderer* r = RendererOf(bike, part)) r->Material = trim;
+  std::vector<engine::MeshRenderer*> renderers;
+  bike.GetComponentsInChildren(renderers, true);
+  for (engine::MeshRenderer* r : renderers) {
+    const std::string& part = r->sceneObject().Name;
+    if (part == "Tank" || part == "Helmet") {
+      r->Material = trim;
+    } else if (from && r->Material == from) {
+      r->Material = main;
+    }
   }
 }
 

@@ -35,7 +35,8 @@ void PaintCar(engine::SceneObject& model, const Paint& paint);
 void PaintGun(engine::SceneObject& weapon, const Paint& paint);
 // The tracers' slugs, trails and glow in the paint's trim colour.
 void PaintTracers(ShotTracers& tracers, const Paint& paint);
-// The ride's bike: its frame in the main colour, its tank and the helmet in the trim.
+// The ride's bike: its frame and whatever shares its paint (the fender) in the main colour, its tank
+// and the helmet in the trim.
 void PaintBike(engine::SceneObject& bike, const Paint& paint);
 // Everything in `scene` that wears a paint, in the worn paints: each location's car, the gun and
 // its tracers, the rider's bike.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/GameData.h"
@@ -247,7 +248,10 @@ TEST_F(GarageTest, ThePreviewsGunIsTheStagesGun) {
   EXPECT_EQ(previewPainted.count("Barrel"), 3u);
 }
 
-TEST(RidePaintTest, TheRidersBikeWearsTheWornBikePaint) {
+// The ride's bike in the worn paint, all of it: the frame's colour on every part that had it
+// (the fender too), the trim on the tank and the helmet; and the garage's preview is that bike,
+// painted the same.
+TEST(RidePaintTest, TheRidersBikeAndItsPreviewWearTheBikePaintAllOver) {
   testing_support::TestWorld world;
   const Paint& police = PaintOf("bike-police");
   Wallet::AddCoins(police.Price);
@@ -257,9 +261,35 @@ TEST(RidePaintTest, TheRidersBikeWearsTheWornBikePaint) {
   world.Step();
   auto* rider = world.world.ActiveScene().FindFirst<game::PlayerController>(true);
   ASSERT_NE(rider, nullptr);
-  EXPECT_EQ(ColourOf(*rider->BikeModelParent.Get(), "Frame"), police.Main);
-  EXPECT_EQ(ColourOf(*rider->BikeModelParent.Get(), "Tank"), police.Trim);
-  ASSERT_NE(Garage::Instance(), nullptr) << "the ride's start panel has the garage too";
+  engine::SceneObject& bike = *rider->BikeModelParent.Get();
+  // Each part's name and colour, in order.
+  const auto parts = [](engine::SceneObject& model) {
+    std::vector<std::pair<std::string, Color>> out;
+    std::vector<engine::MeshRenderer*> renderers;
+    model.GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) out.emplace_back(r->sceneObject().Name, r->Material->Color);
+    return out;
+  };
+  std::multiset<std::string> main, trim;
+  for (const auto& [name, colour] : parts(bike)) {
+    if (colour == police.Main) main.insert(name);
+    if (colour == police.Trim) trim.insert(name);
+  }
+  EXPECT_EQ(main, (std::multiset<std::string>{"Fender", "Frame"}));
+  EXPECT_EQ(trim, (std::multiset<std::string>{"Helmet", "Tank"}));
+
+  Garage* garage = Garage::Instance();
+  ASSERT_NE(garage, nullptr) << "the ride's start panel has the garage too";
+  garage->Open();
+  ASSERT_EQ(garage->GroupInView(), PaintsData::kBike) << "the ride opens on its bike";
+  ASSERT_EQ(garage->PaintInView(), &police) << "on the paint it wears";
+  engine::SceneObject* preview = nullptr;
+  for (size_t g = 0; g < garage->Groups.size(); ++g) {
+    if (garage->Groups[g] == PaintsData::kBike)
+      preview = &garage->PreviewModels[g]->transform().Find("Model")->sceneObject();
+  }
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(parts(*preview), parts(bike)) << "the same parts in the same colours";
 }
 
 }  // namespace
