@@ -90,14 +90,19 @@ void LocationStage::Fields(engine::FieldVisitor& v) {
 }
 
 std::vector<LocationStage> BuiltInLocationStages() {
-  // The fields: a short stage of barriers and crates at an easy pace, every helper standing. The
-  // desert: the middle length, crates and cones coming close together, quick light bikers and few
-  // turrets. The snow: the long haul, wide barrier rows far apart, slow heavy bikers, crushers
-  // but few turrets.
+  // The fields: a short stage of barriers and crates at an easy pace, every helper standing, the
+  // bikers quicker and lighter than the level's. The desert: the middle length, crates and cones
+  // coming close together, bikers at about the level's speed but heavier, and few turrets. The
+  // snow: the long haul, wide barrier rows far apart, the heaviest bikers a little slower than the
+  // level's, crushers but few turrets. A biker's speed against the car's decides most: a few
+  // hundredths of it move the win rate at levels 30 to 40 by tens of points, and the quicker a
+  // location's bikers, the faster its win rate falls past level 40. Health counts in the gun's
+  // shots (35 each): from level 31 to 60 a biker takes 5 shots in the fields, 6 in the desert
+  // and 7 in the snow, so no level there turns a shot harder than the one before.
   return {
-      {"Fields", 0.74f, 1.0f, {{"BarrierRow", 2.0f}, {"CrateRow", 2.0f}, {"ConeRow", 1.0f}}, 1.0f, 1.0f, 1.0f, 1.0f},
-      {"Desert", 0.98f, 0.75f, {{"ConeRow", 3.0f}, {"CrateRow", 2.0f}, {"BarrierRow", 0.5f}}, 1.1f, 0.8f, 0.5f, 1.0f},
-      {"Snow", 1.21f, 1.35f, {{"BarrierRow", 3.0f}, {"ConeRow", 1.0f}, {"CrateRow", 1.0f}}, 0.9f, 1.25f, 0.35f, 1.0f},
+      {"Fields", 0.74f, 1.0f, {{"BarrierRow", 2.0f}, {"CrateRow", 2.0f}, {"ConeRow", 1.0f}}, 1.05f, 0.92f, 1.0f, 1.0f},
+      {"Desert", 0.98f, 0.75f, {{"ConeRow", 3.0f}, {"CrateRow", 2.0f}, {"BarrierRow", 0.5f}}, 1.015f, 1.1f, 0.5f, 1.0f},
+      {"Snow", 1.21f, 1.35f, {{"BarrierRow", 3.0f}, {"ConeRow", 1.0f}, {"CrateRow", 1.0f}}, 0.975f, 1.25f, 0.35f, 1.0f},
   };
 }
 

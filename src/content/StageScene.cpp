@@ -69,7 +69,7 @@ void PlayLocationStage(size_t index, const Difficulty& difficulty, SceneObject* 
     rows->KindWeights = RowWeights(location, names, difficulty.RowKindsCount());
   }
   if (enemies) {
-    enemies->StartSpeed = difficulty.BikerSpeed * location.BikerSpeed;
+    enemies->SetStartSpeed(difficulty.BikerSpeed * location.BikerSpeed);
     enemies->EnemyMaxHp = static_cast<int32_t>(std::lround(difficulty.BikerHealth * location.BikerHealth));
   }
   if (!roadside) return;

@@ -78,6 +78,11 @@ void EnemiesController::StartSpawning() {
       _spawnDelay, [this] { SpawnEnemy(RearSpawnDistance); }, 0.0f));
 }
 
+void EnemiesController::SetStartSpeed(float speed) {
+  StartSpeed = speed;
+  _cachedStartSpeed = speed;
+}
+
 void EnemiesController::SpawnStartEnemies() {
   // The rest of the pool comes in from behind on the timer, one at a time, rather than all at once.
   const int32_t count = _startCount < 0 ? _count : std::min(_startCount, _count);

@@ -45,6 +45,9 @@ class EnemiesController : public engine::Behaviour {
   void OnGameStateChange(GameStateAction state);
   void ResetImmediately();
   void StartSpawning();
+  // The speed bikers are sent in at from every start of spawning on (StartSpeed alone lasts only
+  // until the next start, which brings back the speed the stage began with).
+  void SetStartSpeed(float speed);
   void SpawnStartEnemies();
   Enemy* GetRearEnemy();
 

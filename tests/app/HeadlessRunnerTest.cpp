@@ -13,6 +13,10 @@
 // Recorded anew when each location got its own road (the first location's sweeping bends in place
 // of the one oval loop): every run is still won unharmed, the car in the bunker within a frame or
 // two of before, with other kills and coins.
+// Recorded anew when a location's share of the bikers' speed started to count (the start of
+// spawning used to bring back the level's own speed) and the first location's bikers came to ride
+// a little quicker than the level's: every run is still won unharmed, the car in the bunker within
+// a frame of before, more kills (27/35/39 instead of 17/26/30) and run 1 ending a second sooner.
 #include "app/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +38,9 @@ TEST(HeadlessRunnerTest, TheSameSeedsPlayToTheRecordedReport) {
   const std::vector<app::RunResult> results = app::RunHeadless(options, lines);
   const auto report = nlohmann::json::parse(app::ReportJson(results, options.seed));
   const auto expected = nlohmann::json::parse(R"({"seed": 1, "runs": [
-    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 34.88, "kills": 17, "coins": 138, "carHealth": 100, "profile": "competent", "bunkerAt": 30.87},
-    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.92, "kills": 26, "coins": 87, "carHealth": 100, "profile": "competent", "bunkerAt": 30.9},
-    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 30, "coins": 24, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
+    {"run": 1, "stage": 1, "location": 0, "level": 1, "result": "won", "seconds": 33.9, "kills": 27, "coins": 128, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88},
+    {"run": 2, "stage": 2, "location": 0, "level": 2, "result": "won", "seconds": 34.92, "kills": 35, "coins": 72, "carHealth": 100, "profile": "competent", "bunkerAt": 30.9},
+    {"run": 3, "stage": 3, "location": 0, "level": 3, "result": "won", "seconds": 34.9, "kills": 39, "coins": 69, "carHealth": 100, "profile": "competent", "bunkerAt": 30.88}]})");
   EXPECT_EQ(report, expected) << lines.str();
 }
 

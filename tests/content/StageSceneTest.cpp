@@ -12,6 +12,7 @@
 #include "core/GameEvents.h"
 #include "content/DebugPanel.h"
 #include "content/Difficulty.h"
+#include "content/GameData.h"
 #include "enemies/ArchDestroyObject.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyObstacle.h"
@@ -254,6 +255,34 @@ TEST(StageSceneTest, ForOneSeedTheLocationsLayDifferentRowsAtDifferentPlaces) {
       EXPECT_NE(kinds(laid[a]), kinds(laid[b])) << "locations " << a << " and " << b << " lay the same kinds";
       EXPECT_GT(std::fabs(laid[a].bunker - laid[b].bunker), 50.0f) << "locations " << a << " and " << b;
     }
+  }
+}
+
+// Each location's bikers ride at its own share of the level's speed and health from the start of
+// the run on: the start of spawning once brought back the level's own speed, so a location's
+// speed share did nothing.
+TEST(StageSceneTest, EachLocationsBikersRideAtItsShareOfTheLevelsSpeedAndHealth) {
+  const content::Difficulty level = content::DifficultyAt(30);
+  const std::vector<content::LocationStage>& locations = content::Data().Difficulty.Locations;
+  ASSERT_EQ(locations.size(), 3u);
+  for (int location = 0; location < 3; ++location) {
+    testing_support::TestWorld world;
+    engine::StoredSettings::SetInt("Level", 30);
+    engine::StoredSettings::SetInt("LocationIndex", location);
+    content::Stage stage;
+    world.world.LoadScene("Stage", [&](engine::Scene& s) { stage = content::BuildStage(s); });
+    world.Step(5);
+    ASSERT_TRUE(stage.StartButton->Click());
+    world.Step(3);
+    const content::LocationStage& played = locations[static_cast<size_t>(location)];
+    EXPECT_FLOAT_EQ(stage.Enemies->StartSpeed, level.BikerSpeed * played.BikerSpeed) << played.Name;
+    int riding = 0;
+    for (const auto& e : stage.Enemies->Enemies) {
+      if (!e->sceneObject().ActiveSelf()) continue;
+      ++riding;
+      EXPECT_EQ(e->MaxHp, std::lround(level.BikerHealth * played.BikerHealth)) << played.Name;
+    }
+    EXPECT_EQ(riding, level.StartBikersCount()) << played.Name;
   }
 }
 
