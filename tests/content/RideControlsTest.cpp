@@ -90,7 +90,7 @@ TEST_F(RideControlsTest, HeldKeysAndAPadSteerTheRiderAsADragDoes) {
                        if (frame == 0) in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 700));
                        in.Handle(Mouse(SDL_MOUSEMOTION, 270 + step * (frame + 1), 700));
                      },
-                     [step](SdlInput& in, VirtualPad*) { in.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 700)); }};
+                     [](SdlInput& in, VirtualPad*) { in.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 700)); }};
   };
   const auto stick = [](Sint16 x) {
     return std::pair{[x](SdlInput& in, VirtualPad* pad, int frame) {
