@@ -32,14 +32,18 @@ if [ -n "${CONVOY_CXX:-}" ]; then
   cxx=$(command -v "$CONVOY_CXX") || { echo "build: compiler $CONVOY_CXX is not installed" >&2; exit 2; }
   extra+=(-DCMAKE_CXX_COMPILER="$cxx")
 fi
-# ccache, where present, keeps compiles across flavours and checkouts (paths taken relative to the
-# checkout, so two checkouts share hits).
+# ccache, where present, keeps compiles across rebuilds and flavours of this checkout. Not across
+# checkouts: a precompiled header records the absolute paths of the headers it was made from, and
+# one made in another checkout redefines every class its headers hold here (seen as "redefinition
+# of class engine::Component"), so the cache keeps the build folder's path in every key (ccache's
+# default, which CCACHE_BASEDIR would undo).
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # With precompiled headers ccache caches a compile only when told the header's macros and
   # time stamps may be trusted; without this every compile that uses one is a miss.
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
+  unset CCACHE_BASEDIR CCACHE_NOHASHDIR
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "${extra[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -363,7 +363,8 @@ void RoadsideData::Check(DataProblems& problems) {
 
 void RideData::Fields(FieldVisitor& v) {
   v.Note(
-      "The ridden biker: its speed, health and the damage a row does, the drag steering and the camera. "
+      "The ridden biker: its speed, health and the damage a row does, the drag steering and the camera, "
+      "which follows cameraFollow of the rider's sideways travel (0 to 1). "
       "A ride starts at rideSpeed and grows with the distance ridden: speedPer100 faster for every 100 "
       "units, up to maxSpeed, and its rows rowDensityPer100 closer together (rows per unit of road, as a "
       "share of the start's) for every 100 units, up to maxRowDensity times the start's.");
@@ -381,6 +382,7 @@ void RideData::Fields(FieldVisitor& v) {
   v.Field("lagSpeed", LagSpeed, kRequired, {0.0f, 1000.0f});
   v.Field("cameraPosition", CameraPosition, kRequired, {-100.0f, 100.0f});
   v.Field("cameraEuler", CameraEuler, kRequired, kDegrees);
+  v.Field("cameraFollow", CameraFollow, kOptional, {0.0f, 1.0f});
 }
 
 void RideData::Check(DataProblems& problems) {

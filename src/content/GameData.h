@@ -219,6 +219,9 @@ struct RideData {
   float LagSpeed = 10.0f;
   engine::Vector3 CameraPosition{0.0f, 6.5f, -9.5f};
   engine::Vector3 CameraEuler{22.0f, 0.0f, 0.0f};
+  // The share of the rider's sideways travel the camera follows: at the road's edge the bike
+  // stays in the picture.
+  float CameraFollow = 0.6f;
   void Fields(engine::FieldVisitor& v);
   void Check(DataProblems& problems);
   bool operator==(const RideData&) const = default;

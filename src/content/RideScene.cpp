@@ -13,6 +13,7 @@
 #include "content/Locations.h"
 #include "content/ModelParts.h"
 #include "content/RideProgress.h"
+#include "content/SideFollow.h"
 #include "content/Sky.h"
 #include "content/Road.h"
 #include "content/StageScene.h"
@@ -242,6 +243,11 @@ game::PlayerController& MakeRider(engine::Scene& scene, engine::RoadPath& road, 
   });
   // The start press enables it; before that a finger on the panels moves nothing.
   mover->SetEnabled(false);
+  // After the mover on the same object, so the camera takes this frame's place of the rider.
+  lane.AddComponent<SideFollow>([&](SideFollow& f) {
+    f.Follower = camera;
+    f.Share = Data().Ride.CameraFollow;
+  });
   SceneObject& model = MakeBikeModel(lane);
   SceneObject& hitBox = scene.CreateObject("BikeCollider", &lane.transform());
   hitBox.Layer = kRiderLayer;

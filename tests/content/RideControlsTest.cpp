@@ -1,5 +1,6 @@
 // The ride steered through the desktop input: held keys and a pad's stick or direction pad move
-// the rider as a finger's drag does, in the real ride scene with its panels and hud.
+// the rider as a finger's drag does, in the real ride scene with its panels and hud, and the camera
+// keeps the rider in the picture at the road's edge.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "content/RideScene.h"
 #include "movement/PlayerMovement.h"
 #include "platform/input/Controls.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlInput.h"
 #include "support/TestWorld.h"
 
@@ -87,7 +90,7 @@ TEST_F(RideControlsTest, HeldKeysAndAPadSteerTheRiderAsADragDoes) {
                        if (frame == 0) in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 700));
                        in.Handle(Mouse(SDL_MOUSEMOTION, 270 + step * (frame + 1), 700));
                      },
-                     [step](SdlInput& in, VirtualPad*) { in.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 700)); }};
+                     [](SdlInput& in, VirtualPad*) { in.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 700)); }};
   };
   const auto stick = [](Sint16 x) {
     return std::pair{[x](SdlInput& in, VirtualPad* pad, int frame) {
@@ -145,6 +148,16 @@ TEST_F(RideControlsTest, HeldKeysAndAPadSteerTheRiderAsADragDoes) {
     }
     EXPECT_EQ(mover.TargetPositionX(), c.side * mover.MapWidth) << "held on, it stops at the road's edge";
     EXPECT_NEAR(x(), c.side * mover.MapWidth, 0.05f);
+    // The camera leans after the rider: at the road's edge the bike (its sides too) is still in
+    // the picture.
+    const engine::Camera& camera = *engine::Camera::Main();
+    const engine::Vector3 bike = mover.transform().Position();
+    for (const float half : {-0.35f, 0.35f}) {
+      const engine::Vector3 screen = camera.WorldToScreenPoint(bike + mover.transform().Right() * half);
+      EXPECT_GT(screen.z, 0.0f);
+      EXPECT_GT(screen.x, 0.0f) << "the bike's side at " << half;
+      EXPECT_LT(screen.x, static_cast<float>(engine::Screen::Width())) << "the bike's side at " << half;
+    }
     c.letGo(input, pad.get());
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_NEAR(x(), c.side * mover.MapWidth, 0.05f) << "let go, it stays where it was taken";
