@@ -27,33 +27,22 @@ void BaseBiker::OnCreate() {
 void BaseBiker::ReceiveDamage(int dmg) {
   const float h = static_cast<float>(engine::Mathf::RoundToInt(_curHp));
   _curHp = std::clamp(h - static_cast<float>(dmg), 0.0f, std::max(MaxHp, 0.0f));
-  WakeWatchers();
+  _watchers.WakeAll();
   if (game::HpBar* bar = HpBar.Get()) bar->ChangeHpTo(_curHp);
   if (_curHp < 1.0f) Explode();
 }
 
 void BaseBiker::SetCurHp(float hp) {
   _curHp = hp;
-  WakeWatchers();
+  _watchers.WakeAll();
 }
 
 void BaseBiker::ShowModel(bool shown) {
   if (engine::SceneObject* model = BikeModelParent.Get()) model->SetActive(shown);
-  WakeWatchers();
+  _watchers.WakeAll();
 }
 
-void BaseBiker::WakeOnChange(engine::Behaviour& watcher) {
-  for (const auto& w : _watchers) {
-    if (w.Get() == &watcher) return;
-  }
-  _watchers.emplace_back(watcher);
-}
-
-void BaseBiker::WakeWatchers() {
-  for (const auto& w : _watchers) {
-    if (engine::Behaviour* b = w.Get()) b->Wake();
-  }
-}
+void BaseBiker::WakeOnChange(engine::Behaviour& watcher) { _watchers.Add(watcher); }
 
 void BaseBiker::StartPersistentParticles() {
   for (const auto& ps : PersistentPs) {

@@ -73,10 +73,8 @@ class BaseBiker : public engine::Behaviour, public ICollisionReceiver {
   void SetCurHp(float hp);
 
  private:
-  void WakeWatchers();
-
   float _curHp = 0.0f;
-  std::vector<engine::Ref<engine::Behaviour>> _watchers;
+  engine::WakeList _watchers;
 };
 
 }  // namespace game

@@ -136,17 +136,10 @@ void ParticleEffect::Play() {
   time_ = 0.0f;
   rateCarry_ = 0.0f;
   Wake();
-  for (const Ref<Behaviour>& watcher : playWatchers_) {
-    if (Behaviour* b = watcher.Get()) b->Wake();
-  }
+  playWatchers_.WakeAll();
 }
 
-void ParticleEffect::WakeOnPlay(Behaviour& watcher) {
-  for (const Ref<Behaviour>& w : playWatchers_) {
-    if (w.Get() == &watcher) return;
-  }
-  playWatchers_.emplace_back(watcher);
-}
+void ParticleEffect::WakeOnPlay(Behaviour& watcher) { playWatchers_.Add(watcher); }
 
 void ParticleEffect::Stop(bool clear) {
   emitting_ = false;

@@ -130,7 +130,7 @@ class ParticleEffect : public Behaviour {
   float CycleLength() const;
 
   std::vector<Particle> particles_;  // sized once; the first count_ are alive
-  std::vector<Ref<Behaviour>> playWatchers_;
+  WakeList playWatchers_;
   size_t count_ = 0;
   Random::State random_{};
   bool randomReady_ = false;

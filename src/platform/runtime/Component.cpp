@@ -45,4 +45,17 @@ void Behaviour::Wake() {
 
 bool Behaviour::Asleep() const { return asleep_; }
 
+void WakeList::Add(Behaviour& behaviour) {
+  for (const Ref<Behaviour>& b : list_) {
+    if (b.Get() == &behaviour) return;
+  }
+  list_.emplace_back(behaviour);
+}
+
+void WakeList::WakeAll() const {
+  for (const Ref<Behaviour>& b : list_) {
+    if (Behaviour* behaviour = b.Get()) behaviour->Wake();
+  }
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Components are the game's behaviour, owned by their scene object. The engine calls the virtual
 // lifecycle methods below; only `Behaviour`s (components that can be enabled) get ticks.
 #include <cstdint>
+#include <vector>
 
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Routine.h"
@@ -115,6 +116,17 @@ class Behaviour : public Component {
 
  private:
   bool enabled_ = true;
+};
+
+// The behaviours asleep until something happens (an effect starts playing, a biker is hit): each
+// held once, by reference, so one destroyed in the meantime is passed over.
+class WakeList {
+ public:
+  void Add(Behaviour& behaviour);
+  void WakeAll() const;
+
+ private:
+  std::vector<Ref<Behaviour>> list_;
 };
 
 }  // namespace engine
